@@ -1,0 +1,58 @@
+#include "error_box.h"
+#include "event_boundary.h"
+#include "file_port_device.h"
+#include "program.h"
+#include "qt_modality.h"
+#include "qt_prompts.h"
+#include "qt_sound_output.h"
+#include "qt_timer_engine.h"
+#include "services.h"
+#include "system_clock.h"
+#include "system_port_device.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <memory>
+
+namespace {
+
+// VELUMAT_PORT_DEVICE=PATH sends every port write into that file (a simulated port);
+// otherwise the machine's own port is used.
+std::unique_ptr<PortDevice> makePortDevice()
+{
+    const QString simulated = qEnvironmentVariable("VELUMAT_PORT_DEVICE");
+    if (!simulated.isEmpty())
+        return std::make_unique<FilePortDevice>(simulated);
+    return std::make_unique<SystemPortDevice>();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velumat"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velumat-32.png")));
+
+    // Qt's own dialogs and buttons speak German like the rest of the program.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+
+    QtPrompts prompts;
+    ErrorBox errors(prompts, ErrorBox::applicationTitle(QCoreApplication::applicationFilePath()));
+    EventBoundary events(errors);
+    QtTimerEngine timers;
+    SystemClock clock;
+    QtModality modality;
+    QtSoundOutput sound;
+    Services services{timers, events, clock, prompts, modality, sound};
+    const std::unique_ptr<PortDevice> device = makePortDevice();
+
+    Program program(services, *device);
+    program.showMainWindow();
+    return QApplication::exec();
+}

@@ -1,0 +1,43 @@
+#include "sound_window.h"
+
+#include "event_boundary.h"
+#include "services.h"
+#include "sound_output.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TSound::TSound(Services& services)
+    : Form(QStringLiteral("Sound"), QStringLiteral("Sprachausgabe"))
+    , m_sound(services.sound)
+{
+    setWindowIcon(QIcon(QStringLiteral(":/icons/sound.png")));
+    auto* layout = new QVBoxLayout(this);
+    GroupBox1 = new QGroupBox(QStringLiteral("Akkustische Hinweise und Bestätigungen"), this);
+    auto* groupLayout = new QVBoxLayout(GroupBox1);
+    CheckBox1 = new QCheckBox(QStringLiteral("einschalten"), GroupBox1);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+    groupLayout->addWidget(CheckBox1);
+    groupLayout->addStretch();
+    Button1 = new QPushButton(QStringLiteral("O.K."), GroupBox1);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    groupLayout->addWidget(Button1, 0, Qt::AlignHCenter);
+    layout->addWidget(GroupBox1);
+    connect(Button1, &QPushButton::clicked, this, services.events.wrap([this] { Button1Click(); }));
+    resize(274, 205);
+}
+
+void TSound::PlayCue(const QString& cue)
+{
+    if (CheckBox1->isChecked())
+        m_sound.play(cue);
+}
+
+void TSound::Button1Click()
+{
+    close();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "form.h"
+
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class SoundOutput;
+struct Services;
+
+// The window "Sprachausgabe" with the sound switch, and PlayCue, which every cue of the
+// program goes through.
+class TSound : public Form {
+    Q_OBJECT
+public:
+    explicit TSound(Services& services);
+
+    // Plays the cue if the sound switch is checked at this moment; never waits, never fails.
+    void PlayCue(const QString& cue);
+
+    QGroupBox* GroupBox1;
+    QCheckBox* CheckBox1;
+    QPushButton* Button1;
+
+    void Button1Click();
+
+private:
+    SoundOutput& m_sound;
+};

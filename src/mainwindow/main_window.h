@@ -1,0 +1,152 @@
+#pragma once
+
+#include "image_list.h"
+#include "timer.h"
+
+#include <QMainWindow>
+#include <array>
+
+class LedButton;
+class MainWindowLinks;
+class Port;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+class QWidget;
+struct Services;
+
+// The main window: outputs, LED buttons, mode switches, clock, menu and the refresh cycle
+// that writes the eight output states to the port.
+//
+// Other windows use only these operations of it: clickLedButton() (the code click of an
+// LED button, which toggles that output), the texts of the clock label Label3 and the date
+// label Label4, and the refresh timer Timer1 (the refresh-interval dialog sets its
+// interval). Everything it needs of later windows goes through MainWindowLinks.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    TForm1(Services& services, Port& port, MainWindowLinks& links);
+    ~TForm1() override;
+
+    // The code click of output n's LED button (n = 1 to 8): runs its toggle, nothing else.
+    void clickLedButton(int output);
+    LedButton* ledButton(int output) const { return m_outputs.at(output - 1).led; }
+    QCheckBox* indicator(int output) const { return m_outputs.at(output - 1).indicator; }
+    QString clockLabelText() const;
+    QString dateLabelText() const;
+
+    // Controls.
+    QGroupBox* GroupBox1;
+    QGroupBox* GroupBox3;
+    QGroupBox* GroupBox4;
+    QGroupBox* GroupBox5;
+    QLabel* Label1;
+    QLabel* Label3;
+    QLabel* Label4;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+    QCheckBox* CheckBox3;
+    QCheckBox* CheckBox4;
+    QCheckBox* CheckBox5;
+    QCheckBox* CheckBox6;
+    QCheckBox* CheckBox7;
+    QCheckBox* CheckBox8;
+    QCheckBox* CheckBox9;
+    QCheckBox* CheckBox10;
+    QCheckBox* CheckBox11;
+    QToolBar* ToolBar1;
+    QWidget* ToolButton1;
+    LedButton* ToolButton2;
+    QWidget* ToolButton3;
+    LedButton* ToolButton4;
+    QWidget* ToolButton5;
+    LedButton* ToolButton6;
+    QWidget* ToolButton7;
+    LedButton* ToolButton8;
+    QWidget* ToolButton9;
+    LedButton* ToolButton10;
+    QWidget* ToolButton11;
+    LedButton* ToolButton12;
+    QWidget* ToolButton13;
+    LedButton* ToolButton14;
+    QWidget* ToolButton15;
+    LedButton* ToolButton16;
+    QWidget* ToolButton17;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QStatusBar* StatusBar1;
+
+    // Menu items.
+    QAction* Allean1;
+    QAction* Alleaus1;
+    QAction* Automatisierung1;
+    QAction* Zeitschalter1;
+    QAction* Sensorsteuerung1;
+    QAction* Aktualisierungsintervall1;
+    QAction* PortEinstellungen1;
+    QAction* Sprachausgabe1;
+    QAction* Anschlsselschen1;
+    QAction* Anschlssebeibehalten1;
+    QAction* Info1;
+
+    Timer Timer1;
+    Timer Time;
+
+    // Handlers.
+    void FormCreate();
+    void Timer1Timer();
+    void TimeTimer();
+    void ToolButton2Click();
+    void ToolButton4Click();
+    void ToolButton6Click();
+    void ToolButton8Click();
+    void ToolButton10Click();
+    void ToolButton12Click();
+    void ToolButton14Click();
+    void ToolButton16Click();
+    void Button1Click();
+    void Button2Click();
+    void CheckBox9Click();
+    void CheckBox10Click();
+    void Allean1Click();
+    void Alleaus1Click();
+    void Automatisierung1Click();
+    void Zeitschalter1Click();
+    void Aktualisierungsintervall1Click();
+    void PortEinstellungen1Click();
+    void Sprachausgabe1Click();
+    void Anschlsselschen1Click();
+    void Anschlssebeibehalten1Click();
+    void Info1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // One output: its indicator (the output state), its LED button and its two cues.
+    struct OutputRow {
+        QCheckBox* indicator;
+        LedButton* led;
+        QString startCue;
+        QString endCue;
+    };
+
+    void buildControls();
+    void buildMenu();
+    void toggle(int output);
+    quint8 packedOutputs() const;
+    void setAllOutputs(bool on);
+    bool confirmExit();
+
+    Services& m_services;
+    Port& m_port;
+    MainWindowLinks& m_links;
+    ImageList ImageList1;
+    std::array<OutputRow, 8> m_outputs;
+    bool m_shown = false;
+};

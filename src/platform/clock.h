@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+
+// The current local date and time and the regional settings that format them.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+    virtual QLocale locale() const = 0;
+};
+
+// The regional long time format (hours, minutes, seconds) without any time zone part.
+QString longTimeText(const QLocale& locale, const QTime& time);
+// The regional short date format.
+QString shortDateText(const QLocale& locale, const QDate& date);

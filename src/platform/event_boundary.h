@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+class ErrorBox;
+
+// Every handler run by a user event or a timer tick goes through here. A platform error
+// ends the handler at the failing step (what was done before stays done) and is reported in
+// the error box; nothing is thrown through Qt.
+class EventBoundary {
+public:
+    explicit EventBoundary(ErrorBox& errors);
+
+    void run(const std::function<void()>& handler) noexcept;
+
+    // A handler for connect(): runs f through the boundary.
+    template <class F>
+    auto wrap(F f)
+    {
+        return [this, f = std::move(f)] { run(f); };
+    }
+
+private:
+    ErrorBox& m_errors;
+};

@@ -1,0 +1,86 @@
+#include "qt_prompts.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// A message box that tells a close through the title bar (or the system's close key) apart
+// from a click on the escape button: QMessageBox reports both as the escape button.
+class ConfirmBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool closedByCloseBox() const { return m_closed; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        m_closed = true;
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool m_closed = false;
+};
+
+void centreOnScreen(QWidget& box)
+{
+    box.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = box.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        box.move(frame.topLeft());
+    }
+}
+
+} // namespace
+
+Answer QtPrompts::confirm(const QString& caption, const QString& text)
+{
+    ConfirmBox box(QMessageBox::Information, caption, text);
+    QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    centreOnScreen(box);
+    box.exec();
+    if (box.closedByCloseBox())
+        return Answer::Cancel;
+    return box.clickedButton() == no ? Answer::No : Answer::Yes;
+}
+
+void QtPrompts::showError(const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    box.exec();
+}
+
+std::optional<QString> QtPrompts::saveFileName(const QString& filter, const QString& currentName)
+{
+    QFileDialog dialog(nullptr, QString(), currentName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!currentName.isEmpty())
+        dialog.selectFile(currentName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtPrompts::openFileName(const QString& currentName)
+{
+    QFileDialog dialog(nullptr, QString(), currentName);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A typed name need not exist: opening it then fails with the open error.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!currentName.isEmpty())
+        dialog.selectFile(currentName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}

@@ -1,0 +1,23 @@
+#include "system_clock.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+SystemClock::SystemClock()
+    : m_locale(QLocale::system())
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+QDateTime SystemClock::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+bool SystemClock::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        m_locale = QLocale::system();
+    return QObject::eventFilter(watched, event);
+}

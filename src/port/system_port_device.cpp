@@ -1,0 +1,99 @@
+#include "system_port_device.h"
+
+#include "port_refused.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/ppdev.h>
+#include <sys/ioctl.h>
+
+namespace {
+
+constexpr qint64 retryAfterMs = 1000;
+
+UniqueFd openPath(const QString& path, int flags)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return UniqueFd(::open(name.constData(), flags | O_CLOEXEC));
+}
+
+} // namespace
+
+SystemPortDevice::SystemPortDevice(QString parportRoot, QString devRoot)
+    : m_parportRoot(std::move(parportRoot))
+    , m_devRoot(std::move(devRoot))
+{
+}
+
+QString SystemPortDevice::ppdevFor(quint16 port) const
+{
+    const QDir root(m_parportRoot);
+    const QStringList entries = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries) {
+        if (!entry.startsWith(QLatin1String("parport")))
+            continue;
+        QFile baseFile(root.filePath(entry + QStringLiteral("/base-addr")));
+        if (!baseFile.open(QIODevice::ReadOnly))
+            continue;
+        // "888\t1912": the base address of the data register comes first.
+        const QList<QByteArray> fields = baseFile.readAll().simplified().split(' ');
+        bool ok = false;
+        const uint base = fields.value(0).toUInt(&ok);
+        if (ok && base == port)
+            return m_devRoot + u'/' + entry;
+    }
+    return {};
+}
+
+SystemPortDevice::Channel SystemPortDevice::open(quint16 port)
+{
+    Channel channel;
+    const QString ppdev = ppdevFor(port);
+    if (!ppdev.isEmpty()) {
+        channel.fd = openPath(ppdev, O_RDWR);
+        if (channel.fd.valid() && ::ioctl(channel.fd.get(), PPCLAIM) == 0) {
+            channel.ppdev = true;
+            return channel;
+        }
+        channel.fd.reset();
+    }
+    channel.fd = openPath(m_devRoot + QStringLiteral("/port"), O_WRONLY);
+    return channel;
+}
+
+void SystemPortDevice::write(quint16 port, quint8 value)
+{
+    auto it = m_channels.find(port);
+    if (it == m_channels.end()) {
+        const auto failed = m_lastFailure.find(port);
+        if (failed != m_lastFailure.end() && !failed->second.hasExpired(retryAfterMs))
+            throw PortRefused();
+        Channel channel = open(port);
+        if (!channel.fd.valid()) {
+            m_lastFailure[port].start();
+            throw PortRefused();
+        }
+        m_lastFailure.erase(port);
+        it = m_channels.emplace(port, std::move(channel)).first;
+    }
+
+    const Channel& channel = it->second;
+    bool ok;
+    if (channel.ppdev) {
+        unsigned char data = value;
+        ok = ::ioctl(channel.fd.get(), PPWDATA, &data) == 0;
+    } else {
+        ssize_t written;
+        do {
+            written = ::pwrite(channel.fd.get(), &value, 1, off_t(port));
+        } while (written < 0 && errno == EINTR);
+        ok = written == 1;
+    }
+    if (!ok) {
+        m_channels.erase(it);
+        m_lastFailure[port].start();
+        throw PortRefused();
+    }
+}

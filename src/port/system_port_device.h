@@ -1,0 +1,40 @@
+#pragma once
+
+#include "port_device.h"
+#include "unique_fd.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <map>
+
+// The machine's own port. For each port number, in this order: the ppdev device of the
+// parallel port whose base address is that number (opened and claimed once, then one
+// PPWDATA per write; a user in group "lp" needs no root), else /dev/port (one pwrite at
+// offset = port number; needs root), else the write is refused. Devices stay open for the
+// run; a device that fails is closed and looked for again, at most once a second, so a port
+// that comes back is used again without a restart.
+class SystemPortDevice : public PortDevice {
+public:
+    // parportRoot: where the kernel lists the parallel ports and their base addresses.
+    explicit SystemPortDevice(QString parportRoot = QStringLiteral("/proc/sys/dev/parport"),
+                              QString devRoot = QStringLiteral("/dev"));
+
+    void write(quint16 port, quint8 value) override;
+
+    // The ppdev device ("/dev/parport0") whose port has the given base address, or an empty
+    // text.
+    QString ppdevFor(quint16 port) const;
+
+private:
+    struct Channel {
+        UniqueFd fd;
+        bool ppdev = false;
+    };
+
+    Channel open(quint16 port);
+
+    QString m_parportRoot;
+    QString m_devRoot;
+    std::map<quint16, Channel> m_channels;
+    std::map<quint16, QElapsedTimer> m_lastFailure;
+};
