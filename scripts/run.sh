@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds and starts Velumat. Without a parallel port on this
+# machine (no ppdev device, no writable /dev/port) the program runs on a simulated port:
+# a file under the build folder whose byte at offset 888 (0x378) is the output byte.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake --preset default
+cmake --build --preset default
+
+build=build/default
+if [ -z "${VELUMAT_PORT_DEVICE:-}" ]; then
+    if ! ls /proc/sys/dev/parport/parport*/base-addr >/dev/null 2>&1; then
+        export VELUMAT_PORT_DEVICE="$PWD/$build/simulated-port.bin"
+        echo "No parallel port found: running on the simulated port $VELUMAT_PORT_DEVICE"
+        echo "Read the output byte with: scripts/read-port.sh"
+    fi
+fi
+cd "$build/src/app"
+exec ./velumat "$@"

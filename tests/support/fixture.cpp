@@ -1,0 +1,35 @@
+#include "fixture.h"
+
+#include <QCoreApplication>
+
+Fixture::Fixture(bool startNow, QDateTime start)
+    : log([this] { return engine.now(); })
+    , clock(engine, std::move(start))
+    , port(log, [this] { return engine.now(); })
+    , sound(log)
+    , prompts(log)
+    , modality(log, engine)
+    , errors(prompts, QStringLiteral("Velumat"))
+    , events(errors)
+    , services{engine, events, clock, prompts, modality, sound}
+{
+    if (startNow)
+        this->start();
+}
+
+Fixture::~Fixture()
+{
+    // The windows go first: their timers unregister from the engine.
+    program.reset();
+    settle();
+}
+
+void Fixture::start()
+{
+    program = std::make_unique<Program>(services, port);
+}
+
+void Fixture::settle()
+{
+    QCoreApplication::sendPostedEvents();
+}

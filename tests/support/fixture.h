@@ -1,0 +1,50 @@
+#pragma once
+
+#include "error_box.h"
+#include "event_boundary.h"
+#include "event_log.h"
+#include "program.h"
+#include "recording_port_device.h"
+#include "recording_sound.h"
+#include "scripted_modality.h"
+#include "scripted_prompts.h"
+#include "services.h"
+#include "virtual_clock.h"
+#include "virtual_timer_engine.h"
+
+#include <memory>
+
+class TForm1;
+
+// The whole program on fake services: virtual time and clock (German locale, starting
+// 2026-12-15 13:05:09.000 unless told otherwise), a recording port, recorded cues and
+// scripted prompts and modal showings, all writing into one log.
+class Fixture {
+public:
+    static QDateTime defaultStart() { return QDateTime(QDate(2026, 12, 15), QTime(13, 5, 9)); }
+
+    // With startNow false, the test prepares the fakes and calls start() itself.
+    explicit Fixture(bool startNow = true, QDateTime start = defaultStart());
+    ~Fixture();
+
+    void start();
+
+    // Lets virtual time pass; every due tick runs.
+    void advance(qint64 ms) { engine.advance(ms); }
+    // Delivers posted events (the error box) as the event loop would between two events.
+    static void settle();
+
+    TForm1& form1() { return program->Form1(); }
+
+    VirtualTimerEngine engine;
+    EventLog log;
+    VirtualClock clock;
+    RecordingPortDevice port;
+    RecordingSound sound;
+    ScriptedPrompts prompts;
+    ScriptedModality modality;
+    ErrorBox errors;
+    EventBoundary events;
+    Services services;
+    std::unique_ptr<Program> program;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "timer_engine.h"
+
+#include <functional>
+#include <map>
+
+// Virtual time for tests: nothing fires until the test advances the time; then every due
+// tick fires in time order (ties in the order they were armed) and its handler runs
+// synchronously. Posted events (the error box) are delivered after each tick, as the event
+// loop would. A timer never fires again while its own handler runs; a nested advance from
+// inside a handler (a modal loop) fires the other timers meanwhile.
+class VirtualTimerEngine : public TimerEngine {
+public:
+    void start(Timer& timer, quint32 firstDelayMs, quint32 periodMs) override;
+    void stop(Timer& timer) override;
+    void shutdown() override { m_shutDown = true; m_entries.clear(); }
+
+    qint64 now() const { return m_now; }
+    void advance(qint64 ms) { advanceTo(m_now + ms); }
+    void advanceTo(qint64 time);
+    // Fires the next due tick, if one comes no later than limit; returns whether one did.
+    bool fireNext(qint64 limit);
+
+    bool isShutDown() const { return m_shutDown; }
+    bool isScheduled(const Timer& timer) const;
+    // The virtual time of timer's next tick, or -1.
+    qint64 nextTick(const Timer& timer) const;
+
+    // Makes every tick late by the returned number of milliseconds, as a busy loop would;
+    // the nominal schedule (and so the next period) is unchanged.
+    void setLateness(std::function<qint64()> lateness) { m_lateness = std::move(lateness); }
+
+private:
+    struct Entry {
+        qint64 due;     // nominal time of the next tick
+        qint64 deliver; // when it is delivered: due plus lateness
+        quint64 order;
+        quint32 period;
+        bool firing = false;
+    };
+
+    void schedule(Entry& entry, qint64 due);
+
+    std::map<Timer*, Entry> m_entries;
+    qint64 m_now = 0;
+    quint64 m_order = 0;
+    bool m_shutDown = false;
+    std::function<qint64()> m_lateness;
+};
