@@ -1,0 +1,366 @@
+#include "auto_window.h"
+#include "fixture.h"
+#include "info_window.h"
+#include "led_button.h"
+#include "main_window.h"
+#include "port_dialog.h"
+#include "refresh_interval_dialog.h"
+#include "sound_window.h"
+#include "time_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+// Start-up, the main window, its clock and the refresh cycle.
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void windowsAreCreatedInOrder();
+    void portIsClearedBeforeAnyOtherWindowExists();
+    void refusedPortAtStartIsShownAndStartGoesOn();
+    void mainWindowLayout();
+    void clockLabelsShowDesignTextsUntilTheFirstTick();
+    void clockLabelsFollowTheClock();
+    void cycleWritesThePackedStatesEveryTick();
+    void cycleWritesAToggleAtTheNextTick();
+    void typedIntervalAppliesFromTheTickAfter();
+    void intervalZeroStopsTheCycle();
+    void failures_data();
+    void failures();
+    void recurringFailureShowsOneBoxWhileTheCycleGoesOn();
+    void newPortAddressIsUsedFromTheNextTick();
+    void sensorControlChangesNothing();
+    void menuOpensEachWindowModally_data();
+    void menuOpensEachWindowModally();
+};
+
+namespace {
+
+QList<int> writeTimes(const RecordingPortDevice& port)
+{
+    QList<int> times;
+    for (const auto& w : port.writes())
+        times.append(int(w.time));
+    return times;
+}
+
+QList<int> range(int from, int to, int step)
+{
+    QList<int> out;
+    for (int t = from; t <= to; t += step)
+        out.append(t);
+    return out;
+}
+
+} // namespace
+
+void TestMainWindow::windowsAreCreatedInOrder()
+{
+    Fixture f;
+    struct Expected {
+        QWidget* window;
+        const char* className;
+        const char* name;
+        const char* caption;
+    };
+    const QList<Expected> windows = {
+        {&f.program->Form1(), "TForm1", "Form1", "Steuerungssoftware"},
+        {&f.program->Aktualisierung(), "TAktualisierung", "Aktualisierung", "Aktualisierung"},
+        {&f.program->Port1(), "TPort1", "Port1", "Port"},
+        {&f.program->Auto(), "TAuto", "Auto", "Automatisierung"},
+        {&f.program->Time1(), "TTime1", "Time1", "Zeitschaltung"},
+        {&f.program->Sound(), "TSound", "Sound", "Sprachausgabe"},
+        {&f.program->Form7(), "TForm7", "Form7", "Info"},
+    };
+    for (const Expected& e : windows) {
+        QCOMPARE(e.window->metaObject()->className(), e.className);
+        QCOMPARE(e.window->objectName(), QString::fromLatin1(e.name));
+        QCOMPARE(e.window->windowTitle(), QString::fromUtf8(e.caption));
+        QVERIFY(!e.window->isVisible());
+    }
+    QCOMPARE(f.program->Aktualisierung().Edit1->text(), QStringLiteral("10"));
+    QCOMPARE(f.program->Port1().Edit1->text(), QStringLiteral("378"));
+    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$378"));
+}
+
+void TestMainWindow::portIsClearedBeforeAnyOtherWindowExists()
+{
+    Fixture f(false);
+    QStringList windowsAtFirstWrite;
+    f.port.onWrite = [&](quint16, quint8) {
+        if (!windowsAtFirstWrite.isEmpty())
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->objectName().isEmpty())
+                windowsAtFirstWrite.append(w->objectName());
+        windowsAtFirstWrite.append(QStringLiteral("(written)"));
+    };
+    f.start();
+    QVERIFY(windowsAtFirstWrite.contains(QStringLiteral("(written)")));
+    QVERIFY(!windowsAtFirstWrite.contains(QStringLiteral("Aktualisierung")));
+    QVERIFY(!windowsAtFirstWrite.contains(QStringLiteral("Form7")));
+
+    f.program->showMainWindow();
+    f.advance(35);
+    QCOMPARE(f.log.lines(), QStringList({"t=0 port 888 = 0"}));
+    QCOMPARE(writeTimes(f.port), QList<int>({0, 10, 20, 30}));
+}
+
+void TestMainWindow::refusedPortAtStartIsShownAndStartGoesOn()
+{
+    Fixture f(false);
+    f.port.refusing = true;
+    f.start();
+    f.settle();
+    QVERIFY(f.program->Form7().objectName() == QStringLiteral("Form7"));
+    QCOMPARE(f.log.lines(), QStringList({"t=0 error Velumat: Privilegierte Anweisung."}));
+    f.port.refusing = false;
+    f.advance(10);
+    QCOMPARE(f.port.writes().size(), 1);
+}
+
+void TestMainWindow::mainWindowLayout()
+{
+    Fixture f;
+    TForm1& w = f.form1();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(QApplication::focusWidget(), w.Button1);
+    QCOMPARE(w.Button1->text(), QStringLiteral("Alle aus"));
+    QCOMPARE(w.Button2->text(), QStringLiteral("Alle an"));
+    for (int n = 1; n <= 8; ++n) {
+        QCheckBox* indicator = w.indicator(n);
+        QCOMPARE(indicator->text(), QStringLiteral("Anschluss %1").arg(n));
+        QVERIFY(!indicator->isEnabled());
+        QVERIFY(!indicator->isChecked());
+        LedButton* led = w.ledButton(n);
+        QCOMPARE(led->objectName(), QStringLiteral("ToolButton%1").arg(2 * n));
+        QCOMPARE(led->accessibleName(), QStringLiteral("Anschluss %1").arg(n));
+        QCOMPARE(led->toolTip(), QStringLiteral("Anschluss %1").arg(n));
+        QCOMPARE(led->imageIndex(), n - 1);
+    }
+    QCOMPARE(w.ToolButton1->width(), 17);
+    QCOMPARE(w.ToolButton9->width(), 8);
+    QCOMPARE(w.ToolButton17->width(), 16);
+    QCOMPARE(w.CheckBox9->text(), QStringLiteral("Automatischesteuerung"));
+    QCOMPARE(w.CheckBox10->text(), QStringLiteral("Zeitsteuerung"));
+    QCOMPARE(w.CheckBox11->text(), QStringLiteral("Sensorsteuerung"));
+    QCOMPARE(f.program->Aktualisierung().Edit1->accessibleName(),
+             QStringLiteral("Aktualisierungsintervall"));
+    QCOMPARE(f.program->Port1().Edit1->accessibleName(), QStringLiteral("Ausgabe Port"));
+}
+
+void TestMainWindow::clockLabelsShowDesignTextsUntilTheFirstTick()
+{
+    Fixture f;
+    f.advance(1000);
+    QCOMPARE(f.form1().Label3->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(f.form1().Label4->text(), QStringLiteral("00.00.00"));
+}
+
+void TestMainWindow::clockLabelsFollowTheClock()
+{
+    Fixture f(true, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)));
+    f.advance(1010);
+    QCOMPARE(f.form1().clockLabelText(), QStringLiteral("23:59:59"));
+    QCOMPARE(f.form1().dateLabelText(), QStringLiteral("31.12.26"));
+    f.advance(1000);
+    QCOMPARE(f.form1().clockLabelText(), QStringLiteral("00:00:00"));
+    QCOMPARE(f.form1().dateLabelText(), QStringLiteral("01.01.27"));
+    f.advance(1000);
+    QCOMPARE(f.form1().clockLabelText(), QStringLiteral("00:00:01"));
+}
+
+void TestMainWindow::cycleWritesThePackedStatesEveryTick()
+{
+    Fixture f;
+    f.advance(100);
+    QCOMPARE(writeTimes(f.port), range(0, 100, 10));
+    for (const auto& w : f.port.writes()) {
+        QCOMPARE(int(w.port), 888);
+        QCOMPARE(int(w.value), 0);
+    }
+}
+
+void TestMainWindow::cycleWritesAToggleAtTheNextTick()
+{
+    Fixture f;
+    f.advance(25);
+    f.form1().clickLedButton(3);
+    QCOMPARE(f.port.byteAt(888), 0); // the toggle itself does not write
+    f.advance(5);
+    f.form1().clickLedButton(8);
+    f.advance(10);
+    QCOMPARE(f.log.filtered(QStringLiteral("port")),
+             QStringList({"t=0 port 888 = 0", "t=30 port 888 = 4", "t=40 port 888 = 132"}));
+}
+
+void TestMainWindow::typedIntervalAppliesFromTheTickAfter()
+{
+    Fixture f;
+    QLineEdit* edit = f.program->Aktualisierung().Edit1;
+    f.advance(25);
+    // The user replaces "10" by "50", typing 5 first: the intermediate number applies too.
+    edit->setText(QStringLiteral("5"));
+    f.advance(10); // the tick at 30 reads 5: the next comes at 35
+    edit->setText(QStringLiteral("50")); // the tick at 40 reads 50
+    f.advance(200);
+    QCOMPARE(writeTimes(f.port), QList<int>({0, 10, 20, 30, 35, 40, 90, 140, 190}));
+}
+
+void TestMainWindow::intervalZeroStopsTheCycle()
+{
+    Fixture f;
+    TAktualisierung& dialog = f.program->Aktualisierung();
+    f.advance(20);
+    dialog.Edit1->setText(QStringLiteral("0")); // deleting the 1 of "10"
+    f.advance(1000);
+    QCOMPARE(writeTimes(f.port), QList<int>({0, 10, 20, 30}));
+
+    // A toggle lights its LED but no longer reaches the port; "Alle an" still writes.
+    f.form1().clickLedButton(2);
+    f.advance(1000);
+    QCOMPARE(f.port.byteAt(888), 0);
+    QCOMPARE(f.form1().ledButton(2)->imageIndex(), 8);
+    f.form1().Button2->click(); // at 2020
+    QCOMPARE(f.port.byteAt(888), 255);
+
+    // O.K. with a non-zero interval starts the cycle again.
+    f.form1().clickLedButton(2);
+    dialog.Edit1->setText(QStringLiteral("10"));
+    dialog.Button1->click();
+    f.advance(10);
+    QCOMPARE(f.port.byteAt(888), 253);
+    QCOMPARE(writeTimes(f.port).mid(4), QList<int>({2020, 2030}));
+}
+
+void TestMainWindow::failures_data()
+{
+    QTest::addColumn<QString>("portAddress");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("interval");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("intervalRead");
+    QTest::newRow("address not convertible")
+        << "$" << false << "50" << "'$' ist kein gültiger Integerwert." << false << false;
+    QTest::newRow("address with a blank")
+        << "$378 " << false << "50" << "'$378 ' ist kein gültiger Integerwert." << false
+        << false;
+    QTest::newRow("port refused") << "$378" << true << "50" << "Privilegierte Anweisung." << false
+                                  << false;
+    QTest::newRow("interval emptied")
+        << "$378" << false << "" << "'' ist kein gültiger Integerwert." << true << false;
+    QTest::newRow("interval with a trailing blank")
+        << "$378" << false << "50 " << "'50 ' ist kein gültiger Integerwert." << true << false;
+    QTest::newRow("all well") << "$378" << false << "50" << "" << true << true;
+}
+
+void TestMainWindow::failures()
+{
+    QFETCH(QString, portAddress);
+    QFETCH(bool, refused);
+    QFETCH(QString, interval);
+    QFETCH(QString, error);
+    QFETCH(bool, written);
+    QFETCH(bool, intervalRead);
+
+    Fixture f;
+    f.advance(15);
+    f.port.clearWrites();
+    f.log.clear();
+    f.program->port().setPortAddress(portAddress);
+    f.port.refusing = refused;
+    f.program->Aktualisierung().Edit1->setText(interval);
+    f.advance(5);
+
+    const QStringList errors = f.log.filtered(QStringLiteral("error"));
+    QCOMPARE(errors, error.isEmpty() ? QStringList() : QStringList({"t=20 error Velumat: " + error}));
+    QCOMPARE(f.port.writes().size(), written ? 1 : 0);
+    QCOMPARE(f.form1().Timer1.interval(), intervalRead ? 50u : 10u);
+    // The timer keeps its period and the next tick starts again from the first step.
+    QCOMPARE(f.engine.nextTick(f.form1().Timer1), intervalRead ? 70 : 30);
+    QCOMPARE(f.program->port().PortAddress(), portAddress);
+}
+
+void TestMainWindow::recurringFailureShowsOneBoxWhileTheCycleGoesOn()
+{
+    Fixture f;
+    f.program->Aktualisierung().Edit1->setText(QStringLiteral(""));
+    // The user takes two seconds to read the box; the cycle keeps writing meanwhile.
+    f.prompts.whileErrorOpen = [&] { f.advance(2000); };
+    f.form1().clickLedButton(1);
+    f.advance(10);
+    QCOMPARE(f.log.filtered(QStringLiteral("error")),
+             QStringList({"t=10 error Velumat: '' ist kein gültiger Integerwert."}));
+    QCOMPARE(f.prompts.maxOpenErrors, 1);
+    QCOMPARE(f.port.writes().size(), 1 + 201);
+    QCOMPARE(f.port.byteAt(888), 1);
+    // Closed after two seconds: the next failing tick shows it again.
+    f.prompts.whileErrorOpen = nullptr;
+    f.advance(10);
+    QCOMPARE(f.log.filtered(QStringLiteral("error")).size(), 2);
+}
+
+void TestMainWindow::newPortAddressIsUsedFromTheNextTick()
+{
+    Fixture f;
+    f.form1().clickLedButton(1);
+    f.advance(10);
+    f.program->port().setPortAddress(QStringLiteral("$3BC"));
+    f.form1().clickLedButton(2);
+    f.advance(10);
+    QCOMPARE(f.log.filtered(QStringLiteral("port")),
+             QStringList({"t=0 port 888 = 0", "t=10 port 888 = 1", "t=20 port 956 = 3"}));
+    QCOMPARE(f.port.byteAt(888), 1);
+}
+
+void TestMainWindow::sensorControlChangesNothing()
+{
+    Fixture f;
+    f.advance(10);
+    const QStringList before = f.log.lines();
+    f.form1().CheckBox11->click();
+    f.form1().Sensorsteuerung1->trigger();
+    f.form1().CheckBox11->click();
+    f.advance(10);
+    QCOMPARE(f.log.lines(), before);
+}
+
+void TestMainWindow::menuOpensEachWindowModally_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Automatisierung") << "Automatisierung1" << "Auto";
+    QTest::newRow("Zeitschalter") << "Zeitschalter1" << "Time1";
+    QTest::newRow("Aktualisierungsintervall") << "Aktualisierungsintervall1" << "Aktualisierung";
+    QTest::newRow("Port Einstellungen") << "PortEinstellungen1" << "Port1";
+    QTest::newRow("Sprachausgabe") << "Sprachausgabe1" << "Sound";
+    QTest::newRow("Info") << "Info1" << "Form7";
+}
+
+void TestMainWindow::menuOpensEachWindowModally()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    Fixture f;
+    f.program->showMainWindow();
+    f.program->port().setPortAddress(QStringLiteral("$3BC"));
+    f.advance(10);
+    f.log.clear();
+    auto* action = f.form1().findChild<QAction*>(item);
+    QVERIFY(action);
+    action->trigger();
+    QCOMPARE(f.log.lines(), QStringList({"t=10 show " + window, "t=10 hidden " + window}));
+    // Returning to the main window resets nothing.
+    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$3BC"));
+    QCOMPARE(f.program->Aktualisierung().Edit1->text(), QStringLiteral("10"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

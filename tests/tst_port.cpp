@@ -1,0 +1,199 @@
+#include "convert_error.h"
+#include "event_log.h"
+#include "file_port_device.h"
+#include "pack_outputs.h"
+#include "port.h"
+#include "port_refused.h"
+#include "recording_port_device.h"
+#include "system_port_device.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPort : public QObject {
+    Q_OBJECT
+private slots:
+    void packOutputs_data();
+    void packOutputs();
+    void portNumber_data();
+    void portNumber();
+    void badAddressFailsBeforeWriting_data();
+    void badAddressFailsBeforeWriting();
+    void clearPortWritesZero();
+    void fileDeviceWritesOneByteAtThePortOffset();
+    void fileDeviceRefusesAnUnwritablePath();
+    void ppdevIsFoundByBaseAddress();
+    void systemDeviceFallsBackToDevPort();
+    void systemDeviceRefusesWithoutAnyDevice();
+};
+
+void TestPort::packOutputs_data()
+{
+    QTest::addColumn<QList<bool>>("states");
+    QTest::addColumn<int>("byte");
+    const bool o = false;
+    const bool I = true;
+    QTest::newRow("all off") << QList<bool>{o, o, o, o, o, o, o, o} << 0;
+    QTest::newRow("output 1") << QList<bool>{I, o, o, o, o, o, o, o} << 1;
+    QTest::newRow("output 8") << QList<bool>{o, o, o, o, o, o, o, I} << 128;
+    QTest::newRow("outputs 1 and 3") << QList<bool>{I, o, I, o, o, o, o, o} << 5;
+    QTest::newRow("outputs 1 and 8") << QList<bool>{I, o, o, o, o, o, o, I} << 129;
+    QTest::newRow("output 3") << QList<bool>{o, o, I, o, o, o, o, o} << 4;
+    QTest::newRow("all on") << QList<bool>{I, I, I, I, I, I, I, I} << 255;
+}
+
+void TestPort::packOutputs()
+{
+    QFETCH(QList<bool>, states);
+    QFETCH(int, byte);
+    QCOMPARE(int(PackOutputs(states[0], states[1], states[2], states[3], states[4], states[5],
+                             states[6], states[7])),
+             byte);
+}
+
+void TestPort::portNumber_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("port");
+    QTest::newRow("default") << "$378" << 888;
+    QTest::newRow("lower-case digits") << "$3bc" << 0x3BC;
+    QTest::newRow("only the low 16 bits count") << "$10378" << 0x378;
+    QTest::newRow("all 32 bits set") << "$FFFFFFFF" << 0xFFFF;
+    QTest::newRow("second parallel port") << "$278" << 0x278;
+    QTest::newRow("zero") << "$0" << 0;
+}
+
+void TestPort::portNumber()
+{
+    QFETCH(QString, address);
+    QFETCH(int, port);
+    EventLog log;
+    RecordingPortDevice device(log, [] { return 0; });
+    Port p(device);
+    p.setPortAddress(address);
+    QCOMPARE(int(p.portNumber()), port);
+}
+
+void TestPort::badAddressFailsBeforeWriting_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("dollar alone (empty dialog field)") << "$";
+    QTest::newRow("two dollars") << "$$378";
+    QTest::newRow("blank after the digits") << "$378 ";
+    QTest::newRow("blank before the digits") << "$ 378";
+    QTest::newRow("not a hex letter") << "$37G";
+    QTest::newRow("0x after the dollar") << "$0x378";
+}
+
+void TestPort::badAddressFailsBeforeWriting()
+{
+    QFETCH(QString, address);
+    EventLog log;
+    RecordingPortDevice device(log, [] { return 0; });
+    Port p(device);
+    p.setPortAddress(address);
+    try {
+        p.WritePort(p.portNumber(), 7);
+        QFAIL("written");
+    } catch (const ConvertError& e) {
+        QCOMPARE(e.message(), QStringLiteral("'%1' ist kein gültiger Integerwert").arg(address));
+    }
+    QVERIFY(device.writes().isEmpty());
+    QCOMPARE(p.PortAddress(), address);
+}
+
+void TestPort::clearPortWritesZero()
+{
+    EventLog log;
+    RecordingPortDevice device(log, [] { return 0; });
+    Port p(device);
+    p.WritePort(888, 129);
+    p.ClearPort(956);
+    QCOMPARE(log.lines(), QStringList({"port 888 = 129", "port 956 = 0"}));
+}
+
+void TestPort::fileDeviceWritesOneByteAtThePortOffset()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("port.bin"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(0x400, char(0xAA)));
+    }
+    FilePortDevice device(path);
+    device.write(0x378, 0x81);
+    device.write(0x379, 0x00);
+    device.write(0x378, 0x05);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.size(), 0x400);
+    QCOMPARE(quint8(bytes[0x377]), quint8(0xAA));
+    QCOMPARE(quint8(bytes[0x378]), quint8(0x05));
+    QCOMPARE(quint8(bytes[0x379]), quint8(0x00));
+    QCOMPARE(quint8(bytes[0x37A]), quint8(0xAA));
+}
+
+void TestPort::fileDeviceRefusesAnUnwritablePath()
+{
+    QTemporaryDir dir;
+    FilePortDevice device(dir.filePath(QStringLiteral("missing/folder/port.bin")));
+    QVERIFY_THROWS_EXCEPTION(PortRefused, device.write(0x378, 1));
+}
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+} // namespace
+
+void TestPort::ppdevIsFoundByBaseAddress()
+{
+    QTemporaryDir proc;
+    writeFile(proc.filePath(QStringLiteral("parport0/base-addr")), "888\t1912\n");
+    writeFile(proc.filePath(QStringLiteral("parport1/base-addr")), "956\t1980\n");
+    writeFile(proc.filePath(QStringLiteral("default/timeslice")), "200\n");
+    SystemPortDevice device(proc.path(), QStringLiteral("/fake-dev"));
+    QCOMPARE(device.ppdevFor(888), QStringLiteral("/fake-dev/parport0"));
+    QCOMPARE(device.ppdevFor(0x3BC), QStringLiteral("/fake-dev/parport1"));
+    QCOMPARE(device.ppdevFor(0x278), QString());
+}
+
+void TestPort::systemDeviceFallsBackToDevPort()
+{
+    // No parallel port listed: the write goes to the port device at offset = port number.
+    QTemporaryDir proc;
+    QTemporaryDir dev;
+    writeFile(dev.filePath(QStringLiteral("port")), QByteArray(0x400, '\0'));
+    SystemPortDevice device(proc.path(), dev.path());
+    device.write(0x378, 0x42);
+    QFile file(dev.filePath(QStringLiteral("port")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(quint8(file.readAll()[0x378]), quint8(0x42));
+}
+
+void TestPort::systemDeviceRefusesWithoutAnyDevice()
+{
+    QTemporaryDir proc;
+    QTemporaryDir dev;
+    SystemPortDevice device(proc.path(), dev.path());
+    try {
+        device.write(0x378, 1);
+        QFAIL("written");
+    } catch (const PortRefused& e) {
+        QCOMPARE(e.message(), QStringLiteral("Privilegierte Anweisung"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPort)
+#include "tst_port.moc"

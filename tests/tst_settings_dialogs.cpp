@@ -1,0 +1,192 @@
+#include "fixture.h"
+#include "str_to_int.h"
+#include "main_window.h"
+#include "port_dialog.h"
+#include "refresh_interval_dialog.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+// The refresh-interval dialog and the port dialog, opened from the menu as the user does.
+class TestSettingsDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void refreshIntervalOk_data();
+    void refreshIntervalOk();
+    void refreshIntervalClosedWithItsCloseBox();
+    void escapeAndEnterDoNotClose();
+    void portOk_data();
+    void portOk();
+    void portClosedWithItsCloseBoxKeepsTheAddress();
+    void portEditKeepsTheLastTypedText();
+};
+
+namespace {
+
+// Opens the dialog from the menu; the script types text and, if asked, clicks O.K.
+void openAndType(Fixture& f, const QString& window, const QString& text, bool ok,
+                 QAction* item)
+{
+    f.modality.scripts[window] = [text, ok](QDialog& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+        edit->setText(text);
+        if (ok) {
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Button1")),
+                              Qt::LeftButton);
+            Fixture::settle();
+        }
+    };
+    item->trigger();
+}
+
+} // namespace
+
+void TestSettingsDialogs::refreshIntervalOk_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint32>("interval");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<qint64>("nextTick");
+    // O.K. at t=15; the ticks so far came at 0 (start), 10.
+    QTest::newRow("unchanged: the period is not restarted") << "10" << 10u << "" << qint64(20);
+    QTest::newRow("50") << "50" << 50u << "" << qint64(65);
+    QTest::newRow("hexadecimal $64 is 100 ms") << "$64" << 100u << "" << qint64(115);
+    QTest::newRow("leading blank accepted") << " 50" << 50u << "" << qint64(65);
+    QTest::newRow("zero stops the cycle") << "0" << 0u << "" << qint64(-1);
+    QTest::newRow("negative: weeks, in effect stopped")
+        << "-1" << 0xFFFFFFFFu << "" << qint64(15) + 0xFFFFFFFF;
+    QTest::newRow("trailing blank refused")
+        << "50 " << 10u << "'50 ' ist kein gültiger Integerwert." << qint64(20);
+    QTest::newRow("empty refused") << "" << 10u << "'' ist kein gültiger Integerwert." << qint64(20);
+    QTest::newRow("letters refused")
+        << "zehn" << 10u << "'zehn' ist kein gültiger Integerwert." << qint64(20);
+    QTest::newRow("beyond 32 bits refused")
+        << "4294967296" << 10u << "'4294967296' ist kein gültiger Integerwert." << qint64(20);
+}
+
+void TestSettingsDialogs::refreshIntervalOk()
+{
+    QFETCH(QString, text);
+    QFETCH(quint32, interval);
+    QFETCH(QString, error);
+    QFETCH(qint64, nextTick);
+
+    Fixture f;
+    f.program->showMainWindow();
+    f.advance(15);
+    f.log.clear();
+    bool stillOpen = false;
+    f.modality.scripts[QStringLiteral("Aktualisierung")] = [&](QDialog& dialog) {
+        f.program->Aktualisierung().Edit1->setText(text);
+        QTest::mouseClick(f.program->Aktualisierung().Button1, Qt::LeftButton);
+        Fixture::settle();
+        stillOpen = dialog.isVisible();
+    };
+    f.form1().Aktualisierungsintervall1->trigger();
+
+    QCOMPARE(f.form1().Timer1.interval(), interval);
+    QCOMPARE(f.engine.nextTick(f.form1().Timer1), nextTick);
+    QCOMPARE(stillOpen, !error.isEmpty());
+    QCOMPARE(f.log.filtered(QStringLiteral("error")),
+             error.isEmpty() ? QStringList() : QStringList({"t=15 error Velumat: " + error}));
+}
+
+void TestSettingsDialogs::refreshIntervalClosedWithItsCloseBox()
+{
+    Fixture f;
+    f.advance(15);
+    openAndType(f, QStringLiteral("Aktualisierung"), QStringLiteral("100"), false,
+                f.form1().Aktualisierungsintervall1);
+    f.port.clearWrites();
+    f.advance(400);
+    QList<qint64> times;
+    for (const auto& w : f.port.writes())
+        times.append(w.time);
+    // The tick at 20 reads 100; from then on every 100 ms.
+    QCOMPARE(times, QList<qint64>({20, 120, 220, 320}));
+}
+
+void TestSettingsDialogs::escapeAndEnterDoNotClose()
+{
+    Fixture f;
+    TAktualisierung& dialog = f.program->Aktualisierung();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.Edit1->setText(QStringLiteral("20"));
+    QTest::keyClick(dialog.Edit1, Qt::Key_Escape);
+    QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(f.form1().Timer1.interval(), 10u);
+    dialog.close();
+}
+
+void TestSettingsDialogs::portOk_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("3BC") << "3BC" << "$3BC" << "";
+    QTest::newRow("lower case") << "278" << "$278" << "";
+    QTest::newRow("empty") << "" << "$" << "'$' ist kein gültiger Integerwert.";
+    QTest::newRow("typed dollar") << "$378" << "$$378" << "'$$378' ist kein gültiger Integerwert.";
+    QTest::newRow("trailing blank") << "378 " << "$378 " << "'$378 ' ist kein gültiger Integerwert.";
+    QTest::newRow("0x prefix") << "0x378" << "$0x378" << "'$0x378' ist kein gültiger Integerwert.";
+}
+
+void TestSettingsDialogs::portOk()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, address);
+    QFETCH(QString, error);
+
+    Fixture f;
+    f.form1().clickLedButton(1);
+    f.advance(15);
+    f.log.clear();
+    openAndType(f, QStringLiteral("Port1"), text, true, f.form1().PortEinstellungen1);
+    QCOMPARE(f.program->port().PortAddress(), address);
+    f.advance(10);
+
+    if (error.isEmpty()) {
+        const int port = int(StrToInt(address) & 0xFFFF);
+        QCOMPARE(f.log.filtered(QStringLiteral("port")),
+                 QStringList({QStringLiteral("t=20 port %1 = 1").arg(port)}));
+    } else {
+        QCOMPARE(f.log.filtered(QStringLiteral("port")), QStringList());
+        QCOMPARE(f.log.filtered(QStringLiteral("error")),
+                 QStringList({"t=20 error Velumat: " + error}));
+    }
+    // The old port keeps its last byte and is written no more.
+    QCOMPARE(f.port.byteAt(888), 1);
+    qint64 lastToOldPort = -1;
+    for (const auto& w : f.port.writes())
+        if (w.port == 888)
+            lastToOldPort = w.time;
+    QCOMPARE(lastToOldPort, 10);
+}
+
+void TestSettingsDialogs::portClosedWithItsCloseBoxKeepsTheAddress()
+{
+    Fixture f;
+    openAndType(f, QStringLiteral("Port1"), QStringLiteral("278"), false,
+                f.form1().PortEinstellungen1);
+    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$378"));
+}
+
+void TestSettingsDialogs::portEditKeepsTheLastTypedText()
+{
+    Fixture f;
+    openAndType(f, QStringLiteral("Port1"), QStringLiteral("3BC"), true,
+                f.form1().PortEinstellungen1);
+    QString shown;
+    f.modality.scripts[QStringLiteral("Port1")] = [&](QDialog&) {
+        shown = f.program->Port1().Edit1->text();
+    };
+    f.form1().PortEinstellungen1->trigger();
+    QCOMPARE(shown, QStringLiteral("3BC"));
+}
+
+QTEST_MAIN(TestSettingsDialogs)
+#include "tst_settings_dialogs.moc"
