@@ -21,10 +21,15 @@ UniqueFd openPath(const QString& path, int flags)
 
 } // namespace
 
-SystemPortDevice::SystemPortDevice(QString parportRoot, QString devRoot)
+SystemPortDevice::SystemPortDevice(QString parportRoot, QString devRoot,
+                                   std::function<qint64()> monotonicMs)
     : m_parportRoot(std::move(parportRoot))
     , m_devRoot(std::move(devRoot))
+    , m_monotonicMs(std::move(monotonicMs))
 {
+    m_sinceStart.start();
+    if (!m_monotonicMs)
+        m_monotonicMs = [this] { return m_sinceStart.elapsed(); };
 }
 
 QString SystemPortDevice::ppdevFor(quint16 port) const
@@ -68,11 +73,11 @@ void SystemPortDevice::write(quint16 port, quint8 value)
     auto it = m_channels.find(port);
     if (it == m_channels.end()) {
         const auto failed = m_lastFailure.find(port);
-        if (failed != m_lastFailure.end() && !failed->second.hasExpired(retryAfterMs))
+        if (failed != m_lastFailure.end() && m_monotonicMs() - failed->second < retryAfterMs)
             throw PortRefused();
         Channel channel = open(port);
         if (!channel.fd.valid()) {
-            m_lastFailure[port].start();
+            m_lastFailure[port] = m_monotonicMs();
             throw PortRefused();
         }
         m_lastFailure.erase(port);
@@ -93,7 +98,7 @@ void SystemPortDevice::write(quint16 port, quint8 value)
     }
     if (!ok) {
         m_channels.erase(it);
-        m_lastFailure[port].start();
+        m_lastFailure[port] = m_monotonicMs();
         throw PortRefused();
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <functional>
 #include <map>
 
 // The machine's own port. For each port number, in this order: the ppdev device of the
@@ -15,9 +16,12 @@
 // that comes back is used again without a restart.
 class SystemPortDevice : public PortDevice {
 public:
-    // parportRoot: where the kernel lists the parallel ports and their base addresses.
+    // parportRoot: where the kernel lists the parallel ports and their base addresses;
+    // devRoot: where the device files are; monotonicMs: a steady clock in milliseconds
+    // for the retry pause (a QElapsedTimer unless given).
     explicit SystemPortDevice(QString parportRoot = QStringLiteral("/proc/sys/dev/parport"),
-                              QString devRoot = QStringLiteral("/dev"));
+                              QString devRoot = QStringLiteral("/dev"),
+                              std::function<qint64()> monotonicMs = {});
 
     void write(quint16 port, quint8 value) override;
 
@@ -35,6 +39,8 @@ private:
 
     QString m_parportRoot;
     QString m_devRoot;
+    QElapsedTimer m_sinceStart;
+    std::function<qint64()> m_monotonicMs;
     std::map<quint16, Channel> m_channels;
-    std::map<quint16, QElapsedTimer> m_lastFailure;
+    std::map<quint16, qint64> m_lastFailure;
 };
