@@ -4,25 +4,36 @@
 
 #include <QCoreApplication>
 
-void VirtualTimerEngine::schedule(Entry& entry, qint64 due)
+void VirtualTimerEngine::schedule(Timer* timer, Entry& entry, qint64 due)
 {
+    m_queue.erase({entry.deliver, entry.order, timer});
     entry.due = due;
     entry.deliver = qMax(m_now, due + (m_lateness ? m_lateness() : 0));
     entry.order = m_order++;
+    m_queue.insert({entry.deliver, entry.order, timer});
+}
+
+void VirtualTimerEngine::unschedule(Timer* timer)
+{
+    const auto it = m_entries.find(timer);
+    if (it == m_entries.end())
+        return;
+    m_queue.erase({it->second.deliver, it->second.order, timer});
+    m_entries.erase(it);
 }
 
 void VirtualTimerEngine::start(Timer& timer, quint32 firstDelayMs, quint32 periodMs)
 {
     if (m_shutDown)
         return;
-    Entry& entry = m_entries[&timer];
-    entry.period = periodMs;
-    schedule(entry, m_now + firstDelayMs);
+    const auto [it, added] = m_entries.try_emplace(&timer, Entry{0, -1, 0, 0});
+    it->second.period = periodMs;
+    schedule(&timer, it->second, m_now + firstDelayMs);
 }
 
 void VirtualTimerEngine::stop(Timer& timer)
 {
-    m_entries.erase(&timer);
+    unschedule(&timer);
 }
 
 bool VirtualTimerEngine::isScheduled(const Timer& timer) const
@@ -38,24 +49,13 @@ qint64 VirtualTimerEngine::nextTick(const Timer& timer) const
 
 bool VirtualTimerEngine::fireNext(qint64 limit)
 {
-    Timer* next = nullptr;
-    const Entry* best = nullptr;
-    for (auto& [timer, entry] : m_entries) {
-        if (entry.deliver > limit)
-            continue;
-        if (!best || entry.deliver < best->deliver
-            || (entry.deliver == best->deliver && entry.order < best->order)) {
-            best = &entry;
-            next = timer;
-        }
-    }
-    if (!next)
+    if (m_queue.empty() || std::get<0>(*m_queue.begin()) > limit)
         return false;
-
+    Timer* next = std::get<2>(*m_queue.begin());
     Entry& entry = m_entries.at(next);
     m_now = qMax(m_now, entry.deliver);
     const bool busy = entry.firing;
-    schedule(entry, entry.due + entry.period);
+    schedule(next, entry, entry.due + entry.period);
     if (busy)
         return true; // a timer whose handler is still running skips this tick
     entry.firing = true;
@@ -65,6 +65,8 @@ bool VirtualTimerEngine::fireNext(qint64 limit)
     if (it != m_entries.end())
         it->second.firing = false;
     QCoreApplication::sendPostedEvents();
+    if (m_afterTick && !m_shutDown)
+        m_afterTick(*next);
     return true;
 }
 

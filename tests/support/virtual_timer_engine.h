@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <map>
+#include <set>
+#include <tuple>
 
 // Virtual time for tests: nothing fires until the test advances the time; then every due
 // tick fires in time order (ties in the order they were armed) and its handler runs
@@ -14,7 +16,12 @@ class VirtualTimerEngine : public TimerEngine {
 public:
     void start(Timer& timer, quint32 firstDelayMs, quint32 periodMs) override;
     void stop(Timer& timer) override;
-    void shutdown() override { m_shutDown = true; m_entries.clear(); }
+    void shutdown() override
+    {
+        m_shutDown = true;
+        m_entries.clear();
+        m_queue.clear();
+    }
 
     qint64 now() const { return m_now; }
     void advance(qint64 ms) { advanceTo(m_now + ms); }
@@ -31,6 +38,9 @@ public:
     // the nominal schedule (and so the next period) is unchanged.
     void setLateness(std::function<qint64()> lateness) { m_lateness = std::move(lateness); }
 
+    // Runs after every tick's handler, e.g. to check invariants.
+    void setAfterTick(std::function<void(Timer&)> afterTick) { m_afterTick = std::move(afterTick); }
+
 private:
     struct Entry {
         qint64 due;     // nominal time of the next tick
@@ -40,11 +50,16 @@ private:
         bool firing = false;
     };
 
-    void schedule(Entry& entry, qint64 due);
+    using Key = std::tuple<qint64, quint64, Timer*>; // deliver, order, timer
+
+    void schedule(Timer* timer, Entry& entry, qint64 due);
+    void unschedule(Timer* timer);
 
     std::map<Timer*, Entry> m_entries;
+    std::set<Key> m_queue; // the entries in delivery order
     qint64 m_now = 0;
     quint64 m_order = 0;
     bool m_shutDown = false;
     std::function<qint64()> m_lateness;
+    std::function<void(Timer&)> m_afterTick;
 };
