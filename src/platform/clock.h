@@ -9,6 +9,8 @@ public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
     virtual QLocale locale() const = 0;
+    // The same moment as now(), as milliseconds since 1970 UTC: cheap enough for every tick.
+    virtual qint64 nowMSecsSinceEpoch() const { return now().toMSecsSinceEpoch(); }
 };
 
 // The regional long time format (hours, minutes, seconds) without any time zone part.

@@ -15,6 +15,11 @@ QDateTime SystemClock::now() const
     return QDateTime::currentDateTime();
 }
 
+qint64 SystemClock::nowMSecsSinceEpoch() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
 bool SystemClock::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange)

@@ -12,6 +12,7 @@ public:
     SystemClock();
 
     QDateTime now() const override;
+    qint64 nowMSecsSinceEpoch() const override;
     QLocale locale() const override { return m_locale; }
 
 protected:

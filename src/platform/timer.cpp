@@ -57,7 +57,7 @@ quint32 Timer::firstDelay() const
 {
     if (!m_alignClock)
         return m_interval;
-    const qint64 now = m_alignClock->now().toMSecsSinceEpoch();
+    const qint64 now = m_alignClock->nowMSecsSinceEpoch();
     const qint64 aim = now + m_interval - m_alignPhase;
     // Round to the nearest whole second (floor division, so times before 1970 work too).
     const qint64 second = (aim + 500 >= 0 ? (aim + 500) / 1000 : (aim + 500 - 999) / 1000);

@@ -11,15 +11,18 @@ public:
                  QLocale locale = QLocale(QLocale::German, QLocale::Germany))
         : m_engine(engine)
         , m_start(std::move(start))
+        , m_startMs(m_start.toMSecsSinceEpoch())
         , m_locale(std::move(locale))
     {
     }
 
     QDateTime now() const override { return m_start.addMSecs(m_engine.now()); }
+    qint64 nowMSecsSinceEpoch() const override { return m_startMs + m_engine.now(); }
     QLocale locale() const override { return m_locale; }
 
 private:
     const VirtualTimerEngine& m_engine;
     QDateTime m_start;
+    qint64 m_startMs;
     QLocale m_locale;
 };
