@@ -1,22 +1,198 @@
 #pragma once
 
+#include "file_dialog.h"
 #include "form.h"
+#include "memo_text.h"
+#include "schedule_file.h"
+#include "switch_row.h"
+#include "timer.h"
 
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGridLayout;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
 class TForm1;
 struct Services;
 
-// The time-switch window.
+// The time-switch window: per output a start and an end moment, each a time text and a
+// date text, watched once a second by a start watcher and an end watcher that compare them
+// with the main window's clock and date labels and toggle the output when both are equal.
+// The menu "Datei" saves the 32 texts to a schedule file through the memo and loads them
+// back.
+//
+// Of the main window it uses only the texts of the clock label and the date label and the
+// code click of an output's LED button.
 class TTime1 : public Form {
     Q_OBJECT
 public:
     TTime1(Services& services, TForm1& form1);
+    ~TTime1() override;
 
     // Switching the time control on: arms the start watcher of every selected output.
     void startWatchers();
     // Switching it off: stops every start watcher; armed end watchers keep running.
     void stopWatchers();
 
+    // How the schedule reaches its file; a test injects a failing write through it.
+    ScheduleFile& scheduleFile() { return m_scheduleFile; }
+
+    // Controls.
+    QMenuBar* MainMenu1;
+    QMenu* Datei1;
+    QAction* ffnen1;
+    QAction* Speicher1;
+    QFrame* Panel1;
+    QFrame* Panel2;
+    QFrame* Panel3;
+    QFrame* Panel4;
+    QFrame* Panel5;
+    QFrame* Panel6;
+    QFrame* Panel7;
+    QFrame* Panel8;
+    QFrame* Panel9;
+    QFrame* Panel10;
+    QFrame* Panel11;
+    QFrame* Panel12;
+    QFrame* Panel13;
+    QFrame* Panel14;
+    QFrame* Panel15;
+    QFrame* Panel16;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+    QCheckBox* CheckBox3;
+    QCheckBox* CheckBox4;
+    QCheckBox* CheckBox5;
+    QCheckBox* CheckBox6;
+    QCheckBox* CheckBox7;
+    QCheckBox* CheckBox8;
+    QCheckBox* CheckBox9;
+    QCheckBox* CheckBox10;
+    QCheckBox* CheckBox11;
+    QCheckBox* CheckBox12;
+    QCheckBox* CheckBox13;
+    QCheckBox* CheckBox14;
+    QCheckBox* CheckBox15;
+    QCheckBox* CheckBox16;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QLineEdit* Edit4;
+    QLineEdit* Edit5;
+    QLineEdit* Edit6;
+    QLineEdit* Edit7;
+    QLineEdit* Edit8;
+    QLineEdit* Edit9;
+    QLineEdit* Edit10;
+    QLineEdit* Edit11;
+    QLineEdit* Edit12;
+    QLineEdit* Edit13;
+    QLineEdit* Edit14;
+    QLineEdit* Edit15;
+    QLineEdit* Edit16;
+    QLineEdit* Edit17;
+    QLineEdit* Edit18;
+    QLineEdit* Edit19;
+    QLineEdit* Edit20;
+    QLineEdit* Edit21;
+    QLineEdit* Edit22;
+    QLineEdit* Edit23;
+    QLineEdit* Edit24;
+    QLineEdit* Edit25;
+    QLineEdit* Edit26;
+    QLineEdit* Edit27;
+    QLineEdit* Edit28;
+    QLineEdit* Edit29;
+    QLineEdit* Edit30;
+    QLineEdit* Edit31;
+    QLineEdit* Edit32;
+    QPlainTextEdit* Memo1;
+    QPushButton* Button2;
+    QStatusBar* StatusBar1;
+
+    FileDialog SaveDialog1;
+    FileDialog OpenDialog1;
+
+    // Start watchers of outputs 1 to 8, then their end watchers.
+    Timer Timer1;
+    Timer Timer2;
+    Timer Timer3;
+    Timer Timer4;
+    Timer Timer5;
+    Timer Timer6;
+    Timer Timer7;
+    Timer Timer8;
+    Timer Timer9;
+    Timer Timer10;
+    Timer Timer11;
+    Timer Timer12;
+    Timer Timer13;
+    Timer Timer14;
+    Timer Timer15;
+    Timer Timer16;
+
+    // Handlers.
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void Timer4Timer();
+    void Timer5Timer();
+    void Timer6Timer();
+    void Timer7Timer();
+    void Timer8Timer();
+    void Timer9Timer();
+    void Timer10Timer();
+    void Timer11Timer();
+    void Timer12Timer();
+    void Timer13Timer();
+    void Timer14Timer();
+    void Timer15Timer();
+    void Timer16Timer();
+    void CheckBox9Click();
+    void CheckBox10Click();
+    void CheckBox11Click();
+    void CheckBox12Click();
+    void CheckBox13Click();
+    void CheckBox14Click();
+    void CheckBox15Click();
+    void CheckBox16Click();
+    void Button2Click();
+    void ffnen1Click();
+    void Speicher1Click();
+
 private:
+    void buildMenu();
+    QGridLayout* buildRows();
+    // Fills in the row's start-panel controls.
+    QFrame* startPanel(SwitchRow& row);
+    // Fills in the row's end-panel controls.
+    QFrame* endPanel(SwitchRow& row);
+    void nameControls();
+
+    // The 32 edits in the order of the schedule file's lines: per output its start time,
+    // start date, end time and end date.
+    std::array<QLineEdit*, 32> scheduleEdits() const;
+
+    void watchStart(const SwitchRow& row);
+    void watchEnd(const SwitchRow& row);
+    void everyDay(const SwitchRow& row);
+
+    // The user may have edited the memo since it was last shown: its text is taken over
+    // before a command uses the memo.
+    void takeMemoEdits();
+    void showMemo();
+
     Services& m_services;
     TForm1& m_form1;
+    std::array<SwitchRow, 8> m_rows;
+    MemoText m_memo;
+    QString m_memoShown;
+    ScheduleFile m_scheduleFile;
 };

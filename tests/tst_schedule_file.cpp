@@ -1,0 +1,498 @@
+#include "fixture.h"
+#include "main_window.h"
+#include "time_window.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The edits in the order of the file's lines: per output start time, start date, end time,
+// end date.
+const std::array<QLineEdit * TTime1::*, 32> fileOrder = {
+    &TTime1::Edit1,  &TTime1::Edit13, &TTime1::Edit25, &TTime1::Edit23, &TTime1::Edit2,
+    &TTime1::Edit15, &TTime1::Edit5,  &TTime1::Edit3,  &TTime1::Edit4,  &TTime1::Edit16,
+    &TTime1::Edit11, &TTime1::Edit8,  &TTime1::Edit6,  &TTime1::Edit18, &TTime1::Edit17,
+    &TTime1::Edit14, &TTime1::Edit7,  &TTime1::Edit19, &TTime1::Edit26, &TTime1::Edit20,
+    &TTime1::Edit9,  &TTime1::Edit21, &TTime1::Edit28, &TTime1::Edit27, &TTime1::Edit10,
+    &TTime1::Edit22, &TTime1::Edit30, &TTime1::Edit29, &TTime1::Edit12, &TTime1::Edit24,
+    &TTime1::Edit32, &TTime1::Edit31};
+
+TTime1& timeWindow(Fixture& fixture)
+{
+    return fixture.program->Time1();
+}
+
+QStringList fields(Fixture& fixture)
+{
+    QStringList texts;
+    for (QLineEdit* TTime1::*edit : fileOrder)
+        texts << (timeWindow(fixture).*edit)->text();
+    return texts;
+}
+
+void setFields(Fixture& fixture, const QStringList& texts)
+{
+    for (int i = 0; i < 32; ++i)
+        (timeWindow(fixture).*fileOrder[i])->setText(texts.value(i));
+}
+
+// Each text followed by CR LF, as single bytes.
+QByteArray crLfLines(const QStringList& texts)
+{
+    QByteArray bytes;
+    for (const QString& text : texts)
+        bytes += text.toLatin1() + "\r\n";
+    return bytes;
+}
+
+QStringList numbered(const QString& prefix, int count)
+{
+    QStringList texts;
+    for (int i = 1; i <= count; ++i)
+        texts << prefix + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+    return texts;
+}
+
+QStringList defaultFields()
+{
+    QStringList texts;
+    for (int i = 0; i < 16; ++i)
+        texts << QStringLiteral("00:00:00") << QStringLiteral("00.00.00");
+    return texts;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "(missing)";
+    return file.readAll();
+}
+
+// "Datei" / "Speicher" with the save dialog answered by name, or cancelled.
+void saveFile(Fixture& fixture, const std::optional<QString>& name)
+{
+    fixture.prompts.fileNames.enqueue(name);
+    timeWindow(fixture).Speicher1->trigger();
+    Fixture::settle();
+}
+
+// "Datei" / "Öffnen" with the open dialog answered by name, or cancelled.
+void openFile(Fixture& fixture, const std::optional<QString>& name)
+{
+    fixture.prompts.fileNames.enqueue(name);
+    timeWindow(fixture).ffnen1->trigger();
+    Fixture::settle();
+}
+
+QString memo(Fixture& fixture)
+{
+    return timeWindow(fixture).Memo1->toPlainText();
+}
+
+QString saveDialog(const QString& currentName)
+{
+    return QStringLiteral("t=0 save dialog [Zeitschaltung (*.zct)] ") + currentName;
+}
+
+QString openDialog(const QString& currentName)
+{
+    return QStringLiteral("t=0 open dialog ") + currentName;
+}
+
+QString error(const QString& text)
+{
+    return QStringLiteral("t=0 error Velumat: ") + text;
+}
+
+} // namespace
+
+class TestScheduleFile : public QObject {
+    Q_OBJECT
+private slots:
+    void freshSave();
+    void secondSave();
+    void linesInFileOrder();
+    void open_data();
+    void open();
+    void openCancelledAfterANameReloadsThatFile();
+    void openCancelledBeforeAnyName();
+    void openMissingFile();
+    void openAboveCapacity();
+    void openAtCapacity();
+    void openOverwritesLockedDates();
+    void memoEditedByTheUserIsSaved();
+    void saveCancelled();
+    void saveIntoMissingFolder();
+    void writeFailingPartWayKeepsTheOldFile();
+    void saveAndOpenFromTheWindow();
+};
+
+void TestScheduleFile::freshSave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.zct"));
+    Fixture fixture;
+    fixture.log.clear();
+    saveFile(fixture, path);
+
+    const QByteArray expected = crLfLines(defaultFields()) + "\r\n";
+    QCOMPARE(expected.size(), 322);
+    QCOMPARE(readFile(path), expected);
+    QCOMPARE(fixture.log.lines(), QStringList{saveDialog(QString())});
+    QCOMPARE(memo(fixture), defaultFields().join(u'\n') + QStringLiteral("\n\n"));
+
+    // Opening it restores the defaults.
+    setFields(fixture, numbered("x", 32));
+    openFile(fixture, path);
+    QCOMPARE(fields(fixture), defaultFields());
+}
+
+void TestScheduleFile::secondSave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.zct"));
+    writeFile(path, "an older file");
+    Fixture fixture;
+    fixture.log.clear();
+    saveFile(fixture, path);
+    saveFile(fixture, path);
+
+    const QByteArray expected =
+        crLfLines(defaultFields()) + crLfLines(defaultFields()) + QByteArray("\r\n");
+    QCOMPARE(expected.size(), 642);
+    QCOMPARE(readFile(path), expected);
+    QCOMPARE(fixture.log.lines(), (QStringList{saveDialog(QString()), saveDialog(path)}));
+}
+
+void TestScheduleFile::linesInFileOrder()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.zct"));
+    const QString second = dir.filePath(QStringLiteral("second"));
+    Fixture fixture;
+    TTime1& window = timeWindow(fixture);
+    for (int n = 1; n <= 32; ++n)
+        window.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n))
+            ->setText(QStringLiteral("E%1").arg(n));
+    saveFile(fixture, first);
+    const QStringList order = {"E1",  "E13", "E25", "E23", "E2",  "E15", "E5",  "E3",
+                               "E4",  "E16", "E11", "E8",  "E6",  "E18", "E17", "E14",
+                               "E7",  "E19", "E26", "E20", "E9",  "E21", "E28", "E27",
+                               "E10", "E22", "E30", "E29", "E12", "E24", "E32", "E31"};
+    QCOMPARE(readFile(first), crLfLines(order) + "\r\n");
+
+    // The current texts come first, then the first save's; a name without extension is kept.
+    window.Edit1->setText(QStringLiteral("14:30:00"));
+    saveFile(fixture, second);
+    QStringList current = order;
+    current[0] = QStringLiteral("14:30:00");
+    QCOMPARE(readFile(second), crLfLines(current) + crLfLines(order) + "\r\n");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"first.zct", "second"}));
+}
+
+void TestScheduleFile::open_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("expectedFields");
+    // The memo's text after opening, with CR LF line breaks.
+    QTest::addColumn<QString>("memoText");
+
+    const QByteArray fortyLines = crLfLines(numbered("L", 40));
+    QTest::newRow("40 lines") << fortyLines << numbered("L", 32) << QString::fromLatin1(fortyLines);
+
+    const QByteArray tenLines = crLfLines(numbered("L", 10));
+    QStringList tenFields = numbered("L", 10);
+    while (tenFields.size() < 32)
+        tenFields << QString();
+    QTest::newRow("10 lines") << tenLines << tenFields << QString::fromLatin1(tenLines);
+
+    QByteArray lfOnly = fortyLines;
+    lfOnly.replace("\r\n", "\n");
+    QTest::newRow("LF only") << lfOnly << numbered("L", 32) << QString::fromLatin1(fortyLines);
+
+    QByteArray crOnly = fortyLines;
+    crOnly.replace("\r\n", "\r");
+    QTest::newRow("CR only") << crOnly << numbered("L", 32) << QString::fromLatin1(fortyLines);
+
+    QStringList mixedFields = {"a", "b", "", "c", "d"};
+    while (mixedFields.size() < 32)
+        mixedFields << QString();
+    QTest::newRow("mixed breaks") << QByteArray("a\rb\n\r\nc\r\nd") << mixedFields
+                                  << QStringLiteral("a\r\nb\r\n\r\nc\r\nd");
+
+    QStringList bomFields = defaultFields();
+    bomFields[0] = QStringLiteral("\u00EF\u00BB\u00BF") + bomFields[0];
+    QTest::newRow("byte-order mark kept in the first field")
+        << QByteArray("\xEF\xBB\xBF") + crLfLines(defaultFields()) << bomFields
+        << QString::fromLatin1(QByteArray("\xEF\xBB\xBF") + crLfLines(defaultFields()));
+
+    QStringList nulFields = {"A", "B"};
+    while (nulFields.size() < 32)
+        nulFields << QString();
+    QTest::newRow("NUL ends the text")
+        << QByteArray("A\r\nB\0C\r\nD\r\n", 11) << nulFields << QStringLiteral("A\r\nB");
+
+    QTest::newRow("empty file") << QByteArray() << QStringList(32, QString()) << QString();
+
+    QStringList latinFields = {QStringLiteral("Müller \u00B0"), QStringLiteral("\u00A0x")};
+    while (latinFields.size() < 32)
+        latinFields << QString();
+    QTest::newRow("8-bit characters") << QByteArray("M\xFCller \xB0\r\n\xA0x\r\n") << latinFields
+                                      << QStringLiteral("Müller \u00B0\r\n\u00A0x\r\n");
+}
+
+void TestScheduleFile::open()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, expectedFields);
+    QFETCH(QString, memoText);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.zct"));
+    const QString copy = dir.filePath(QStringLiteral("copy.zct"));
+    writeFile(path, file);
+    Fixture fixture;
+    TTime1& window = timeWindow(fixture);
+    window.CheckBox1->setChecked(true);
+    fixture.log.clear();
+    openFile(fixture, path);
+
+    QCOMPARE(fields(fixture), expectedFields);
+    // The memo shows a no-break space as a blank, but keeps it in its text.
+    QCOMPARE(memo(fixture), QString(memoText)
+                                .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+                                .replace(QChar::Nbsp, u' '));
+    QCOMPARE(fixture.log.lines(), QStringList{openDialog(QString())});
+    QVERIFY(window.CheckBox1->isChecked());
+    QCOMPARE(window.OpenDialog1.fileName(), path);
+    QCOMPARE(window.SaveDialog1.fileName(), QString());
+
+    // The next save writes the 32 texts and then what the memo held, byte for byte.
+    saveFile(fixture, copy);
+    QCOMPARE(readFile(copy), crLfLines(expectedFields) + memoText.toLatin1());
+}
+
+void TestScheduleFile::openCancelledAfterANameReloadsThatFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.zct"));
+    writeFile(path, crLfLines(numbered("A", 32)));
+    Fixture fixture;
+    fixture.log.clear();
+    openFile(fixture, path);
+    QCOMPARE(fields(fixture), numbered("A", 32));
+
+    writeFile(path, crLfLines(numbered("B", 33)));
+    setFields(fixture, numbered("typed", 32));
+    openFile(fixture, std::nullopt);
+    QCOMPARE(fields(fixture), numbered("B", 32));
+    QCOMPARE(memo(fixture), numbered("B", 33).join(u'\n') + u'\n');
+    QCOMPARE(fixture.log.lines(), (QStringList{openDialog(QString()), openDialog(path)}));
+}
+
+void TestScheduleFile::openCancelledBeforeAnyName()
+{
+    Fixture fixture;
+    setFields(fixture, numbered("typed", 32));
+    timeWindow(fixture).Memo1->setPlainText(QStringLiteral("Notiz"));
+    fixture.log.clear();
+    openFile(fixture, std::nullopt);
+
+    QCOMPARE(fixture.log.lines(),
+             (QStringList{openDialog(QString()),
+                          error("Datei  kann nicht geöffnet werden. No file name specified.")}));
+    QCOMPARE(fields(fixture), numbered("typed", 32));
+    QCOMPARE(memo(fixture), QStringLiteral("Notiz"));
+}
+
+void TestScheduleFile::openMissingFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nirgends.zct"));
+    Fixture fixture;
+    fixture.log.clear();
+    openFile(fixture, path);
+
+    QCOMPARE(fixture.log.lines(),
+             (QStringList{openDialog(QString()),
+                          error(QStringLiteral("Datei %1 kann nicht geöffnet werden. No such file "
+                                               "or directory.")
+                                    .arg(path))}));
+    QCOMPARE(fields(fixture), defaultFields());
+    QCOMPARE(memo(fixture), QStringLiteral("\n"));
+}
+
+void TestScheduleFile::openAboveCapacity()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gross.zct"));
+    const QByteArray lines = crLfLines(numbered("L", 32));
+    writeFile(path, lines + QByteArray(ScheduleFile::capacity + 1 - lines.size(), 'x'));
+    QCOMPARE(QFileInfo(path).size(), ScheduleFile::capacity + 1);
+    Fixture fixture;
+    fixture.log.clear();
+    openFile(fixture, path);
+
+    // A device that gives bytes without end is refused the same way, without hanging.
+    const bool endless = QFile::exists(QStringLiteral("/dev/zero"));
+    if (endless)
+        openFile(fixture, QStringLiteral("/dev/zero"));
+
+    QStringList expected = {openDialog(QString()), error("Text überschreitet Memo-Kapazität.")};
+    if (endless)
+        expected << openDialog(path) << error("Text überschreitet Memo-Kapazität.");
+    QCOMPARE(fixture.log.lines(), expected);
+    QCOMPARE(fields(fixture), defaultFields());
+    QCOMPARE(memo(fixture), QStringLiteral("\n"));
+}
+
+void TestScheduleFile::openAtCapacity()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("voll.zct"));
+    const QByteArray lines = crLfLines(numbered("L", 32));
+    writeFile(path, lines + QByteArray(ScheduleFile::capacity - lines.size(), 'x'));
+    Fixture fixture;
+    fixture.log.clear();
+    openFile(fixture, path);
+
+    QCOMPARE(fixture.log.lines(), QStringList{openDialog(QString())});
+    QCOMPARE(fields(fixture), numbered("L", 32));
+}
+
+void TestScheduleFile::openOverwritesLockedDates()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.zct"));
+    writeFile(path, crLfLines(numbered("L", 32)));
+    Fixture fixture;
+    fixture.advance(1100);
+    TTime1& window = timeWindow(fixture);
+    window.CheckBox10->setChecked(true);
+    QCOMPARE(window.Edit15->text(), QStringLiteral("15.12.26"));
+    openFile(fixture, path);
+
+    QCOMPARE(window.Edit15->text(), QStringLiteral("L06"));
+    QCOMPARE(window.Edit3->text(), QStringLiteral("L08"));
+    QVERIFY(window.CheckBox10->isChecked());
+    QVERIFY(!window.Edit15->isEnabled());
+    QVERIFY(!window.Edit3->isEnabled());
+}
+
+void TestScheduleFile::memoEditedByTheUserIsSaved()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.zct"));
+    Fixture fixture;
+    timeWindow(fixture).Memo1->setPlainText(QStringLiteral("Notiz\nzweite Zeile"));
+    saveFile(fixture, path);
+    QCOMPARE(readFile(path), crLfLines(defaultFields()) + "Notiz\r\nzweite Zeile");
+}
+
+void TestScheduleFile::saveCancelled()
+{
+    QTemporaryDir dir;
+    Fixture fixture;
+    fixture.log.clear();
+    saveFile(fixture, std::nullopt);
+    saveFile(fixture, std::nullopt);
+
+    QCOMPARE(fixture.log.lines(), (QStringList{saveDialog(QString()), saveDialog(QString())}));
+    QCOMPARE(memo(fixture), (defaultFields() + defaultFields()).join(u'\n') + "\n\n");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestScheduleFile::saveIntoMissingFolder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fehlt/plan.zct"));
+    Fixture fixture;
+    fixture.log.clear();
+    saveFile(fixture, path);
+
+    QCOMPARE(fixture.log.lines(),
+             (QStringList{saveDialog(QString()),
+                          error(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. No such "
+                                               "file or directory.")
+                                    .arg(path))}));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(memo(fixture), defaultFields().join(u'\n') + "\n\n");
+    QCOMPARE(timeWindow(fixture).SaveDialog1.fileName(), path);
+}
+
+void TestScheduleFile::writeFailingPartWayKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.zct"));
+    const QByteArray old = crLfLines(numbered("alt", 40));
+    writeFile(path, old);
+    Fixture fixture;
+    TTime1& window = timeWindow(fixture);
+    // The disk fills up after the first 100 bytes.
+    window.scheduleFile().setWriter([](QIODevice& file, const QByteArray& bytes) {
+        file.write(bytes.left(100));
+        return qint64(-1);
+    });
+    fixture.log.clear();
+    saveFile(fixture, path);
+
+    QCOMPARE(fixture.log.lines(),
+             (QStringList{saveDialog(QString()), error("Stream-Schreibfehler.")}));
+    QCOMPARE(readFile(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plan.zct"});
+    QCOMPARE(memo(fixture), defaultFields().join(u'\n') + "\n\n");
+
+    // With room again the next save replaces the file.
+    window.scheduleFile().setWriter(
+        [](QIODevice& file, const QByteArray& bytes) { return file.write(bytes); });
+    saveFile(fixture, path);
+    QCOMPARE(readFile(path), crLfLines(defaultFields() + defaultFields()) + "\r\n");
+}
+
+void TestScheduleFile::saveAndOpenFromTheWindow()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plan.zct"));
+    Fixture fixture;
+    TTime1& window = timeWindow(fixture);
+    fixture.modality.scripts[QStringLiteral("Time1")] = [&](QDialog&) {
+        QTest::keyClicks(window.Edit1, QStringLiteral("1"));
+        fixture.prompts.fileNames.enqueue(path);
+        window.Speicher1->trigger();
+        window.Edit1->setText(QStringLiteral("anders"));
+        fixture.prompts.fileNames.enqueue(std::nullopt);
+        window.ffnen1->trigger();
+        Fixture::settle();
+        QTest::mouseClick(window.Button2, Qt::LeftButton);
+    };
+    fixture.log.clear();
+    fixture.form1().Zeitschalter1Click();
+
+    QCOMPARE(fixture.log.lines(),
+             (QStringList{"t=0 show Time1", saveDialog(QString()), openDialog(QString()),
+                          error("Datei  kann nicht geöffnet werden. No file name specified."),
+                          "t=0 hidden Time1"}));
+    QCOMPARE(window.Edit1->text(), QStringLiteral("anders"));
+    QStringList saved = defaultFields();
+    saved[0] = QStringLiteral("00:00:001");
+    QCOMPARE(readFile(path), crLfLines(saved) + "\r\n");
+}
+
+QTEST_MAIN(TestScheduleFile)
+#include "tst_schedule_file.moc"

@@ -1,0 +1,534 @@
+#include "fixture.h"
+#include "led_button.h"
+#include "main_window.h"
+#include "refresh_interval_dialog.h"
+#include "time_window.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+
+// Output n's controls, by the names the window gives them.
+struct RowNames {
+    QCheckBox* TTime1::*selection;
+    QLineEdit* TTime1::*startTime;
+    QLineEdit* TTime1::*startDate;
+    QCheckBox* TTime1::*everyDay;
+    QLineEdit* TTime1::*endDate;
+    QLineEdit* TTime1::*endTime;
+    Timer TTime1::*startWatcher;
+    Timer TTime1::*endWatcher;
+    QFrame* TTime1::*startPanel;
+    QFrame* TTime1::*endPanel;
+};
+
+const std::array<RowNames, 8> rowNames = {{
+    {&TTime1::CheckBox1, &TTime1::Edit1, &TTime1::Edit13, &TTime1::CheckBox9, &TTime1::Edit23,
+     &TTime1::Edit25, &TTime1::Timer1, &TTime1::Timer9, &TTime1::Panel1, &TTime1::Panel16},
+    {&TTime1::CheckBox2, &TTime1::Edit2, &TTime1::Edit15, &TTime1::CheckBox10, &TTime1::Edit3,
+     &TTime1::Edit5, &TTime1::Timer2, &TTime1::Timer10, &TTime1::Panel2, &TTime1::Panel9},
+    {&TTime1::CheckBox3, &TTime1::Edit4, &TTime1::Edit16, &TTime1::CheckBox11, &TTime1::Edit8,
+     &TTime1::Edit11, &TTime1::Timer3, &TTime1::Timer11, &TTime1::Panel3, &TTime1::Panel10},
+    {&TTime1::CheckBox4, &TTime1::Edit6, &TTime1::Edit18, &TTime1::CheckBox12, &TTime1::Edit14,
+     &TTime1::Edit17, &TTime1::Timer4, &TTime1::Timer12, &TTime1::Panel4, &TTime1::Panel11},
+    {&TTime1::CheckBox5, &TTime1::Edit7, &TTime1::Edit19, &TTime1::CheckBox13, &TTime1::Edit20,
+     &TTime1::Edit26, &TTime1::Timer5, &TTime1::Timer13, &TTime1::Panel5, &TTime1::Panel12},
+    {&TTime1::CheckBox6, &TTime1::Edit9, &TTime1::Edit21, &TTime1::CheckBox14, &TTime1::Edit27,
+     &TTime1::Edit28, &TTime1::Timer6, &TTime1::Timer14, &TTime1::Panel6, &TTime1::Panel13},
+    {&TTime1::CheckBox7, &TTime1::Edit10, &TTime1::Edit22, &TTime1::CheckBox15, &TTime1::Edit29,
+     &TTime1::Edit30, &TTime1::Timer7, &TTime1::Timer15, &TTime1::Panel7, &TTime1::Panel14},
+    {&TTime1::CheckBox8, &TTime1::Edit12, &TTime1::Edit24, &TTime1::CheckBox16, &TTime1::Edit31,
+     &TTime1::Edit32, &TTime1::Timer8, &TTime1::Timer16, &TTime1::Panel8, &TTime1::Panel15},
+}};
+
+// A start or end moment as the user types it.
+struct Moment {
+    QString time;
+    QString date;
+};
+
+TTime1& timeWindow(Fixture& fixture)
+{
+    return fixture.program->Time1();
+}
+
+// Types output n's start and end moments and ticks its selection box.
+void plan(Fixture& fixture, int output, const Moment& start, const Moment& end)
+{
+    TTime1& window = timeWindow(fixture);
+    const RowNames& names = rowNames[output - 1];
+    (window.*names.startTime)->setText(start.time);
+    (window.*names.startDate)->setText(start.date);
+    (window.*names.endTime)->setText(end.time);
+    (window.*names.endDate)->setText(end.date);
+    (window.*names.selection)->setChecked(true);
+}
+
+void setTimeControl(Fixture& fixture, bool on)
+{
+    fixture.form1().CheckBox10->setChecked(on);
+}
+
+// The sixteen watchers that run, as "Timer3".
+QStringList runningWatchers(Fixture& fixture)
+{
+    QStringList running;
+    for (int n = 1; n <= 8; ++n) {
+        const RowNames& names = rowNames[n - 1];
+        if ((timeWindow(fixture).*names.startWatcher).enabled())
+            running << QStringLiteral("Timer%1").arg(n);
+    }
+    for (int n = 1; n <= 8; ++n) {
+        const RowNames& names = rowNames[n - 1];
+        if ((timeWindow(fixture).*names.endWatcher).enabled())
+            running << QStringLiteral("Timer%1").arg(n + 8);
+    }
+    return running;
+}
+
+QString at(qint64 t, const QString& what)
+{
+    return QStringLiteral("t=%1 %2").arg(t).arg(what);
+}
+
+QString cue(qint64 t, const QString& name)
+{
+    return at(t, QStringLiteral("cue Sounds\\%1.wav").arg(name));
+}
+
+QString port(qint64 t, int byte)
+{
+    return at(t, QStringLiteral("port 888 = %1").arg(byte));
+}
+
+const QString today = QStringLiteral("15.12.26");
+
+// Something the user does at a moment of virtual time.
+struct Action {
+    qint64 time;
+    QString what; // "off", "on" (the time control) or "toggle" (output 3's LED button)
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Moment)
+Q_DECLARE_METATYPE(QList<Action>)
+
+class TestTimeSwitch : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void window();
+    void namesAndAccessibleNames();
+    void startWatchersFollowSelectionBoxes();
+    void selectionBoxesReadOnlyWhenSwitchedOn();
+    void watchersTickInTheMiddleOfTheSecond();
+    void timeline_data();
+    void timeline();
+    void everyDayCopiesTodaysDateAndLocksTheDates();
+    void everyDayMatchesOnItsDayOnly();
+    void editTakesEffectAtTheNextTick();
+    void watchersRunWhileWindowIsShownAndAfterOk();
+    void wholeDayWithLateTicks();
+};
+
+void TestTimeSwitch::initTestCase()
+{
+    // A fixed zone: without one the C library looks at the zone file again at every reading
+    // of the local time, which would cost the day-long run below most of its time.
+    qputenv("TZ", "UTC");
+}
+
+void TestTimeSwitch::window()
+{
+    Fixture fixture;
+    TTime1& window = timeWindow(fixture);
+    QCOMPARE(window.objectName(), QStringLiteral("Time1"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Zeitschaltung"));
+    QCOMPARE(window.size(), QSize(607, 593));
+    QCOMPARE(window.Datei1->title(), QStringLiteral("Datei"));
+    QCOMPARE(window.ffnen1->text(), QStringLiteral("Öffnen"));
+    QCOMPARE(window.Speicher1->text(), QStringLiteral("Speicher"));
+    QCOMPARE(window.Datei1->actions(), (QList<QAction*>{window.ffnen1, window.Speicher1}));
+    QCOMPARE(window.Button2->text(), QStringLiteral("O.K."));
+    QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("\n"));
+    QCOMPARE(window.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(window.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(window.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(!window.Memo1->isReadOnly());
+    QCOMPARE(window.SaveDialog1.fileName(), QString());
+    QCOMPARE(window.OpenDialog1.fileName(), QString());
+    QCOMPARE(runningWatchers(fixture), QStringList());
+    for (int n = 1; n <= 8; ++n) {
+        const RowNames& names = rowNames[n - 1];
+        QCOMPARE((window.*names.selection)->text(), QStringLiteral("Anschluss %1").arg(n));
+        QVERIFY(!(window.*names.selection)->isChecked());
+        QCOMPARE((window.*names.everyDay)->text(), QStringLiteral("jeden Tag"));
+        QVERIFY(!(window.*names.everyDay)->isChecked());
+        for (QLineEdit* edit : {window.*names.startTime, window.*names.endTime}) {
+            QCOMPARE(edit->text(), QStringLiteral("00:00:00"));
+            QVERIFY(edit->isEnabled());
+        }
+        for (QLineEdit* edit : {window.*names.startDate, window.*names.endDate}) {
+            QCOMPARE(edit->text(), QStringLiteral("00.00.00"));
+            QVERIFY(edit->isEnabled());
+        }
+        for (const Timer* watcher : {&(window.*names.startWatcher), &(window.*names.endWatcher)})
+            QCOMPARE(watcher->interval(), quint32(1000));
+        // 209 and 177 pixels wide, or more where the fonts need it.
+        QCOMPARE((window.*names.startPanel)->height(), 57);
+        QCOMPARE((window.*names.endPanel)->height(), 57);
+        QVERIFY((window.*names.startPanel)->width() >= 209);
+        QVERIFY((window.*names.endPanel)->width() >= 177);
+        QVERIFY((window.*names.startPanel)->isAncestorOf(window.*names.everyDay));
+        QVERIFY((window.*names.startPanel)->isAncestorOf(window.*names.selection));
+        QVERIFY((window.*names.endPanel)->isAncestorOf(window.*names.endDate));
+    }
+}
+
+void TestTimeSwitch::namesAndAccessibleNames()
+{
+    Fixture fixture;
+    TTime1& window = timeWindow(fixture);
+    for (int n = 1; n <= 32; ++n)
+        QVERIFY2(window.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)),
+                 qPrintable(QStringLiteral("Edit%1").arg(n)));
+    for (int n = 1; n <= 8; ++n) {
+        const RowNames& names = rowNames[n - 1];
+        QCOMPARE((window.*names.selection)->objectName(), QStringLiteral("CheckBox%1").arg(n));
+        QCOMPARE((window.*names.everyDay)->objectName(), QStringLiteral("CheckBox%1").arg(n + 8));
+        QCOMPARE((window.*names.startPanel)->objectName(), QStringLiteral("Panel%1").arg(n));
+        QCOMPARE((window.*names.endPanel)->objectName(),
+                 QStringLiteral("Panel%1").arg(n == 1 ? 16 : n + 7));
+        QCOMPARE((window.*names.startTime)->accessibleName(),
+                 QStringLiteral("Startzeit Anschluss %1").arg(n));
+        QCOMPARE((window.*names.startDate)->accessibleName(),
+                 QStringLiteral("Startdatum Anschluss %1").arg(n));
+        QCOMPARE((window.*names.endTime)->accessibleName(),
+                 QStringLiteral("Endzeit Anschluss %1").arg(n));
+        QCOMPARE((window.*names.endDate)->accessibleName(),
+                 QStringLiteral("Enddatum Anschluss %1").arg(n));
+        QCOMPARE((window.*names.everyDay)->accessibleName(),
+                 QStringLiteral("jeden Tag Anschluss %1").arg(n));
+    }
+    for (QLineEdit* edit : window.findChildren<QLineEdit*>())
+        QVERIFY2(edit->objectName().startsWith(QLatin1String("Edit")),
+                 qPrintable(edit->accessibleName()));
+}
+
+void TestTimeSwitch::startWatchersFollowSelectionBoxes()
+{
+    Fixture fixture;
+    TTime1& window = timeWindow(fixture);
+    window.CheckBox2->setChecked(true);
+    window.CheckBox5->setChecked(true);
+    window.CheckBox8->setChecked(true);
+    fixture.advance(1234);
+    fixture.log.clear();
+
+    setTimeControl(fixture, true);
+    QCOMPARE(runningWatchers(fixture), (QStringList{"Timer2", "Timer5", "Timer8"}));
+
+    // An armed end watcher is left alone by switching the time control off.
+    window.Timer13.setEnabled(true);
+    setTimeControl(fixture, false);
+    QCOMPARE(runningWatchers(fixture), QStringList{"Timer13"});
+    QCOMPARE(fixture.log.lines(), (QStringList{cue(1234, "ZeitStart"), cue(1234, "Zeitstop")}));
+}
+
+void TestTimeSwitch::selectionBoxesReadOnlyWhenSwitchedOn()
+{
+    Fixture fixture;
+    TTime1& window = timeWindow(fixture);
+    window.CheckBox1->setChecked(true);
+    setTimeControl(fixture, true);
+    window.CheckBox1->setChecked(false);
+    window.CheckBox4->setChecked(true);
+    fixture.advance(5000);
+    QCOMPARE(runningWatchers(fixture), QStringList{"Timer1"});
+
+    setTimeControl(fixture, false);
+    setTimeControl(fixture, true);
+    QCOMPARE(runningWatchers(fixture), QStringList{"Timer4"});
+}
+
+void TestTimeSwitch::watchersTickInTheMiddleOfTheSecond()
+{
+    Fixture fixture;
+    TTime1& window = timeWindow(fixture);
+    window.CheckBox3->setChecked(true);
+    fixture.advance(1234);
+    setTimeControl(fixture, true);
+    // One interval after switching on is 2234: the nearest middle of a second is 2500.
+    QCOMPARE(fixture.engine.nextTick(window.Timer3), qint64(2500));
+    fixture.engine.advanceTo(2600);
+    QCOMPARE(fixture.engine.nextTick(window.Timer3), qint64(3500));
+
+    fixture.engine.advanceTo(3000);
+    setTimeControl(fixture, false);
+    QVERIFY(!fixture.engine.isScheduled(window.Timer3));
+    fixture.engine.advanceTo(3300);
+    setTimeControl(fixture, true);
+    // Switched on again at 3300: the first comparison at 4500, a fresh period.
+    QCOMPARE(fixture.engine.nextTick(window.Timer3), qint64(4500));
+}
+
+void TestTimeSwitch::timeline_data()
+{
+    QTest::addColumn<Moment>("start");
+    QTest::addColumn<Moment>("end");
+    QTest::addColumn<QList<Action>>("actions");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("watchersAfter");
+
+    // The time control is switched on at t=0 (clock 13:05:09); the clock label shows
+    // 13:05:1x from 1010 + 1000x ms on, and output 3's watchers tick at 1500 + 1000x.
+    const QString on = QStringLiteral("A3Start");
+    const QString off = QStringLiteral("A3Ende");
+
+    QTest::newRow("switches on at the start and off at the end")
+        << Moment{"13:05:13", today} << Moment{"13:05:16", today} << QList<Action>{}
+        << QStringList{cue(0, "ZeitStart"), cue(4500, on), port(4500, 4), cue(7500, off),
+                       port(7500, 0)}
+        << QStringList{};
+
+    QTest::newRow("untouched row never switches")
+        << Moment{"00:00:00", "00.00.00"} << Moment{"00:00:00", "00.00.00"} << QList<Action>{}
+        << QStringList{cue(0, "ZeitStart")} << QStringList{"Timer3"};
+
+    QTest::newRow("switched off between start and end, the end still switches back")
+        << Moment{"13:05:13", today} << Moment{"13:05:16", today} << QList<Action>{{5200, "off"}}
+        << QStringList{cue(0, "ZeitStart"),   cue(4500, on),  port(4500, 4),
+                       cue(5200, "Zeitstop"), cue(7500, off), port(7500, 0)}
+        << QStringList{};
+
+    QTest::newRow("switched off and on while the end is pending")
+        << Moment{"13:05:13", today} << Moment{"13:05:16", today}
+        << QList<Action>{{5200, "off"}, {5300, "on"}}
+        << QStringList{cue(0, "ZeitStart"),    cue(4500, on),  port(4500, 4), cue(5200, "Zeitstop"),
+                       cue(5300, "ZeitStart"), cue(7500, off), port(7500, 0)}
+        << QStringList{};
+
+    QTest::newRow("end before start: switched at the start and left so")
+        << Moment{"13:05:13", today} << Moment{"13:05:11", today} << QList<Action>{}
+        << QStringList{cue(0, "ZeitStart"), cue(4500, on), port(4500, 4)}
+        << QStringList{"Timer3", "Timer11"};
+
+    QTest::newRow("start equal to end: the end is never seen")
+        << Moment{"13:05:13", today} << Moment{"13:05:13", today} << QList<Action>{}
+        << QStringList{cue(0, "ZeitStart"), cue(4500, on), port(4500, 4)}
+        << QStringList{"Timer3", "Timer11"};
+
+    QTest::newRow("on at its start: switched off at the start, on at the end")
+        << Moment{"13:05:13", today} << Moment{"13:05:16", today} << QList<Action>{{3000, "toggle"}}
+        << QStringList{cue(0, "ZeitStart"), cue(3000, on), port(3010, 4), cue(4500, off),
+                       port(4500, 0),       cue(7500, on), port(7500, 4)}
+        << QStringList{};
+
+    QTest::newRow("toggled by hand between start and end: inverted after the end")
+        << Moment{"13:05:13", today} << Moment{"13:05:16", today} << QList<Action>{{6000, "toggle"}}
+        << QStringList{cue(0, "ZeitStart"), cue(4500, on), port(4500, 4), cue(6000, off),
+                       port(6010, 0),       cue(7500, on), port(7500, 4)}
+        << QStringList{};
+
+    QTest::newRow("start moment before switching on is missed")
+        << Moment{"13:05:13", today} << Moment{"13:05:16", today}
+        << QList<Action>{{0, "off"}, {4800, "on"}}
+        << QStringList{cue(0, "ZeitStart"), cue(0, "Zeitstop"), cue(4800, "ZeitStart")}
+        << QStringList{"Timer3"};
+
+    QTest::newRow("another day's date never matches")
+        << Moment{"13:05:13", "16.12.26"} << Moment{"13:05:16", today} << QList<Action>{}
+        << QStringList{cue(0, "ZeitStart")} << QStringList{"Timer3"};
+}
+
+void TestTimeSwitch::timeline()
+{
+    QFETCH(Moment, start);
+    QFETCH(Moment, end);
+    QFETCH(QList<Action>, actions);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, watchersAfter);
+
+    Fixture fixture;
+    plan(fixture, 3, start, end);
+    fixture.log.clear();
+    setTimeControl(fixture, true);
+    for (const Action& action : actions) {
+        fixture.engine.advanceTo(action.time);
+        if (action.what == QLatin1String("toggle"))
+            fixture.form1().ToolButton6->click();
+        else
+            setTimeControl(fixture, action.what == QLatin1String("on"));
+    }
+    fixture.engine.advanceTo(12000);
+
+    QCOMPARE(fixture.log.lines(), expected);
+    QCOMPARE(runningWatchers(fixture), watchersAfter);
+}
+
+void TestTimeSwitch::everyDayCopiesTodaysDateAndLocksTheDates()
+{
+    Fixture fixture;
+    TTime1& window = timeWindow(fixture);
+    window.Edit4->setText(QStringLiteral("13:10:00"));
+    window.Edit16->setText(QStringLiteral("01.01.27"));
+    window.CheckBox3->setChecked(true);
+    setTimeControl(fixture, true);
+    fixture.advance(1100);
+
+    window.CheckBox11->setChecked(true);
+    QCOMPARE(window.Edit16->text(), today);
+    QCOMPARE(window.Edit8->text(), today);
+    QVERIFY(!window.Edit16->isEnabled());
+    QVERIFY(!window.Edit8->isEnabled());
+    QCOMPARE(window.Edit4->text(), QStringLiteral("13:10:00"));
+    QCOMPARE(window.Edit11->text(), QStringLiteral("00:00:00"));
+    QVERIFY(window.Edit4->isEnabled());
+    QVERIFY(window.CheckBox3->isChecked());
+    QCOMPARE(runningWatchers(fixture), QStringList{"Timer3"});
+
+    window.Edit16->setText(QStringLiteral("typed"));
+    window.CheckBox11->setChecked(false);
+    QVERIFY(window.Edit16->isEnabled());
+    QVERIFY(window.Edit8->isEnabled());
+    QCOMPARE(window.Edit16->text(), QStringLiteral("typed"));
+    QCOMPARE(window.Edit8->text(), today);
+    QCOMPARE(runningWatchers(fixture), QStringList{"Timer3"});
+
+    // The other rows are not touched.
+    QCOMPARE(window.Edit13->text(), QStringLiteral("00.00.00"));
+    QCOMPARE(window.Edit23->text(), QStringLiteral("00.00.00"));
+}
+
+void TestTimeSwitch::everyDayMatchesOnItsDayOnly()
+{
+    // Ten seconds before midnight; the labels read 23:59:51 15.12.26 from 1010 ms on.
+    Fixture fixture(true, QDateTime(QDate(2026, 12, 15), QTime(23, 59, 50)));
+    TTime1& window = timeWindow(fixture);
+    fixture.advance(1100);
+    plan(fixture, 1, {"23:59:55", "x"}, {"23:59:57", "x"});
+    plan(fixture, 2, {"00:00:02", "x"}, {"00:00:04", "x"});
+    plan(fixture, 3, {"00:00:05", "x"}, {"00:00:07", "x"});
+    for (QCheckBox* box : {window.CheckBox9, window.CheckBox10, window.CheckBox11})
+        box->setChecked(true);
+    QCOMPARE(window.Edit3->text(), today);
+    fixture.log.clear();
+    setTimeControl(fixture, true);
+
+    // After midnight the user renews output 3's date by clearing and ticking its box.
+    fixture.engine.advanceTo(11000);
+    QCOMPARE(fixture.form1().dateLabelText(), QStringLiteral("16.12.26"));
+    window.CheckBox11->setChecked(false);
+    window.CheckBox11->setChecked(true);
+    QCOMPARE(window.Edit16->text(), QStringLiteral("16.12.26"));
+    fixture.engine.advanceTo(20000);
+
+    QCOMPARE(fixture.log.lines(),
+             (QStringList{cue(1100, "ZeitStart"), cue(5500, "A1Start"), port(5500, 1),
+                          cue(7500, "A1Ende"), port(7500, 0), cue(15500, "A3Start"), port(15500, 4),
+                          cue(17500, "A3Ende"), port(17500, 0)}));
+    QCOMPARE(runningWatchers(fixture), QStringList{"Timer2"});
+}
+
+void TestTimeSwitch::editTakesEffectAtTheNextTick()
+{
+    Fixture fixture;
+    TTime1& window = timeWindow(fixture);
+    plan(fixture, 5, {"13:05:30", today}, {"13:05:40", today});
+    setTimeControl(fixture, true);
+    fixture.engine.advanceTo(3600);
+    window.Edit7->setText(QStringLiteral("13:05:13"));
+    window.Edit26->setText(QStringLiteral("13:05:14"));
+    fixture.log.clear();
+    fixture.engine.advanceTo(8000);
+    QCOMPARE(fixture.log.lines(), (QStringList{cue(4500, "A5Start"), port(4500, 16),
+                                               cue(5500, "A5Ende"), port(5500, 0)}));
+}
+
+void TestTimeSwitch::watchersRunWhileWindowIsShownAndAfterOk()
+{
+    Fixture fixture;
+    TTime1& window = timeWindow(fixture);
+    plan(fixture, 8, {"13:05:12", today}, {"13:05:16", today});
+    setTimeControl(fixture, true);
+    fixture.modality.scripts[QStringLiteral("Time1")] = [&](QDialog&) {
+        fixture.engine.advanceTo(4000);
+        QTest::mouseClick(window.Button2, Qt::LeftButton);
+    };
+    fixture.engine.advanceTo(500);
+    fixture.log.clear();
+    fixture.form1().Zeitschalter1->trigger();
+    QVERIFY(!window.isVisible());
+    fixture.engine.advanceTo(8000);
+    QCOMPARE(fixture.log.lines(),
+             (QStringList{at(500, "show Time1"), cue(3500, "A8Start"), port(3500, 128),
+                          at(4000, "hidden Time1"), cue(7500, "A8Ende"), port(7500, 0)}));
+}
+
+void TestTimeSwitch::wholeDayWithLateTicks()
+{
+    Fixture fixture;
+    // Only the clock and the watchers matter here: the refresh cycle is stopped.
+    fixture.program->Aktualisierung().Edit1->setText(QStringLiteral("0"));
+    fixture.advance(10);
+    QRandomGenerator random(20261215);
+    fixture.engine.setLateness([&random] { return qint64(random.bounded(201)); });
+
+    const QString tomorrow = QStringLiteral("16.12.26");
+    const std::array<std::pair<Moment, Moment>, 8> moments = {{
+        {{"13:05:15", today}, {"13:05:16", today}},
+        {{"14:00:00", today}, {"18:30:00", today}},
+        {{"23:59:59", today}, {"00:00:00", tomorrow}},
+        {{"00:00:01", tomorrow}, {"00:00:02", tomorrow}},
+        {{"06:15:30", tomorrow}, {"12:00:00", tomorrow}},
+        {{"12:00:00", tomorrow}, {"13:05:00", tomorrow}},
+        {{"20:20:20", today}, {"20:20:21", today}},
+        {{"13:05:11", today}, {"13:05:08", tomorrow}},
+    }};
+    QStringList expected;
+    for (int n = 1; n <= 8; ++n) {
+        const auto& [start, end] = moments[n - 1];
+        plan(fixture, n, start, end);
+        const auto key = [](const Moment& m) {
+            return m.date.right(2) + m.date.mid(3, 2) + m.date.left(2) + u' ' + m.time;
+        };
+        expected << key(start) + QStringLiteral(" A%1Start").arg(n)
+                 << key(end) + QStringLiteral(" A%1Ende").arg(n);
+    }
+    expected.sort();
+    fixture.log.clear();
+    setTimeControl(fixture, true);
+    fixture.advance(86'400'000 - 10);
+
+    // Each cue, stamped with the clock's second at which it played.
+    QStringList seen;
+    for (const QString& line : fixture.log.lines()) {
+        const qsizetype space = line.indexOf(u' ');
+        const qint64 t = line.mid(2, space - 2).toLongLong();
+        const QString what = line.mid(space + 1);
+        if (!what.startsWith(QLatin1String("cue Sounds\\A")))
+            continue;
+        const QString cueName = what.mid(11).chopped(4);
+        seen << fixture.clock.now().addMSecs(t - fixture.engine.now()).toString("yyMMdd HH:mm:ss") +
+                    u' ' + cueName;
+    }
+    // Two moments in one second may be seen in either order.
+    seen.sort();
+    QCOMPARE(seen, expected);
+    QCOMPARE(runningWatchers(fixture), QStringList());
+    for (int n = 1; n <= 8; ++n)
+        QVERIFY(!fixture.form1().indicator(n)->isChecked());
+}
+
+QTEST_MAIN(TestTimeSwitch)
+#include "tst_time_switch.moc"
