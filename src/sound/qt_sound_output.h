@@ -2,14 +2,18 @@
 
 #include "sound_output.h"
 
-#include <QSoundEffect>
+#include <QAudioDevice>
 #include <QStringList>
+#include <map>
 #include <memory>
+
+class QSoundEffect;
 
 // Plays cues with QSoundEffect. A cue's stored name ("Sounds\A1Start.wav") is looked up
 // relative to the current directory first, then in the folders of the installed program.
-// Without a sound device nothing is heard; a cue whose file is missing gives the short
-// default beep instead.
+// Each file gets one effect that stays loaded for the run, so a cue heard before starts
+// without loading again. Without a sound device nothing is heard; a cue whose file is
+// missing gives the short default beep instead.
 class QtSoundOutput : public SoundOutput {
 public:
     QtSoundOutput();
@@ -23,6 +27,11 @@ public:
     static QStringList installedFolders();
 
 private:
-    std::unique_ptr<QSoundEffect> m_effect;
+    QSoundEffect& effectFor(const QString& file);
+
     QStringList m_folders;
+    // The output the effects were made for; they are made anew when the default changes.
+    QAudioDevice m_device;
+    std::map<QString, std::unique_ptr<QSoundEffect>> m_effects;
+    QSoundEffect* m_playing = nullptr;
 };
