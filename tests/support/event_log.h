@@ -14,12 +14,17 @@ public:
 
     void add(const QString& line)
     {
+        if (!enabled)
+            return;
         m_lines.append(m_now ? QStringLiteral("t=%1 %2").arg(m_now()).arg(line) : line);
     }
     const QStringList& lines() const { return m_lines; }
     // Lines containing the given text, in order.
     QStringList filtered(const QString& text) const { return m_lines.filter(text); }
     void clear() { m_lines.clear(); }
+
+    // A long run switches the log off so it does not grow without end.
+    bool enabled = true;
 
 private:
     std::function<qint64()> m_now;

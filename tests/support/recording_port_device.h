@@ -31,7 +31,10 @@ public:
             onWrite(port, value);
         if (refusing)
             throw PortRefused();
-        m_writes.append({m_now(), port, value});
+        const qint64 now = m_now();
+        m_last = {now, port, value};
+        if (keepWrites)
+            m_writes.append({now, port, value});
         const auto it = m_bytes.find(port);
         if (it == m_bytes.end() || it->second != value)
             m_log.add(QStringLiteral("port %1 = %2").arg(port).arg(value));
@@ -39,6 +42,8 @@ public:
     }
 
     const QList<Write>& writes() const { return m_writes; }
+    // The last write, kept even when keepWrites is off; time -1 before the first.
+    const Write& lastWrite() const { return m_last; }
     // The byte a port holds now, or -1 if it was never written.
     int byteAt(quint16 port) const
     {
@@ -48,11 +53,14 @@ public:
     void clearWrites() { m_writes.clear(); }
 
     bool refusing = false;
+    // A long run keeps only the bytes the ports hold, not every write.
+    bool keepWrites = true;
     std::function<void(quint16, quint8)> onWrite;
 
 private:
     EventLog& m_log;
     std::function<qint64()> m_now;
     QList<Write> m_writes;
+    Write m_last{-1, 0, 0};
     std::map<quint16, quint8> m_bytes;
 };

@@ -3,6 +3,7 @@
 #include "event_log.h"
 #include "prompts.h"
 
+#include <QHash>
 #include <QQueue>
 #include <functional>
 
@@ -34,8 +35,11 @@ public:
         m_log.add(QStringLiteral("error %1: %2").arg(caption, text));
         ++openErrors;
         maxOpenErrors = qMax(maxOpenErrors, openErrors);
+        const int sameOpen = ++m_openByText[text];
+        maxOpenWithSameText = qMax(maxOpenWithSameText, sameOpen);
         if (whileErrorOpen)
             whileErrorOpen();
+        --m_openByText[text];
         --openErrors;
     }
 
@@ -57,7 +61,9 @@ public:
     std::function<void()> whileErrorOpen;
     int openErrors = 0;
     int maxOpenErrors = 0;
+    int maxOpenWithSameText = 0;
 
 private:
     EventLog& m_log;
+    QHash<QString, int> m_openByText;
 };

@@ -6,34 +6,35 @@
 
 void VirtualTimerEngine::schedule(Timer* timer, Entry& entry, qint64 due)
 {
-    m_queue.erase({entry.deliver, entry.order, timer});
     entry.due = due;
     entry.deliver = qMax(m_now, due + (m_lateness ? m_lateness() : 0));
     entry.order = m_order++;
-    m_queue.insert({entry.deliver, entry.order, timer});
+    m_queue.push({entry.deliver, entry.order, timer});
 }
 
-void VirtualTimerEngine::unschedule(Timer* timer)
+void VirtualTimerEngine::dropStaleKeys()
 {
-    const auto it = m_entries.find(timer);
-    if (it == m_entries.end())
-        return;
-    m_queue.erase({it->second.deliver, it->second.order, timer});
-    m_entries.erase(it);
+    while (!m_queue.empty()) {
+        const auto& [deliver, order, timer] = m_queue.top();
+        const auto it = m_entries.find(timer);
+        if (it != m_entries.end() && it->second.order == order)
+            return;
+        m_queue.pop();
+    }
 }
 
 void VirtualTimerEngine::start(Timer& timer, quint32 firstDelayMs, quint32 periodMs)
 {
     if (m_shutDown)
         return;
-    const auto [it, added] = m_entries.try_emplace(&timer, Entry{0, -1, 0, 0});
+    const auto [it, added] = m_entries.try_emplace(&timer, Entry{0, 0, 0, 0});
     it->second.period = periodMs;
     schedule(&timer, it->second, m_now + firstDelayMs);
 }
 
 void VirtualTimerEngine::stop(Timer& timer)
 {
-    unschedule(&timer);
+    m_entries.erase(&timer);
 }
 
 bool VirtualTimerEngine::isScheduled(const Timer& timer) const
@@ -49,9 +50,11 @@ qint64 VirtualTimerEngine::nextTick(const Timer& timer) const
 
 bool VirtualTimerEngine::fireNext(qint64 limit)
 {
-    if (m_queue.empty() || std::get<0>(*m_queue.begin()) > limit)
+    dropStaleKeys();
+    if (m_queue.empty() || std::get<0>(m_queue.top()) > limit)
         return false;
-    Timer* next = std::get<2>(*m_queue.begin());
+    Timer* next = std::get<2>(m_queue.top());
+    m_queue.pop();
     Entry& entry = m_entries.at(next);
     m_now = qMax(m_now, entry.deliver);
     const bool busy = entry.firing;
@@ -64,9 +67,9 @@ bool VirtualTimerEngine::fireNext(qint64 limit)
     const auto it = m_entries.find(next);
     if (it != m_entries.end())
         it->second.firing = false;
-    QCoreApplication::sendPostedEvents();
     if (m_afterTick && !m_shutDown)
         m_afterTick(*next);
+    QCoreApplication::sendPostedEvents();
     return true;
 }
 

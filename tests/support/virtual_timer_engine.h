@@ -4,8 +4,9 @@
 
 #include <functional>
 #include <map>
-#include <set>
+#include <queue>
 #include <tuple>
+#include <vector>
 
 // Virtual time for tests: nothing fires until the test advances the time; then every due
 // tick fires in time order (ties in the order they were armed) and its handler runs
@@ -20,7 +21,7 @@ public:
     {
         m_shutDown = true;
         m_entries.clear();
-        m_queue.clear();
+        m_queue = {};
     }
 
     qint64 now() const { return m_now; }
@@ -38,7 +39,8 @@ public:
     // the nominal schedule (and so the next period) is unchanged.
     void setLateness(std::function<qint64()> lateness) { m_lateness = std::move(lateness); }
 
-    // Runs after every tick's handler, e.g. to check invariants.
+    // Runs right after every tick's handler, before posted events (an error box) are
+    // delivered, e.g. to check invariants.
     void setAfterTick(std::function<void(Timer&)> afterTick) { m_afterTick = std::move(afterTick); }
 
 private:
@@ -50,13 +52,15 @@ private:
         bool firing = false;
     };
 
-    using Key = std::tuple<qint64, quint64, Timer*>; // deliver, order, timer
+    // deliver, order, timer: the earliest first. A rescheduled or stopped timer leaves its
+    // old key behind; a key whose order no longer matches its entry is skipped.
+    using Key = std::tuple<qint64, quint64, Timer*>;
 
     void schedule(Timer* timer, Entry& entry, qint64 due);
-    void unschedule(Timer* timer);
+    void dropStaleKeys();
 
     std::map<Timer*, Entry> m_entries;
-    std::set<Key> m_queue; // the entries in delivery order
+    std::priority_queue<Key, std::vector<Key>, std::greater<Key>> m_queue;
     qint64 m_now = 0;
     quint64 m_order = 0;
     bool m_shutDown = false;

@@ -1,0 +1,386 @@
+#include "auto_window.h"
+#include "convert_error.h"
+#include "fixture.h"
+#include "info_window.h"
+#include "led_button.h"
+#include "main_window.h"
+#include "pack_outputs.h"
+#include "port_dialog.h"
+#include "refresh_interval_dialog.h"
+#include "sound_window.h"
+#include "time_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTest>
+
+// Days of virtual time with the refresh cycle, automatic control, the time switch and a
+// seeded random stream of user actions, checking the program's invariants after every tick.
+// VELUMAT_SOAK_HOURS sets the length (24 unless given; scripts/soak.sh runs a week) and
+// VELUMAT_SOAK_SEED repeats a run; a failure prints the seed.
+class TestSoak : public QObject {
+    Q_OBJECT
+private slots:
+    void soak();
+};
+
+namespace {
+
+class Soak {
+public:
+    Soak(quint32 seed, qint64 durationMs)
+        : m_random(seed)
+        , m_end(durationMs)
+        , m_f(true, QDateTime(QDate(2026, 12, 14), QTime(0, 0, 0)))
+    {
+        m_f.log.enabled = false;
+        m_f.port.keepWrites = false;
+        m_f.prompts.whileErrorOpen = [this] { dwell(m_random.bounded(3000)); };
+        m_f.prompts.whileConfirmOpen = [this] { dwell(m_random.bounded(2000)); };
+        m_f.engine.setAfterTick([this](Timer& timer) { afterTick(timer); });
+        setUpSchedules();
+    }
+
+    // Runs to the end or to the first broken invariant, which it returns.
+    QString run()
+    {
+        while (m_failure.isEmpty() && m_f.engine.now() < m_end) {
+            m_f.engine.advanceTo(qMin(m_end, m_f.engine.now() + 1 + m_random.bounded(900'000)));
+            if (m_failure.isEmpty())
+                act();
+            checkState("after an action");
+        }
+        if (m_failure.isEmpty())
+            leave();
+        return m_failure;
+    }
+
+    int actions() const { return m_actions; }
+    qint64 refreshTicks() const { return m_refreshTicks; }
+
+private:
+    TForm1& form1() { return m_f.form1(); }
+    TAuto& autoWindow() { return m_f.program->Auto(); }
+    TTime1& timeWindow() { return m_f.program->Time1(); }
+
+    void setUpSchedules()
+    {
+        // Outputs 1 to 3 cycle automatically; the user ticks them in the open window.
+        const QList<QLineEdit*> runEdits = {autoWindow().Edit1, autoWindow().Edit6,
+                                            autoWindow().Edit9};
+        const QList<QLineEdit*> restEdits = {autoWindow().Edit2, autoWindow().Edit4,
+                                             autoWindow().Edit7};
+        const QStringList runs = {"700", "1500", "60000"};
+        const QStringList rests = {"300", "500", "30000"};
+        for (int i = 0; i < 3; ++i) {
+            runEdits[i]->setText(runs[i]);
+            restEdits[i]->setText(rests[i]);
+        }
+        m_f.modality.scripts[QStringLiteral("Auto")] = [this](QDialog&) {
+            for (QCheckBox* box : {autoWindow().CheckBox1, autoWindow().CheckBox2,
+                                   autoWindow().CheckBox3})
+                box->setChecked(true);
+        };
+        form1().Automatisierung1->trigger();
+        form1().CheckBox9->setChecked(true);
+
+        // Outputs 4 to 8 switch at moments a few hours apart.
+        for (int output = 4; output <= 8; ++output)
+            scheduleMoment(output);
+        for (QCheckBox* box : {timeWindow().CheckBox4, timeWindow().CheckBox5,
+                               timeWindow().CheckBox6, timeWindow().CheckBox7,
+                               timeWindow().CheckBox8})
+            box->setChecked(true);
+        form1().CheckBox10->setChecked(true);
+    }
+
+    void scheduleMoment(int output)
+    {
+        const QDateTime start = m_f.clock.now().addSecs(3600 + m_random.bounded(4 * 3600));
+        const QDateTime end = start.addSecs(60 + m_random.bounded(3600));
+        // Start time, start date, end time and end date of outputs 4 to 8.
+        static const int names[5][4] = {
+            {6, 18, 17, 14}, {7, 19, 26, 20}, {9, 21, 28, 27}, {10, 22, 30, 29}, {12, 24, 32, 31}};
+        const auto edit = [this, output](int field) {
+            return timeWindow().findChild<QLineEdit*>(
+                QStringLiteral("Edit%1").arg(names[output - 4][field]));
+        };
+        const QLocale locale = m_f.clock.locale();
+        edit(0)->setText(longTimeText(locale, start.time()));
+        edit(1)->setText(shortDateText(locale, start.date()));
+        edit(2)->setText(longTimeText(locale, end.time()));
+        edit(3)->setText(shortDateText(locale, end.date()));
+    }
+
+    void dwell(qint64 ms)
+    {
+        m_f.engine.advanceTo(qMin(m_end, m_f.engine.now() + ms));
+    }
+
+    template <class T>
+    const T& pick(const QList<T>& items)
+    {
+        return items.at(m_random.bounded(int(items.size())));
+    }
+
+    void openFromMenu(QAction* item, std::function<void(QDialog&)> script, qint64 openMs)
+    {
+        QString name;
+        for (const auto& [menuItem, window] : m_windows)
+            if (menuItem == item)
+                name = window;
+        m_f.modality.scripts[name] = std::move(script);
+        m_f.modality.maxOpenMs = openMs;
+        item->trigger();
+        m_f.modality.maxOpenMs = 0;
+    }
+
+    void act()
+    {
+        ++m_actions;
+        m_windows = {{form1().Aktualisierungsintervall1, QStringLiteral("Aktualisierung")},
+                     {form1().PortEinstellungen1, QStringLiteral("Port1")},
+                     {form1().Automatisierung1, QStringLiteral("Auto")},
+                     {form1().Zeitschalter1, QStringLiteral("Time1")},
+                     {form1().Sprachausgabe1, QStringLiteral("Sound")},
+                     {form1().Info1, QStringLiteral("Form7")}};
+        switch (m_random.bounded(12)) {
+        case 0:
+        case 1:
+            form1().ledButton(1 + m_random.bounded(8))->click();
+            break;
+        case 2:
+            (m_random.bounded(2) ? form1().Button2 : form1().Button1)->click();
+            break;
+        case 3:
+            (m_random.bounded(2) ? form1().Allean1 : form1().Alleaus1)->trigger();
+            break;
+        case 4: {
+            // Open any window and leave it open for a while.
+            QAction* item = pick(m_windows).first;
+            openFromMenu(item, {}, m_random.bounded(20'000));
+            break;
+        }
+        case 5: {
+            const QString text = pick<QString>({"10", "10", "20", "$64", "0", "", "50 ",
+                                                "zehn", "-1"});
+            const bool ok = m_random.bounded(3) != 0;
+            openFromMenu(form1().Aktualisierungsintervall1, [=, this](QDialog&) {
+                m_f.program->Aktualisierung().Edit1->setText(text);
+                dwell(m_random.bounded(500));
+                if (ok)
+                    m_f.program->Aktualisierung().Button1->click();
+            }, 0);
+            // The user notices a bad or stopping interval within a minute and sets it right.
+            dwell(m_random.bounded(60'000));
+            setRefreshInterval(QStringLiteral("10"));
+            break;
+        }
+        case 6: {
+            const QString text = pick<QString>({"378", "378", "378", "3BC", "", "$378", "37G"});
+            setPortAddress(text);
+            dwell(m_random.bounded(60'000));
+            if (!validAddress())
+                setPortAddress(QStringLiteral("378"));
+            break;
+        }
+        case 7:
+            form1().CheckBox9->setChecked(!form1().CheckBox9->isChecked());
+            break;
+        case 8:
+            if (!form1().CheckBox10->isChecked())
+                for (int output = 4; output <= 8; ++output)
+                    scheduleMoment(output);
+            form1().CheckBox10->setChecked(!form1().CheckBox10->isChecked());
+            break;
+        case 9: {
+            QLineEdit* edit = pick<QLineEdit*>({autoWindow().Edit2, autoWindow().Edit4,
+                                                autoWindow().Edit7, autoWindow().Edit1});
+            edit->setText(pick<QString>({"200", "500", "1000", "0", "Edit2", "", "3000"}));
+            break;
+        }
+        case 10:
+            m_f.program->Sound().CheckBox1->setChecked(!m_f.program->Sound().CheckBox1->isChecked());
+            break;
+        case 11:
+            // The port refuses for a while, then works again.
+            m_f.port.refusing = true;
+            dwell(m_random.bounded(5000));
+            m_f.port.refusing = false;
+            break;
+        }
+        Fixture::settle();
+    }
+
+    void setRefreshInterval(const QString& text)
+    {
+        openFromMenu(form1().Aktualisierungsintervall1, [=, this](QDialog&) {
+            m_f.program->Aktualisierung().Edit1->setText(text);
+            m_f.program->Aktualisierung().Button1->click();
+        }, 0);
+    }
+
+    void setPortAddress(const QString& text)
+    {
+        openFromMenu(form1().PortEinstellungen1, [=, this](QDialog&) {
+            m_f.program->Port1().Edit1->setText(text);
+            m_f.program->Port1().Button1->click();
+        }, 0);
+    }
+
+    void leave()
+    {
+        // Leave clearing the port: no tick may write after it.
+        setPortAddress(QStringLiteral("378"));
+        m_f.prompts.answers.enqueue(Answer::Yes);
+        m_f.prompts.whileConfirmOpen = nullptr;
+        form1().Anschlsselschen1->trigger();
+        if (!m_f.engine.isShutDown())
+            fail("the program did not end through \"Anschlüsse löschen\"");
+        else if (m_f.port.byteAt(888) != 0)
+            fail("the port was not left cleared");
+    }
+
+    quint8 packed()
+    {
+        auto on = [this](int n) { return form1().indicator(n)->isChecked(); };
+        return PackOutputs(on(1), on(2), on(3), on(4), on(5), on(6), on(7), on(8));
+    }
+
+    void afterTick(Timer& timer)
+    {
+        if (!m_failure.isEmpty())
+            return;
+        if (&timer == &form1().Timer1) {
+            ++m_refreshTicks;
+            // Whenever the cycle could write, the port holds the packed indicators.
+            const bool couldWrite = !m_f.port.refusing && validAddress();
+            const auto& last = m_f.port.lastWrite();
+            if (couldWrite && (last.time != m_f.engine.now() || last.value != packed()))
+                fail("the port does not hold the packed indicators after a refresh tick");
+            return;
+        }
+        // The clock and the Info window switch nothing.
+        if (&timer == &form1().Time || &timer == &m_f.program->Form7().Timer1)
+            return;
+        checkState("after a tick", false);
+    }
+
+    bool validAddress()
+    {
+        const QString& address = m_f.program->port().PortAddress();
+        if (address != m_lastAddress) {
+            m_lastAddress = address;
+            try {
+                m_f.program->port().portNumber();
+                m_addressValid = true;
+            } catch (const ConvertError&) {
+                m_addressValid = false;
+            }
+        }
+        return m_addressValid;
+    }
+
+    // Whole checks the engine's schedule of every timer too, which is slower.
+    void checkState(const char* where, bool whole = true)
+    {
+        if (!m_failure.isEmpty())
+            return;
+        for (int n = 1; n <= 8; ++n) {
+            const int image = form1().ledButton(n)->imageIndex();
+            if ((image == 8) != form1().indicator(n)->isChecked())
+                return fail(QStringLiteral("LED %1 shows %2 against its indicator, %3")
+                                .arg(n).arg(image).arg(QLatin1String(where)));
+        }
+        if (m_f.prompts.maxOpenWithSameText > 1)
+            return fail("two error boxes with the same message were open at once");
+
+        const bool autoOn = form1().CheckBox9->isChecked();
+        const bool timeOn = form1().CheckBox10->isChecked();
+        const QList<Timer*> autoTimers = {
+            &autoWindow().Timer1,  &autoWindow().Timer2,  &autoWindow().Timer3,
+            &autoWindow().Timer4,  &autoWindow().Timer5,  &autoWindow().Timer6,
+            &autoWindow().Timer7,  &autoWindow().Timer8,  &autoWindow().Timer9,
+            &autoWindow().Timer10, &autoWindow().Timer11, &autoWindow().Timer12,
+            &autoWindow().Timer13, &autoWindow().Timer14, &autoWindow().Timer15,
+            &autoWindow().Timer16};
+        const QList<Timer*> startWatchers = {&timeWindow().Timer1, &timeWindow().Timer2,
+                                             &timeWindow().Timer3, &timeWindow().Timer4,
+                                             &timeWindow().Timer5, &timeWindow().Timer6,
+                                             &timeWindow().Timer7, &timeWindow().Timer8};
+        const QList<Timer*> endWatchers = {&timeWindow().Timer9,  &timeWindow().Timer10,
+                                           &timeWindow().Timer11, &timeWindow().Timer12,
+                                           &timeWindow().Timer13, &timeWindow().Timer14,
+                                           &timeWindow().Timer15, &timeWindow().Timer16};
+        for (Timer* t : autoTimers) {
+            if (!autoOn && t->enabled())
+                return fail(QStringLiteral("a cycle timer runs with automatic control off, %1")
+                                .arg(QLatin1String(where)));
+        }
+        for (Timer* t : startWatchers) {
+            if (!timeOn && t->enabled())
+                return fail(QStringLiteral("a start watcher runs with the time control off, %1")
+                                .arg(QLatin1String(where)));
+        }
+        if (!whole)
+            return;
+        // No timer ticks that is stopped, and none that runs is forgotten.
+        QList<Timer*> all = autoTimers + startWatchers + endWatchers;
+        all << &form1().Timer1 << &form1().Time << &m_f.program->Form7().Timer1;
+        for (Timer* t : all) {
+            if (m_f.engine.isScheduled(*t) != t->running())
+                return fail(QStringLiteral("a timer's ticks do not match its state, %1")
+                                .arg(QLatin1String(where)));
+        }
+        if (!form1().Time.running() || !m_f.program->Form7().Timer1.running())
+            return fail("the clock or the Info timer stopped");
+    }
+
+    void fail(const QString& what)
+    {
+        if (m_failure.isEmpty())
+            m_failure = QStringLiteral("t=%1 ms: %2").arg(m_f.engine.now()).arg(what);
+    }
+    void fail(const char* what) { fail(QString::fromUtf8(what)); }
+
+    QRandomGenerator m_random;
+    qint64 m_end;
+    Fixture m_f;
+    // The menu items that open the windows, in a fixed order so a seed repeats its run.
+    QList<std::pair<QAction*, QString>> m_windows;
+    QString m_failure;
+    QString m_lastAddress;
+    bool m_addressValid = false;
+    int m_actions = 0;
+    qint64 m_refreshTicks = 0;
+};
+
+} // namespace
+
+void TestSoak::soak()
+{
+    const qint64 hours = qEnvironmentVariableIsSet("VELUMAT_SOAK_HOURS")
+                             ? qEnvironmentVariableIntValue("VELUMAT_SOAK_HOURS")
+                             : 24;
+    const quint32 seed = qEnvironmentVariableIsSet("VELUMAT_SOAK_SEED")
+                             ? quint32(qEnvironmentVariable("VELUMAT_SOAK_SEED").toUInt())
+                             : QRandomGenerator::global()->generate();
+    QElapsedTimer wall;
+    wall.start();
+    Soak soak(seed, hours * 3600 * 1000);
+    const QString failure = soak.run();
+    QVERIFY2(failure.isEmpty(),
+             qPrintable(QStringLiteral("seed %1 (VELUMAT_SOAK_SEED=%1 repeats it): %2")
+                            .arg(seed).arg(failure)));
+    qInfo("seed %u: %lld simulated hours, %d user actions, %lld refresh ticks in %.1f s "
+          "(%.0f simulated seconds per real second)",
+          seed, hours, soak.actions(), soak.refreshTicks(), wall.elapsed() / 1000.0,
+          hours * 3600.0 / qMax<qint64>(1, wall.elapsed()) * 1000.0);
+}
+
+QTEST_MAIN(TestSoak)
+#include "tst_soak.moc"
