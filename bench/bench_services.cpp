@@ -1,0 +1,20 @@
+#include "bench_services.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+BenchServices::BenchServices(TimerEngine& timers)
+    : m_errors(m_prompts, QStringLiteral("Velumat"))
+    , m_events(m_errors)
+    , m_services{timers, m_events, m_clock, m_prompts, m_modality, m_sound}
+{
+}
+
+bool BenchServices::checkNoErrors(const char* label)
+{
+    QCoreApplication::sendPostedEvents();
+    for (const QString& message : m_prompts.errors())
+        std::printf("    %s: the program reported \"%s\"; the figures above are not valid\n", label,
+                    qPrintable(message));
+    return m_prompts.errors().isEmpty();
+}
