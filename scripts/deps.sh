@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing Velumat need.
+# Installs the Debian 12 packages that building, running, testing and packaging Velumat need.
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
     libqt6multimedia6 qt6-qpa-plugins
+    dpkg-dev file
 )
 
 if [ "${VELUMAT_SKIP_DEPS:-}" = 1 ]; then
