@@ -1,6 +1,6 @@
 # Debian package of the installed files: cpack -G DEB in the build folder.
 
-set(VELUMAT_PACKAGE_MAINTAINER "Velumat maintainers <maintainers@users.noreply.c-seed-ccbbc62f.example>"
+set(VELUMAT_PACKAGE_MAINTAINER "Velumat maintainers <maintainers@velumat.invalid>"
     CACHE STRING "Maintainer named in the Debian package")
 
 set(CPACK_GENERATOR DEB)

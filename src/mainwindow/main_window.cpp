@@ -134,6 +134,9 @@ void TForm1::buildControls()
                                      QStringLiteral("Sounds\\A%1Start.wav").arg(n),
                                      QStringLiteral("Sounds\\A%1Ende.wav").arg(n)};
     }
+    // Room for every button: a squeezed tool bar would hide the last LEDs behind its
+    // overflow arrow.
+    ToolBar1->setMinimumWidth(ToolBar1->sizeHint().width());
     controlLayout->addWidget(ToolBar1);
 
     auto* buttons = new QHBoxLayout;
