@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running, testing and packaging Velumat need.
+# Installs the Debian 12 packages that building, running, testing and packaging Velumat need,
+# and any further packages named as arguments.
 set -euo pipefail
 
 packages=(
@@ -7,6 +8,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
     libqt6multimedia6 qt6-qpa-plugins
     dpkg-dev file
+    "$@"
 )
 
 if [ "${VELUMAT_SKIP_DEPS:-}" = 1 ]; then

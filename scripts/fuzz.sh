@@ -14,23 +14,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
 fi
 targets=(fuzz_str_to_int fuzz_schedule_file)
 
-scripts/deps.sh
-if [ "${VELUMAT_SKIP_DEPS:-}" != 1 ]; then
-    missing=()
-    for p in clang libclang-rt-14-dev; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-            missing+=("$p")
-    done
-    if [ ${#missing[@]} -gt 0 ]; then
-        sudo=()
-        if [ "$(id -u)" -ne 0 ]; then
-            sudo=(sudo)
-        fi
-        export DEBIAN_FRONTEND=noninteractive
-        "${sudo[@]}" apt-get update
-        "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-    fi
-fi
+scripts/deps.sh clang libclang-rt-14-dev
 
 cmake --preset fuzz
 cmake --build --preset fuzz

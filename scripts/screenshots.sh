@@ -9,21 +9,11 @@ sudo=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo)
 fi
-tools=(xvfb xdotool x11-utils imagemagick locales)
-missing=()
-for p in "${tools[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update
-    "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+scripts/deps.sh xvfb xdotool x11-utils imagemagick locales
 if ! locale -a | grep -qix 'de_DE.utf-\?8'; then
     "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
-scripts/deps.sh
 build="${VELUMAT_BUILD_DIR:-build/default}"
 if [ "$build" = build/default ]; then
     cmake --preset default

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "output_snapshot.h"
 #include "led_button.h"
 #include "main_window.h"
 
@@ -12,18 +13,6 @@ namespace {
 QString outputs(const QString& leds, const QString& on)
 {
     return QStringLiteral("leds %1 on %2").arg(leds, on);
-}
-
-// The eight LED images and indicators at a glance: "leds 01834567 on --x-----".
-QString outputs(const TForm1& form)
-{
-    QString leds;
-    QString on;
-    for (int n = 1; n <= 8; ++n) {
-        leds += QString::number(form.ledButton(n)->imageIndex());
-        on += form.indicator(n)->isChecked() ? u'x' : u'-';
-    }
-    return outputs(leds, on);
 }
 
 // Logs each change of an indicator, and the outputs as they stand when a cue starts, so

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "output_snapshot.h"
 #include "led_button.h"
 #include "main_window.h"
 
@@ -10,18 +11,6 @@
 namespace {
 
 const QString question = QStringLiteral("confirm Informationen: Wollwn Sie fortfahren? -> ");
-
-// The eight LED images and indicators at a glance: "leds 81234568 on x------x".
-QString outputs(const TForm1& form)
-{
-    QString leds;
-    QString on;
-    for (int n = 1; n <= 8; ++n) {
-        leds += QString::number(form.ledButton(n)->imageIndex());
-        on += form.indicator(n)->isChecked() ? u'x' : u'-';
-    }
-    return QStringLiteral("leds %1 on %2").arg(leds, on);
-}
 
 // Outputs 1 and 8 on, the port holding 129 since the tick at 10 ms; the log starts at 15 ms.
 void outputsOneAndEightOn(Fixture& fixture)

@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "output_snapshot.h"
 #include "led_button.h"
 #include "main_window.h"
 #include "qt_sound_output.h"
@@ -27,17 +28,6 @@ const QStringList cueTable = {
     QStringLiteral("Sounds\\ZeitStart.wav"), QStringLiteral("Sounds\\Zeitstop.wav"),
     QStringLiteral("Sounds\\Achtung2.wav"),  QStringLiteral("Sounds\\Achtung.wav"),
 };
-
-QString outputs(const TForm1& form)
-{
-    QString leds;
-    QString on;
-    for (int n = 1; n <= 8; ++n) {
-        leds += QString::number(form.ledButton(n)->imageIndex());
-        on += form.indicator(n)->isChecked() ? u'x' : u'-';
-    }
-    return QStringLiteral("leds %1 on %2").arg(leds, on);
-}
 
 // Every kind of event that has a cue, and some that have none, ending with "Anschlüsse
 // löschen" answered Yes.

@@ -1,5 +1,6 @@
 #include "auto_window.h"
 
+#include "credit_bar.h"
 #include "event_boundary.h"
 #include "main_window.h"
 #include "services.h"
@@ -155,12 +156,7 @@ void TAuto::buildControls(Services& services) {
     connect(Button1, &QPushButton::clicked, this, services.events.wrap([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, services.events.wrap([this] { Button2Click(); }));
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    auto* credit = new QLabel(QStringLiteral("Velumat"), StatusBar1);
-    credit->setMinimumWidth(50);
-    StatusBar1->addWidget(credit);
+    StatusBar1 = createCreditBar(this);
     const int barHeight = StatusBar1->sizeHint().height();
     StatusBar1->setGeometry(0, clientHeight - barHeight, clientWidth, barHeight);
 }

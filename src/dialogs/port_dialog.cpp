@@ -1,5 +1,6 @@
 #include "port_dialog.h"
 
+#include "credit_bar.h"
 #include "event_boundary.h"
 #include "port.h"
 #include "services.h"
@@ -31,9 +32,7 @@ TPort1::TPort1(Services& services, Port& port)
     layout->addWidget(Button1, 1, 0, 1, 2, Qt::AlignHCenter);
     connect(Button1, &QPushButton::clicked, this, services.events.wrap([this] { Button1Click(); }));
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->addWidget(new QLabel(QStringLiteral("Velumat"), StatusBar1));
+    StatusBar1 = createCreditBar(this);
     layout->addWidget(StatusBar1, 2, 0, 1, 2);
 
     setFixedSize(215, 115);

@@ -1,5 +1,6 @@
 #include "refresh_interval_dialog.h"
 
+#include "credit_bar.h"
 #include "event_boundary.h"
 #include "services.h"
 #include "str_to_int.h"
@@ -39,9 +40,7 @@ TAktualisierung::TAktualisierung(Services& services, Timer& refreshTimer)
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
     connect(Button1, &QPushButton::clicked, this, services.events.wrap([this] { Button1Click(); }));
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->addWidget(new QLabel(QStringLiteral("Velumat"), StatusBar1));
+    StatusBar1 = createCreditBar(this);
     layout->addWidget(StatusBar1);
 
     setFixedSize(295, 202);

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "credit_bar.h"
 #include "clock.h"
 #include "event_boundary.h"
 #include "led_button.h"
@@ -175,11 +176,8 @@ void TForm1::buildControls()
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(2, 1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    auto* credit = new QLabel(QStringLiteral("Velumat"), StatusBar1);
-    credit->setMinimumWidth(50);
-    StatusBar1->addWidget(credit);
+    StatusBar1 = createCreditBar(this);
+    StatusBar1->setSizeGripEnabled(true); // the main window's frame is resizable
     setStatusBar(StatusBar1);
 
     setTabOrder(Button1, Button2);

@@ -1,5 +1,6 @@
 #include "time_window.h"
 
+#include "credit_bar.h"
 #include "event_boundary.h"
 #include "main_window.h"
 #include "services.h"
@@ -108,12 +109,7 @@ TTime1::TTime1(Services& services, TForm1& form1)
     layout->setMenuBar(MainMenu1);
     layout->addLayout(buildRows(), 1);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
-    auto* credit = new QLabel(QStringLiteral("Velumat"), StatusBar1);
-    credit->setMinimumWidth(50);
-    StatusBar1->addWidget(credit);
+    StatusBar1 = createCreditBar(this);
     layout->addWidget(StatusBar1);
 
     for (Timer* watcher :
