@@ -95,20 +95,24 @@ const std::array<RowNames, 8> rowNames = {{
      &TAuto::Timer16},
 }};
 
-TAuto& autoWindow(Fixture& fixture) {
+TAuto& autoWindow(Fixture& fixture)
+{
     return fixture.program->Auto();
 }
 
-QLineEdit* runTimeEdit(Fixture& fixture, int output) {
+QLineEdit* runTimeEdit(Fixture& fixture, int output)
+{
     return autoWindow(fixture).*rowNames[output - 1].runTime;
 }
 
-QLineEdit* restTimeEdit(Fixture& fixture, int output) {
+QLineEdit* restTimeEdit(Fixture& fixture, int output)
+{
     return autoWindow(fixture).*rowNames[output - 1].restTime;
 }
 
 // Ticks output n's selection box; a null text leaves the edit's design text.
-void select(Fixture& fixture, int output, const QString& runTime, const QString& restTime) {
+void select(Fixture& fixture, int output, const QString& runTime, const QString& restTime)
+{
     if (!runTime.isNull())
         runTimeEdit(fixture, output)->setText(runTime);
     if (!restTime.isNull())
@@ -117,14 +121,16 @@ void select(Fixture& fixture, int output, const QString& runTime, const QString&
 }
 
 // A user's click on the automatic-control switch; the event loop then shows any error box.
-void setSwitch(Fixture& fixture, bool on) {
+void setSwitch(Fixture& fixture, bool on)
+{
     fixture.form1().CheckBox9->setChecked(on);
     Fixture::settle();
 }
 
 // The sixteen timers that differ from their design state (disabled; Timer1 0 ms, the
 // others 1000 ms), as "Timer3 enabled 1000".
-QStringList changedTimers(Fixture& fixture) {
+QStringList changedTimers(Fixture& fixture)
+{
     QStringList changed;
     for (int n = 1; n <= 8; ++n) {
         const RowNames& names = rowNames[n - 1];
@@ -143,7 +149,8 @@ QStringList changedTimers(Fixture& fixture) {
     return changed;
 }
 
-QStringList withoutPort(const EventLog& log) {
+QStringList withoutPort(const EventLog& log)
+{
     QStringList lines;
     for (const QString& line : log.lines())
         if (!line.contains(QLatin1String(" port ")))
@@ -151,27 +158,33 @@ QStringList withoutPort(const EventLog& log) {
     return lines;
 }
 
-QString at(qint64 t, const QString& what) {
+QString at(qint64 t, const QString& what)
+{
     return QStringLiteral("t=%1 %2").arg(t).arg(what);
 }
 
-QString cue(qint64 t, const QString& name) {
+QString cue(qint64 t, const QString& name)
+{
     return at(t, QStringLiteral("cue Sounds\\%1.wav").arg(name));
 }
 
-QString on(qint64 t, int output) {
+QString on(qint64 t, int output)
+{
     return cue(t, QStringLiteral("A%1Start").arg(output));
 }
 
-QString off(qint64 t, int output) {
+QString off(qint64 t, int output)
+{
     return cue(t, QStringLiteral("A%1Ende").arg(output));
 }
 
-QString port(qint64 t, int byte) {
+QString port(qint64 t, int byte)
+{
     return at(t, QStringLiteral("port 888 = %1").arg(byte));
 }
 
-QString error(qint64 t, const QString& text) {
+QString error(qint64 t, const QString& text)
+{
     return at(t, QStringLiteral("error Velumat: '%1' ist kein gültiger Integerwert.").arg(text));
 }
 
@@ -207,7 +220,8 @@ private slots:
     void repeatingFailureShowsOneBoxAtATime();
 };
 
-void TestAutomatic::window() {
+void TestAutomatic::window()
+{
     Fixture fixture;
     TAuto& window = autoWindow(fixture);
     QCOMPARE(window.objectName(), QStringLiteral("Auto"));
@@ -232,13 +246,15 @@ void TestAutomatic::window() {
     QCOMPARE(names, expected);
 }
 
-void TestAutomatic::rowControls_data() {
+void TestAutomatic::rowControls_data()
+{
     QTest::addColumn<int>("output");
     for (int n = 1; n <= 8; ++n)
         QTest::addRow("output %d", n) << n;
 }
 
-void TestAutomatic::rowControls() {
+void TestAutomatic::rowControls()
+{
     QFETCH(int, output);
     Fixture fixture;
     TAuto& window = autoWindow(fixture);
@@ -283,7 +299,8 @@ void TestAutomatic::rowControls() {
     QCOMPARE(restTimer.interval(), quint32(1000));
 }
 
-void TestAutomatic::timeline_data() {
+void TestAutomatic::timeline_data()
+{
     QTest::addColumn<int>("output");
     QTest::addColumn<QString>("runTime");
     QTest::addColumn<QString>("restTime");
@@ -331,7 +348,8 @@ void TestAutomatic::timeline_data() {
         << QStringList{cue(0, "AutoStart")} << QStringList{};
 }
 
-void TestAutomatic::timeline() {
+void TestAutomatic::timeline()
+{
     QFETCH(int, output);
     QFETCH(QString, runTime);
     QFETCH(QString, restTime);
@@ -354,7 +372,8 @@ void TestAutomatic::timeline() {
     QCOMPARE(changedTimers(fixture), timers);
 }
 
-void TestAutomatic::whileRunning_data() {
+void TestAutomatic::whileRunning_data()
+{
     QTest::addColumn<int>("output");
     QTest::addColumn<Action>("action");
     QTest::addColumn<QStringList>("expected");
@@ -416,7 +435,8 @@ void TestAutomatic::whileRunning_data() {
         << QStringList{"Timer15 enabled 1000", "Timer16 disabled 500"};
 }
 
-void TestAutomatic::whileRunning() {
+void TestAutomatic::whileRunning()
+{
     QFETCH(int, output);
     QFETCH(Action, action);
     QFETCH(QStringList, expected);
@@ -434,7 +454,8 @@ void TestAutomatic::whileRunning() {
     QCOMPARE(changedTimers(fixture), timers);
 }
 
-void TestAutomatic::failures_data() {
+void TestAutomatic::failures_data()
+{
     QTest::addColumn<QList<Selection>>("selections");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("timers");
@@ -467,7 +488,8 @@ void TestAutomatic::failures_data() {
         << QStringList{"Timer11 enabled 1000", "Timer12 enabled 1000"};
 }
 
-void TestAutomatic::failures() {
+void TestAutomatic::failures()
+{
     QFETCH(QList<Selection>, selections);
     QFETCH(QStringList, expected);
     QFETCH(QStringList, timers);
@@ -484,7 +506,8 @@ void TestAutomatic::failures() {
     QVERIFY(fixture.form1().CheckBox9->isChecked());
 }
 
-void TestAutomatic::openingClearsSelectionAndLeavesCycles() {
+void TestAutomatic::openingClearsSelectionAndLeavesCycles()
+{
     Fixture fixture;
     TAuto& window = autoWindow(fixture);
     select(fixture, 2, "1000", "500");
@@ -518,7 +541,8 @@ void TestAutomatic::openingClearsSelectionAndLeavesCycles() {
     QVERIFY(window.CheckBox3->isChecked());
 }
 
-void TestAutomatic::loeschenEmptiesEditsThenRunTickFails() {
+void TestAutomatic::loeschenEmptiesEditsThenRunTickFails()
+{
     Fixture fixture;
     TAuto& window = autoWindow(fixture);
     select(fixture, 2, "1000", "500");
@@ -563,7 +587,8 @@ void TestAutomatic::loeschenEmptiesEditsThenRunTickFails() {
                           error(3500, ""), off(3500, 7), error(3500, "")}));
 }
 
-void TestAutomatic::repeatingFailureShowsOneBoxAtATime() {
+void TestAutomatic::repeatingFailureShowsOneBoxAtATime()
+{
     Fixture fixture;
     select(fixture, 2, "1000", "x");
     // The user reads each box for 2.5 s before clicking OK; the timers go on meanwhile.

@@ -22,14 +22,22 @@ void TestErrorBox::boxText_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("conversion error") << "'Edit1' ist kein gültiger Integerwert"
                                       << "'Edit1' ist kein gültiger Integerwert.";
-    QTest::newRow("port refused") << "Privilegierte Anweisung" << "Privilegierte Anweisung.";
-    QTest::newRow("ends with a full stop") << "Fertig." << "Fertig.";
-    QTest::newRow("ends with a bracket, which sorts before") << "(Fehler)" << "(Fehler)";
-    QTest::newRow("ends with an exclamation mark") << "Halt!" << "Halt!";
-    QTest::newRow("ends with a digit, which sorts after") << "Fehler 5" << "Fehler 5.";
-    QTest::newRow("ends with a slash, which sorts after") << "a/" << "a/.";
-    QTest::newRow("ends with a dash, which sorts before") << "a-" << "a-";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("port refused") << "Privilegierte Anweisung"
+                                  << "Privilegierte Anweisung.";
+    QTest::newRow("ends with a full stop") << "Fertig."
+                                           << "Fertig.";
+    QTest::newRow("ends with a bracket, which sorts before") << "(Fehler)"
+                                                             << "(Fehler)";
+    QTest::newRow("ends with an exclamation mark") << "Halt!"
+                                                   << "Halt!";
+    QTest::newRow("ends with a digit, which sorts after") << "Fehler 5"
+                                                          << "Fehler 5.";
+    QTest::newRow("ends with a slash, which sorts after") << "a/"
+                                                          << "a/.";
+    QTest::newRow("ends with a dash, which sorts before") << "a-"
+                                                          << "a-";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestErrorBox::boxText()
@@ -43,10 +51,14 @@ void TestErrorBox::applicationTitle_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("installed: the first letter stays as it is") << "/usr/bin/velumat" << "velumat";
-    QTest::newRow("upper case") << "/opt/VELUMAT.EXE" << "Velumat";
-    QTest::newRow("mixed case") << "build/ProgSteuerung" << "Progsteuerung";
-    QTest::newRow("dotted name keeps all but the extension") << "/x/Velu.MAT.bin" << "Velu.mat";
+    QTest::newRow("installed: the first letter stays as it is") << "/usr/bin/velumat"
+                                                                << "velumat";
+    QTest::newRow("upper case") << "/opt/VELUMAT.EXE"
+                                << "Velumat";
+    QTest::newRow("mixed case") << "build/ProgSteuerung"
+                                << "Progsteuerung";
+    QTest::newRow("dotted name keeps all but the extension") << "/x/Velu.MAT.bin"
+                                                             << "Velu.mat";
 }
 
 void TestErrorBox::applicationTitle()

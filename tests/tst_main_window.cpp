@@ -207,7 +207,7 @@ void TestMainWindow::typedIntervalAppliesFromTheTickAfter()
     f.advance(25);
     // The user replaces "10" by "50", typing 5 first: the intermediate number applies too.
     edit->setText(QStringLiteral("5"));
-    f.advance(10); // the tick at 30 reads 5: the next comes at 35
+    f.advance(10);                       // the tick at 30 reads 5: the next comes at 35
     edit->setText(QStringLiteral("50")); // the tick at 40 reads 50
     f.advance(200);
     QCOMPARE(writeTimes(f.port), QList<int>({0, 10, 20, 30, 35, 40, 90, 140, 190}));
@@ -248,17 +248,20 @@ void TestMainWindow::failures_data()
     QTest::addColumn<bool>("written");
     QTest::addColumn<bool>("intervalRead");
     QTest::newRow("address not convertible")
-        << "$" << false << "50" << "'$' ist kein gültiger Integerwert." << false << false;
+        << "$" << false << "50"
+        << "'$' ist kein gültiger Integerwert." << false << false;
     QTest::newRow("address with a blank")
-        << "$378 " << false << "50" << "'$378 ' ist kein gültiger Integerwert." << false
-        << false;
-    QTest::newRow("port refused") << "$378" << true << "50" << "Privilegierte Anweisung." << false
-                                  << false;
-    QTest::newRow("interval emptied")
-        << "$378" << false << "" << "'' ist kein gültiger Integerwert." << true << false;
+        << "$378 " << false << "50"
+        << "'$378 ' ist kein gültiger Integerwert." << false << false;
+    QTest::newRow("port refused") << "$378" << true << "50"
+                                  << "Privilegierte Anweisung." << false << false;
+    QTest::newRow("interval emptied") << "$378" << false << ""
+                                      << "'' ist kein gültiger Integerwert." << true << false;
     QTest::newRow("interval with a trailing blank")
-        << "$378" << false << "50 " << "'50 ' ist kein gültiger Integerwert." << true << false;
-    QTest::newRow("all well") << "$378" << false << "50" << "" << true << true;
+        << "$378" << false << "50 "
+        << "'50 ' ist kein gültiger Integerwert." << true << false;
+    QTest::newRow("all well") << "$378" << false << "50"
+                              << "" << true << true;
 }
 
 void TestMainWindow::failures()
@@ -280,7 +283,8 @@ void TestMainWindow::failures()
     f.advance(5);
 
     const QStringList errors = f.log.filtered(QStringLiteral("error"));
-    QCOMPARE(errors, error.isEmpty() ? QStringList() : QStringList({"t=20 error Velumat: " + error}));
+    QCOMPARE(errors,
+             error.isEmpty() ? QStringList() : QStringList({"t=20 error Velumat: " + error}));
     QCOMPARE(f.port.writes().size(), written ? 1 : 0);
     QCOMPARE(f.form1().Timer1.interval(), intervalRead ? 50u : 10u);
     // The timer keeps its period and the next tick starts again from the first step.
@@ -336,12 +340,18 @@ void TestMainWindow::menuOpensEachWindowModally_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("window");
-    QTest::newRow("Automatisierung") << "Automatisierung1" << "Auto";
-    QTest::newRow("Zeitschalter") << "Zeitschalter1" << "Time1";
-    QTest::newRow("Aktualisierungsintervall") << "Aktualisierungsintervall1" << "Aktualisierung";
-    QTest::newRow("Port Einstellungen") << "PortEinstellungen1" << "Port1";
-    QTest::newRow("Sprachausgabe") << "Sprachausgabe1" << "Sound";
-    QTest::newRow("Info") << "Info1" << "Form7";
+    QTest::newRow("Automatisierung") << "Automatisierung1"
+                                     << "Auto";
+    QTest::newRow("Zeitschalter") << "Zeitschalter1"
+                                  << "Time1";
+    QTest::newRow("Aktualisierungsintervall") << "Aktualisierungsintervall1"
+                                              << "Aktualisierung";
+    QTest::newRow("Port Einstellungen") << "PortEinstellungen1"
+                                        << "Port1";
+    QTest::newRow("Sprachausgabe") << "Sprachausgabe1"
+                                   << "Sound";
+    QTest::newRow("Info") << "Info1"
+                          << "Form7";
 }
 
 void TestMainWindow::menuOpensEachWindowModally()

@@ -66,9 +66,9 @@ void TestQtPrompts::confirmation()
             box.close();
     });
     QtPrompts prompts;
-    QCOMPARE(prompts.confirm(QStringLiteral("Informationen"),
-                             QStringLiteral("Wollwn Sie fortfahren?")),
-             answer);
+    QCOMPARE(
+        prompts.confirm(QStringLiteral("Informationen"), QStringLiteral("Wollwn Sie fortfahren?")),
+        answer);
 }
 
 void TestQtPrompts::confirmationLooksAsItShould()

@@ -1,8 +1,8 @@
 #include "fixture.h"
-#include "str_to_int.h"
 #include "main_window.h"
 #include "port_dialog.h"
 #include "refresh_interval_dialog.h"
+#include "str_to_int.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -26,8 +26,7 @@ private slots:
 namespace {
 
 // Opens the dialog from the menu; the script types text and, if asked, clicks O.K.
-void openAndType(Fixture& f, const QString& window, const QString& text, bool ok,
-                 QAction* item)
+void openAndType(Fixture& f, const QString& window, const QString& text, bool ok, QAction* item)
 {
     f.modality.scripts[window] = [text, ok](QDialog& dialog) {
         auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"));
@@ -59,7 +58,8 @@ void TestSettingsDialogs::refreshIntervalOk_data()
         << "-1" << 0xFFFFFFFFu << "" << qint64(15) + 0xFFFFFFFF;
     QTest::newRow("trailing blank refused")
         << "50 " << 10u << "'50 ' ist kein gültiger Integerwert." << qint64(20);
-    QTest::newRow("empty refused") << "" << 10u << "'' ist kein gültiger Integerwert." << qint64(20);
+    QTest::newRow("empty refused")
+        << "" << 10u << "'' ist kein gültiger Integerwert." << qint64(20);
     QTest::newRow("letters refused")
         << "zehn" << 10u << "'zehn' ist kein gültiger Integerwert." << qint64(20);
     QTest::newRow("beyond 32 bits refused")
@@ -127,12 +127,24 @@ void TestSettingsDialogs::portOk_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("error");
-    QTest::newRow("3BC") << "3BC" << "$3BC" << "";
-    QTest::newRow("lower case") << "278" << "$278" << "";
-    QTest::newRow("empty") << "" << "$" << "'$' ist kein gültiger Integerwert.";
-    QTest::newRow("typed dollar") << "$378" << "$$378" << "'$$378' ist kein gültiger Integerwert.";
-    QTest::newRow("trailing blank") << "378 " << "$378 " << "'$378 ' ist kein gültiger Integerwert.";
-    QTest::newRow("0x prefix") << "0x378" << "$0x378" << "'$0x378' ist kein gültiger Integerwert.";
+    QTest::newRow("3BC") << "3BC"
+                         << "$3BC"
+                         << "";
+    QTest::newRow("lower case") << "278"
+                                << "$278"
+                                << "";
+    QTest::newRow("empty") << ""
+                           << "$"
+                           << "'$' ist kein gültiger Integerwert.";
+    QTest::newRow("typed dollar") << "$378"
+                                  << "$$378"
+                                  << "'$$378' ist kein gültiger Integerwert.";
+    QTest::newRow("trailing blank") << "378 "
+                                    << "$378 "
+                                    << "'$378 ' ist kein gültiger Integerwert.";
+    QTest::newRow("0x prefix") << "0x378"
+                               << "$0x378"
+                               << "'$0x378' ist kein gültiger Integerwert.";
 }
 
 void TestSettingsDialogs::portOk()

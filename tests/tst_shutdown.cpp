@@ -1,7 +1,7 @@
 #include "fixture.h"
-#include "output_snapshot.h"
 #include "led_button.h"
 #include "main_window.h"
+#include "output_snapshot.h"
 
 #include <QAction>
 #include <QCheckBox>

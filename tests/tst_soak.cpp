@@ -81,8 +81,8 @@ private:
             restEdits[i]->setText(rests[i]);
         }
         m_f.modality.scripts[QStringLiteral("Auto")] = [this](QDialog&) {
-            for (QCheckBox* box : {autoWindow().CheckBox1, autoWindow().CheckBox2,
-                                   autoWindow().CheckBox3})
+            for (QCheckBox* box :
+                 {autoWindow().CheckBox1, autoWindow().CheckBox2, autoWindow().CheckBox3})
                 box->setChecked(true);
         };
         form1().Automatisierung1->trigger();
@@ -91,9 +91,9 @@ private:
         // Outputs 4 to 8 switch at moments a few hours apart.
         for (int output = 4; output <= 8; ++output)
             scheduleMoment(output);
-        for (QCheckBox* box : {timeWindow().CheckBox4, timeWindow().CheckBox5,
-                               timeWindow().CheckBox6, timeWindow().CheckBox7,
-                               timeWindow().CheckBox8})
+        for (QCheckBox* box :
+             {timeWindow().CheckBox4, timeWindow().CheckBox5, timeWindow().CheckBox6,
+              timeWindow().CheckBox7, timeWindow().CheckBox8})
             box->setChecked(true);
         form1().CheckBox10->setChecked(true);
     }
@@ -116,13 +116,9 @@ private:
         edit(3)->setText(shortDateText(locale, end.date()));
     }
 
-    void dwell(qint64 ms)
-    {
-        m_f.engine.advanceTo(qMin(m_end, m_f.engine.now() + ms));
-    }
+    void dwell(qint64 ms) { m_f.engine.advanceTo(qMin(m_end, m_f.engine.now() + ms)); }
 
-    template <class T>
-    const T& pick(const QList<T>& items)
+    template <class T> const T& pick(const QList<T>& items)
     {
         return items.at(m_random.bounded(int(items.size())));
     }
@@ -166,15 +162,18 @@ private:
             break;
         }
         case 5: {
-            const QString text = pick<QString>({"10", "10", "20", "$64", "0", "", "50 ",
-                                                "zehn", "-1"});
+            const QString text =
+                pick<QString>({"10", "10", "20", "$64", "0", "", "50 ", "zehn", "-1"});
             const bool ok = m_random.bounded(3) != 0;
-            openFromMenu(form1().Aktualisierungsintervall1, [=, this](QDialog&) {
-                m_f.program->Aktualisierung().Edit1->setText(text);
-                dwell(m_random.bounded(500));
-                if (ok)
-                    m_f.program->Aktualisierung().Button1->click();
-            }, 0);
+            openFromMenu(
+                form1().Aktualisierungsintervall1,
+                [=, this](QDialog&) {
+                    m_f.program->Aktualisierung().Edit1->setText(text);
+                    dwell(m_random.bounded(500));
+                    if (ok)
+                        m_f.program->Aktualisierung().Button1->click();
+                },
+                0);
             // The user notices a bad or stopping interval within a minute and sets it right.
             dwell(m_random.bounded(60'000));
             setRefreshInterval(QStringLiteral("10"));
@@ -198,13 +197,14 @@ private:
             form1().CheckBox10->setChecked(!form1().CheckBox10->isChecked());
             break;
         case 9: {
-            QLineEdit* edit = pick<QLineEdit*>({autoWindow().Edit2, autoWindow().Edit4,
-                                                autoWindow().Edit7, autoWindow().Edit1});
+            QLineEdit* edit = pick<QLineEdit*>(
+                {autoWindow().Edit2, autoWindow().Edit4, autoWindow().Edit7, autoWindow().Edit1});
             edit->setText(pick<QString>({"200", "500", "1000", "0", "Edit2", "", "3000"}));
             break;
         }
         case 10:
-            m_f.program->Sound().CheckBox1->setChecked(!m_f.program->Sound().CheckBox1->isChecked());
+            m_f.program->Sound().CheckBox1->setChecked(
+                !m_f.program->Sound().CheckBox1->isChecked());
             break;
         case 11:
             // The port refuses for a while, then works again.
@@ -218,18 +218,24 @@ private:
 
     void setRefreshInterval(const QString& text)
     {
-        openFromMenu(form1().Aktualisierungsintervall1, [=, this](QDialog&) {
-            m_f.program->Aktualisierung().Edit1->setText(text);
-            m_f.program->Aktualisierung().Button1->click();
-        }, 0);
+        openFromMenu(
+            form1().Aktualisierungsintervall1,
+            [=, this](QDialog&) {
+                m_f.program->Aktualisierung().Edit1->setText(text);
+                m_f.program->Aktualisierung().Button1->click();
+            },
+            0);
     }
 
     void setPortAddress(const QString& text)
     {
-        openFromMenu(form1().PortEinstellungen1, [=, this](QDialog&) {
-            m_f.program->Port1().Edit1->setText(text);
-            m_f.program->Port1().Button1->click();
-        }, 0);
+        openFromMenu(
+            form1().PortEinstellungen1,
+            [=, this](QDialog&) {
+                m_f.program->Port1().Edit1->setText(text);
+                m_f.program->Port1().Button1->click();
+            },
+            0);
     }
 
     void leave()
@@ -294,7 +300,9 @@ private:
             const int image = form1().ledButton(n)->imageIndex();
             if ((image == 8) != form1().indicator(n)->isChecked())
                 return fail(QStringLiteral("LED %1 shows %2 against its indicator, %3")
-                                .arg(n).arg(image).arg(QLatin1String(where)));
+                                .arg(n)
+                                .arg(image)
+                                .arg(QLatin1String(where)));
         }
         if (m_f.prompts.maxOpenWithSameText > 1)
             return fail("two error boxes with the same message were open at once");
@@ -308,10 +316,9 @@ private:
             &autoWindow().Timer10, &autoWindow().Timer11, &autoWindow().Timer12,
             &autoWindow().Timer13, &autoWindow().Timer14, &autoWindow().Timer15,
             &autoWindow().Timer16};
-        const QList<Timer*> startWatchers = {&timeWindow().Timer1, &timeWindow().Timer2,
-                                             &timeWindow().Timer3, &timeWindow().Timer4,
-                                             &timeWindow().Timer5, &timeWindow().Timer6,
-                                             &timeWindow().Timer7, &timeWindow().Timer8};
+        const QList<Timer*> startWatchers = {
+            &timeWindow().Timer1, &timeWindow().Timer2, &timeWindow().Timer3, &timeWindow().Timer4,
+            &timeWindow().Timer5, &timeWindow().Timer6, &timeWindow().Timer7, &timeWindow().Timer8};
         const QList<Timer*> endWatchers = {&timeWindow().Timer9,  &timeWindow().Timer10,
                                            &timeWindow().Timer11, &timeWindow().Timer12,
                                            &timeWindow().Timer13, &timeWindow().Timer14,
@@ -375,7 +382,8 @@ void TestSoak::soak()
     const QString failure = soak.run();
     QVERIFY2(failure.isEmpty(),
              qPrintable(QStringLiteral("seed %1 (VELUMAT_SOAK_SEED=%1 repeats it): %2")
-                            .arg(seed).arg(failure)));
+                            .arg(seed)
+                            .arg(failure)));
     qInfo("seed %u: %lld simulated hours, %d user actions, %lld refresh ticks in %.1f s "
           "(%.0f simulated seconds per real second)",
           seed, hours, soak.actions(), soak.refreshTicks(), wall.elapsed() / 1000.0,

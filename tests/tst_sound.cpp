@@ -1,7 +1,7 @@
 #include "fixture.h"
-#include "output_snapshot.h"
 #include "led_button.h"
 #include "main_window.h"
+#include "output_snapshot.h"
 #include "qt_sound_output.h"
 #include "sound_window.h"
 

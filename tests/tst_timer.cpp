@@ -40,9 +40,9 @@ private:
     std::unique_ptr<Rig> m_rig;
     std::unique_ptr<Timer> tickingTimer(quint32 interval, bool enabled = true)
     {
-        return std::make_unique<Timer>(m_rig->engine, m_rig->events,
-                                       [this] { m_rig->log.add(QStringLiteral("tick")); },
-                                       enabled, interval);
+        return std::make_unique<Timer>(
+            m_rig->engine, m_rig->events, [this] { m_rig->log.add(QStringLiteral("tick")); },
+            enabled, interval);
     }
 };
 
@@ -115,10 +115,13 @@ void TestTimer::handlerChangingItsOwnInterval()
     // As the refresh cycle does: the handler assigns its interval at the end of each tick.
     QList<quint32> intervals = {10, 10, 50, 50, 0};
     std::unique_ptr<Timer> timer;
-    timer = std::make_unique<Timer>(m_rig->engine, m_rig->events, [&] {
-        m_rig->log.add(QStringLiteral("tick"));
-        timer->setInterval(intervals.isEmpty() ? 0 : intervals.takeFirst());
-    }, true, 10);
+    timer = std::make_unique<Timer>(
+        m_rig->engine, m_rig->events,
+        [&] {
+            m_rig->log.add(QStringLiteral("tick"));
+            timer->setInterval(intervals.isEmpty() ? 0 : intervals.takeFirst());
+        },
+        true, 10);
     m_rig->engine.advance(1000);
     QCOMPARE(m_rig->log.lines(),
              QStringList({"t=10 tick", "t=20 tick", "t=30 tick", "t=80 tick", "t=130 tick"}));
@@ -126,12 +129,12 @@ void TestTimer::handlerChangingItsOwnInterval()
 
 void TestTimer::failingHandlerKeepsTheTimerRunning()
 {
-    Timer timer(m_rig->engine, m_rig->events, [] { throw PlatformError(QStringLiteral("kaputt")); },
-                true, 100);
+    Timer timer(
+        m_rig->engine, m_rig->events, [] { throw PlatformError(QStringLiteral("kaputt")); }, true,
+        100);
     m_rig->prompts.whileErrorOpen = [this] { m_rig->engine.advance(1000); };
     m_rig->engine.advance(100);
-    QCOMPARE(m_rig->log.lines(),
-             QStringList({"t=100 error Velumat: kaputt."}));
+    QCOMPARE(m_rig->log.lines(), QStringList({"t=100 error Velumat: kaputt."}));
     QVERIFY(m_rig->engine.isScheduled(timer));
     QCOMPARE(m_rig->prompts.maxOpenErrors, 1);
     m_rig->engine.advance(100);
@@ -142,7 +145,8 @@ void TestTimer::alignedTicksSeeEverySecondOnce()
 {
     VirtualClock clock(m_rig->engine, QDateTime(QDate(2026, 12, 15), QTime(13, 5, 9, 377)));
     QList<QTime> seen;
-    Timer timer(m_rig->engine, m_rig->events, [&] { seen.append(clock.now().time()); }, true, 1000);
+    Timer timer(
+        m_rig->engine, m_rig->events, [&] { seen.append(clock.now().time()); }, true, 1000);
     timer.alignTo(clock, 500);
     QRandomGenerator random(20261215);
     m_rig->engine.setLateness([&] { return qint64(random.bounded(201)); });
@@ -176,7 +180,8 @@ void TestTimer::alignedFirstTickIsNearestToOneInterval()
     QFETCH(int, phase);
     QFETCH(qint64, firstTick);
     VirtualClock clock(m_rig->engine, QDateTime(QDate(2026, 12, 15), QTime(8, 0, 0, startMs)));
-    Timer timer(m_rig->engine, m_rig->events, [] {}, true, 1000);
+    Timer timer(
+        m_rig->engine, m_rig->events, [] {}, true, 1000);
     timer.alignTo(clock, phase);
     QCOMPARE(m_rig->engine.nextTick(timer), firstTick);
 }

@@ -50,12 +50,14 @@ constexpr std::array<std::array<int, 3>, 8> editNumbers = {{{1, 2, 3},
                                                             {24, 22, 23}}};
 
 // The timer takes the whole number as an unsigned 32-bit count of milliseconds.
-quint32 milliseconds(const QLineEdit* edit) {
+quint32 milliseconds(const QLineEdit* edit)
+{
     return quint32(StrToInt(edit->text()));
 }
 
 // A tick runs the timer's named handler.
-std::function<void()> onTick(TAuto* window, void (TAuto::*handler)()) {
+std::function<void()> onTick(TAuto* window, void (TAuto::*handler)())
+{
     return [window, handler] { (window->*handler)(); };
 }
 
@@ -79,14 +81,16 @@ TAuto::TAuto(Services& services, TForm1& form1)
     , Timer14(services.timers, services.events, onTick(this, &TAuto::Timer14Timer), false, 1000)
     , Timer15(services.timers, services.events, onTick(this, &TAuto::Timer15Timer), false, 1000)
     , Timer16(services.timers, services.events, onTick(this, &TAuto::Timer16Timer), false, 1000)
-    , m_form1(form1) {
+    , m_form1(form1)
+{
     buildControls(services);
     setFixedSize(clientWidth, clientHeight);
 }
 
 TAuto::~TAuto() = default;
 
-void TAuto::buildControls(Services& services) {
+void TAuto::buildControls(Services& services)
+{
     const std::array<QCheckBox**, 8> selections = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4,
                                                    &CheckBox5, &CheckBox6, &CheckBox7, &CheckBox8};
     const std::array<QLabel**, 8> panels = {&Panel1, &Panel2, &Panel3, &Panel4,
@@ -161,20 +165,23 @@ void TAuto::buildControls(Services& services) {
     StatusBar1->setGeometry(0, clientHeight - barHeight, clientWidth, barHeight);
 }
 
-void TAuto::startCycles() {
+void TAuto::startCycles()
+{
     for (const CycleRow& row : m_rows)
         if (row.selection->isChecked())
             startCycle(row);
 }
 
-void TAuto::stopCycles() {
+void TAuto::stopCycles()
+{
     for (const CycleRow& row : m_rows) {
         row.runTimer->setEnabled(false);
         row.restTimer->setEnabled(false);
     }
 }
 
-void TAuto::startCycle(const CycleRow& row) {
+void TAuto::startCycle(const CycleRow& row)
+{
     // Enabled before the conversion: a run time that is no number leaves the timer enabled
     // with the interval it had.
     row.runTimer->setEnabled(true);
@@ -182,7 +189,8 @@ void TAuto::startCycle(const CycleRow& row) {
     m_form1.clickLedButton(row.output);
 }
 
-void TAuto::runTick(const CycleRow& row) {
+void TAuto::runTick(const CycleRow& row)
+{
     if (row.armsRestFirst) {
         armRestTimer(row);
         m_form1.clickLedButton(row.output);
@@ -193,73 +201,93 @@ void TAuto::runTick(const CycleRow& row) {
     row.runTimer->setEnabled(false);
 }
 
-void TAuto::armRestTimer(const CycleRow& row) {
+void TAuto::armRestTimer(const CycleRow& row)
+{
     row.restTimer->setEnabled(true);
     row.restTimer->setInterval(milliseconds(row.restTime));
 }
 
-void TAuto::restTick(const CycleRow& row) {
+void TAuto::restTick(const CycleRow& row)
+{
     // The run timer keeps the interval set at switching-on.
     row.runTimer->setEnabled(true);
     row.restTimer->setEnabled(false);
 }
 
-void TAuto::FormActivate() {
+void TAuto::FormActivate()
+{
     // The outputs to start are ticked anew at every opening; running cycles go on.
     for (const CycleRow& row : m_rows)
         row.selection->setChecked(false);
 }
 
-void TAuto::Timer1Timer() {
+void TAuto::Timer1Timer()
+{
     runTick(m_rows[0]);
 }
-void TAuto::Timer2Timer() {
+void TAuto::Timer2Timer()
+{
     restTick(m_rows[0]);
 }
-void TAuto::Timer3Timer() {
+void TAuto::Timer3Timer()
+{
     runTick(m_rows[1]);
 }
-void TAuto::Timer4Timer() {
+void TAuto::Timer4Timer()
+{
     restTick(m_rows[1]);
 }
-void TAuto::Timer5Timer() {
+void TAuto::Timer5Timer()
+{
     runTick(m_rows[2]);
 }
-void TAuto::Timer6Timer() {
+void TAuto::Timer6Timer()
+{
     restTick(m_rows[2]);
 }
-void TAuto::Timer7Timer() {
+void TAuto::Timer7Timer()
+{
     runTick(m_rows[3]);
 }
-void TAuto::Timer8Timer() {
+void TAuto::Timer8Timer()
+{
     restTick(m_rows[3]);
 }
-void TAuto::Timer9Timer() {
+void TAuto::Timer9Timer()
+{
     runTick(m_rows[4]);
 }
-void TAuto::Timer10Timer() {
+void TAuto::Timer10Timer()
+{
     restTick(m_rows[4]);
 }
-void TAuto::Timer11Timer() {
+void TAuto::Timer11Timer()
+{
     runTick(m_rows[5]);
 }
-void TAuto::Timer12Timer() {
+void TAuto::Timer12Timer()
+{
     restTick(m_rows[5]);
 }
-void TAuto::Timer13Timer() {
+void TAuto::Timer13Timer()
+{
     runTick(m_rows[6]);
 }
-void TAuto::Timer14Timer() {
+void TAuto::Timer14Timer()
+{
     restTick(m_rows[6]);
 }
-void TAuto::Timer15Timer() {
+void TAuto::Timer15Timer()
+{
     runTick(m_rows[7]);
 }
-void TAuto::Timer16Timer() {
+void TAuto::Timer16Timer()
+{
     restTick(m_rows[7]);
 }
 
-void TAuto::Button1Click() {
+void TAuto::Button1Click()
+{
     // The cycles keep running and fail at their next run tick on the empty rest time.
     for (QLineEdit* edit : m_edits)
         edit->clear();
@@ -267,6 +295,7 @@ void TAuto::Button1Click() {
         row.selection->setChecked(false);
 }
 
-void TAuto::Button2Click() {
+void TAuto::Button2Click()
+{
     close();
 }

@@ -10,26 +10,26 @@
 
 namespace {
 
-const char aboutText[] =
-    "Velumat darf frei genutzt und weitergegeben werden.\n"
-    "Die Nutzung geschieht auf eigene Verantwortung: Wer Lasten\n"
-    "an die Druckerschnittstelle anschließt, sorgt selbst für eine\n"
-    "sichere Trennung von Netzspannung und Rechner.\n"
-    "\n"
-    "Über Anregungen, Verbesserungsvorschläge und Fehlerberichte\n"
-    "freuen wir uns sehr.\n"
-    "\n"
-    "Kontakt:\n"
-    "Velumat-Entwicklung\n"
-    "E-Mail: kontakt@velumat.invalid\n"
-    "\n"
-    "Vielen Dank an alle, die Velumat getestet haben!";
+const char aboutText[] = "Velumat darf frei genutzt und weitergegeben werden.\n"
+                         "Die Nutzung geschieht auf eigene Verantwortung: Wer Lasten\n"
+                         "an die Druckerschnittstelle anschließt, sorgt selbst für eine\n"
+                         "sichere Trennung von Netzspannung und Rechner.\n"
+                         "\n"
+                         "Über Anregungen, Verbesserungsvorschläge und Fehlerberichte\n"
+                         "freuen wir uns sehr.\n"
+                         "\n"
+                         "Kontakt:\n"
+                         "Velumat-Entwicklung\n"
+                         "E-Mail: kontakt@velumat.invalid\n"
+                         "\n"
+                         "Vielen Dank an alle, die Velumat getestet haben!";
 
 } // namespace
 
 TForm7::TForm7(Services& services)
     : Form(QStringLiteral("Form7"), QStringLiteral("Info"))
-    , Timer1(services.timers, services.events, [this] { Timer1Timer(); }, true, 1000)
+    , Timer1(
+          services.timers, services.events, [this] { Timer1Timer(); }, true, 1000)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAutoFillBackground(true);

@@ -1,7 +1,7 @@
 #include "main_window.h"
 
-#include "credit_bar.h"
 #include "clock.h"
+#include "credit_bar.h"
 #include "event_boundary.h"
 #include "led_button.h"
 #include "main_window_links.h"
@@ -41,8 +41,10 @@ QWidget* separator(QToolBar* bar, const QString& name, int width)
 } // namespace
 
 TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links)
-    : Timer1(services.timers, services.events, [this] { Timer1Timer(); }, true, 10)
-    , Time(services.timers, services.events, [this] { TimeTimer(); }, true, 1000)
+    : Timer1(
+          services.timers, services.events, [this] { Timer1Timer(); }, true, 10)
+    , Time(
+          services.timers, services.events, [this] { TimeTimer(); }, true, 1000)
     , m_services(services)
     , m_port(port)
     , m_links(links)
@@ -108,9 +110,8 @@ void TForm1::buildControls()
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolBar1->setMovable(false);
     ToolBar1->setStyleSheet(QStringLiteral("QToolBar { border: 1px solid palette(mid); }"));
-    std::array<LedButton**, 8> leds = {&ToolButton2,  &ToolButton4,  &ToolButton6,
-                                       &ToolButton8,  &ToolButton10, &ToolButton12,
-                                       &ToolButton14, &ToolButton16};
+    std::array<LedButton**, 8> leds = {&ToolButton2,  &ToolButton4,  &ToolButton6,  &ToolButton8,
+                                       &ToolButton10, &ToolButton12, &ToolButton14, &ToolButton16};
     std::array<QWidget**, 9> gaps = {&ToolButton1,  &ToolButton3,  &ToolButton5,
                                      &ToolButton7,  &ToolButton9,  &ToolButton11,
                                      &ToolButton13, &ToolButton15, &ToolButton17};
@@ -129,11 +130,11 @@ void TForm1::buildControls()
         connect(led, &QToolButton::clicked, this,
                 m_services.events.wrap([this, handler] { (this->*handler)(); }));
         *leds[n - 1] = led;
-        *gaps[n] = separator(ToolBar1, QStringLiteral("ToolButton%1").arg(2 * n + 1),
-                             n < 8 ? 8 : 16);
-        m_outputs[n - 1] = OutputRow{*indicators[n - 1], led,
-                                     QStringLiteral("Sounds\\A%1Start.wav").arg(n),
-                                     QStringLiteral("Sounds\\A%1Ende.wav").arg(n)};
+        *gaps[n] =
+            separator(ToolBar1, QStringLiteral("ToolButton%1").arg(2 * n + 1), n < 8 ? 8 : 16);
+        m_outputs[n - 1] =
+            OutputRow{*indicators[n - 1], led, QStringLiteral("Sounds\\A%1Start.wav").arg(n),
+                      QStringLiteral("Sounds\\A%1Ende.wav").arg(n)};
     }
     // Room for every button: a squeezed tool bar would hide the last LEDs behind its
     // overflow arrow.
@@ -149,8 +150,10 @@ void TForm1::buildControls()
     buttons->addStretch();
     buttons->addWidget(Button1);
     controlLayout->addLayout(buttons);
-    connect(Button1, &QPushButton::clicked, this, m_services.events.wrap([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, m_services.events.wrap([this] { Button2Click(); }));
+    connect(Button1, &QPushButton::clicked, this,
+            m_services.events.wrap([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this,
+            m_services.events.wrap([this] { Button2Click(); }));
 
     GroupBox4 = new QGroupBox(QStringLiteral("Steuerungsart"), central);
     auto* modeLayout = new QVBoxLayout(GroupBox4);
@@ -164,7 +167,8 @@ void TForm1::buildControls()
     modeLayout->addWidget(CheckBox10);
     modeLayout->addWidget(CheckBox11);
     // A change of the checked flag runs the click handler, whether by the user or by code.
-    connect(CheckBox9, &QCheckBox::toggled, this, m_services.events.wrap([this] { CheckBox9Click(); }));
+    connect(CheckBox9, &QCheckBox::toggled, this,
+            m_services.events.wrap([this] { CheckBox9Click(); }));
     connect(CheckBox10, &QCheckBox::toggled, this,
             m_services.events.wrap([this] { CheckBox10Click(); }));
 
@@ -209,17 +213,19 @@ void TForm1::buildMenu()
     Extras1->setObjectName(QStringLiteral("Extras1"));
     Automatisierung1 = item(Extras1, "Automatisierung1", QStringLiteral("Automatisierung"),
                             &TForm1::Automatisierung1Click);
-    Zeitschalter1 = item(Extras1, "Zeitschalter1", QStringLiteral("Zeitschalter"),
-                         &TForm1::Zeitschalter1Click);
-    Sensorsteuerung1 = item(Extras1, "Sensorsteuerung1", QStringLiteral("Sensorsteuerung"), nullptr);
+    Zeitschalter1 =
+        item(Extras1, "Zeitschalter1", QStringLiteral("Zeitschalter"), &TForm1::Zeitschalter1Click);
+    Sensorsteuerung1 =
+        item(Extras1, "Sensorsteuerung1", QStringLiteral("Sensorsteuerung"), nullptr);
 
     QMenu* Einstellungen1 = MainMenu1->addMenu(QStringLiteral("Einstellungen"));
     Einstellungen1->setObjectName(QStringLiteral("Einstellungen1"));
     Aktualisierungsintervall1 =
-        item(Einstellungen1, "Aktualisierungsintervall1", QStringLiteral("Aktualisierungsintervall"),
-             &TForm1::Aktualisierungsintervall1Click);
-    PortEinstellungen1 = item(Einstellungen1, "PortEinstellungen1",
-                              QStringLiteral("Port Einstellungen"), &TForm1::PortEinstellungen1Click);
+        item(Einstellungen1, "Aktualisierungsintervall1",
+             QStringLiteral("Aktualisierungsintervall"), &TForm1::Aktualisierungsintervall1Click);
+    PortEinstellungen1 =
+        item(Einstellungen1, "PortEinstellungen1", QStringLiteral("Port Einstellungen"),
+             &TForm1::PortEinstellungen1Click);
     Sprachausgabe1 = item(Einstellungen1, "Sprachausgabe1", QStringLiteral("Sprachausgabe"),
                           &TForm1::Sprachausgabe1Click);
 
@@ -296,14 +302,38 @@ void TForm1::toggle(int output)
     }
 }
 
-void TForm1::ToolButton2Click() { toggle(1); }
-void TForm1::ToolButton4Click() { toggle(2); }
-void TForm1::ToolButton6Click() { toggle(3); }
-void TForm1::ToolButton8Click() { toggle(4); }
-void TForm1::ToolButton10Click() { toggle(5); }
-void TForm1::ToolButton12Click() { toggle(6); }
-void TForm1::ToolButton14Click() { toggle(7); }
-void TForm1::ToolButton16Click() { toggle(8); }
+void TForm1::ToolButton2Click()
+{
+    toggle(1);
+}
+void TForm1::ToolButton4Click()
+{
+    toggle(2);
+}
+void TForm1::ToolButton6Click()
+{
+    toggle(3);
+}
+void TForm1::ToolButton8Click()
+{
+    toggle(4);
+}
+void TForm1::ToolButton10Click()
+{
+    toggle(5);
+}
+void TForm1::ToolButton12Click()
+{
+    toggle(6);
+}
+void TForm1::ToolButton14Click()
+{
+    toggle(7);
+}
+void TForm1::ToolButton16Click()
+{
+    toggle(8);
+}
 
 void TForm1::setAllOutputs(bool on)
 {
