@@ -5,8 +5,8 @@
 #include "file_port_device.h"
 #include "main_window.h"
 #include "program.h"
-#include "qt_timer_engine.h"
 #include "statistics.h"
+#include "timerfd_engine.h"
 
 #include <QCheckBox>
 #include <QEventLoop>
@@ -43,7 +43,7 @@ double idealSwitchMs(std::size_t index)
 
 void benchAutomaticTiming(const QString& dir)
 {
-    QtTimerEngine timers;
+    TimerfdEngine timers;
     BenchServices bench(timers);
     FilePortDevice device(dir + QStringLiteral("/port-auto"));
     Program program(bench.services(), device);

@@ -3,8 +3,8 @@
 #include "bench_services.h"
 #include "file_port_device.h"
 #include "program.h"
-#include "qt_timer_engine.h"
 #include "statistics.h"
+#include "timerfd_engine.h"
 #include "timestamping_port_device.h"
 
 #include <QEventLoop>
@@ -22,7 +22,7 @@ constexpr int timeoutMs = 30000;
 
 void benchRefreshPeriod(const QString& dir)
 {
-    QtTimerEngine timers;
+    TimerfdEngine timers;
     BenchServices bench(timers);
     FilePortDevice file(dir + QStringLiteral("/port-period"));
     TimestampingPortDevice device(file);
@@ -52,8 +52,7 @@ void benchRefreshPeriod(const QString& dir)
     std::printf("    refresh period p99     %8.3f ms   goal < 11 ms  [%zu intervals at 10 ms; "
                 "longest %.3f ms]\n",
                 percentile(periodsMs, 0.99), periodsMs.size(), maximum(periodsMs));
-    // Qt rounds each wait up to a whole millisecond, so single periods run long and every
-    // few ticks one runs short; the mean shows whether the cycle drifts.
+    // The mean shows whether the cycle drifts.
     std::printf("    refresh period mean    %8.3f ms\n", mean(periodsMs));
     bench.checkNoErrors("(b)");
 }

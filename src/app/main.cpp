@@ -5,10 +5,10 @@
 #include "qt_modality.h"
 #include "qt_prompts.h"
 #include "qt_sound_output.h"
-#include "qt_timer_engine.h"
 #include "services.h"
 #include "system_clock.h"
 #include "system_port_device.h"
+#include "timerfd_engine.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -45,7 +45,9 @@ int main(int argc, char* argv[])
     QtPrompts prompts;
     ErrorBox errors(prompts, ErrorBox::applicationTitle(QCoreApplication::applicationFilePath()));
     EventBoundary events(errors);
-    QtTimerEngine timers;
+    // Qt's default glib event dispatcher stays: a native GTK file dialog runs glib's own loop,
+    // and only with that dispatcher do the ticks go on while it is open.
+    TimerfdEngine timers;
     SystemClock clock;
     QtModality modality;
     QtSoundOutput sound;

@@ -4,8 +4,9 @@
 
 class Timer;
 
-// Delivers the ticks of Timers. The program uses Qt's precise timers; tests use a virtual
-// engine that fires due ticks in time order when told to advance.
+// Delivers the ticks of Timers. The program uses Linux timerfds (Qt's precise timers where none
+// can be made); tests use a virtual engine that fires due ticks in time order when told to
+// advance.
 class TimerEngine {
 public:
     virtual ~TimerEngine() = default;
