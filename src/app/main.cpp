@@ -1,3 +1,4 @@
+#include "application_setup.h"
 #include "error_box.h"
 #include "event_boundary.h"
 #include "file_port_device.h"
@@ -11,8 +12,6 @@
 #include "timerfd_engine.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QLibraryInfo>
 #include <QTranslator>
 #include <memory>
 
@@ -33,14 +32,8 @@ std::unique_ptr<PortDevice> makePortDevice()
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velumat"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velumat-32.png")));
-
-    // Qt's own dialogs and buttons speak German like the rest of the program.
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    setUpApplication(qtTranslator);
 
     QtPrompts prompts;
     ErrorBox errors(prompts, ErrorBox::applicationTitle(QCoreApplication::applicationFilePath()));

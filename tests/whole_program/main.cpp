@@ -1,3 +1,4 @@
+#include "application_setup.h"
 #include "error_box.h"
 #include "event_boundary.h"
 #include "file_port_device.h"
@@ -16,8 +17,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QIcon>
-#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <cstdio>
@@ -62,13 +61,8 @@ bool makePortFile(const QString& path)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Velumat"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velumat-32.png")));
-
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    setUpApplication(qtTranslator);
 
     const std::optional<int> duration = durationArgument(QApplication::arguments());
     if (!duration) {

@@ -1,0 +1,16 @@
+#include "application_setup.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+void setUpApplication(QTranslator& qtTranslator)
+{
+    QApplication::setApplicationName(QStringLiteral("Velumat"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velumat-32.png")));
+    if (qtTranslator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslator);
+}
