@@ -1,5 +1,6 @@
 #include "auto_window.h"
 #include "fixture.h"
+#include "log_lines.h"
 #include "led_button.h"
 #include "main_window.h"
 
@@ -158,16 +159,6 @@ QStringList withoutPort(const EventLog& log)
     return lines;
 }
 
-QString at(qint64 t, const QString& what)
-{
-    return QStringLiteral("t=%1 %2").arg(t).arg(what);
-}
-
-QString cue(qint64 t, const QString& name)
-{
-    return at(t, QStringLiteral("cue Sounds\\%1.wav").arg(name));
-}
-
 QString on(qint64 t, int output)
 {
     return cue(t, QStringLiteral("A%1Start").arg(output));
@@ -176,11 +167,6 @@ QString on(qint64 t, int output)
 QString off(qint64 t, int output)
 {
     return cue(t, QStringLiteral("A%1Ende").arg(output));
-}
-
-QString port(qint64 t, int byte)
-{
-    return at(t, QStringLiteral("port 888 = %1").arg(byte));
 }
 
 QString error(qint64 t, const QString& text)

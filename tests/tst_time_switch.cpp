@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "log_lines.h"
 #include "led_button.h"
 #include "main_window.h"
 #include "refresh_interval_dialog.h"
@@ -93,21 +94,6 @@ QStringList runningWatchers(Fixture& fixture)
             running << QStringLiteral("Timer%1").arg(n + 8);
     }
     return running;
-}
-
-QString at(qint64 t, const QString& what)
-{
-    return QStringLiteral("t=%1 %2").arg(t).arg(what);
-}
-
-QString cue(qint64 t, const QString& name)
-{
-    return at(t, QStringLiteral("cue Sounds\\%1.wav").arg(name));
-}
-
-QString port(qint64 t, int byte)
-{
-    return at(t, QStringLiteral("port 888 = %1").arg(byte));
 }
 
 const QString today = QStringLiteral("15.12.26");
