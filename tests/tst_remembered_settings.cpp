@@ -308,6 +308,11 @@ void TestRememberedSettings::writtenAtTheNamedMoments()
     Fixture::settle();
     QCOMPARE(QFile::exists(s.fileName()), written);
     if (written) {
+        // One whole file replaced the old one; nothing half-written or temporary is left.
+        QCOMPARE(QFileInfo(s.fileName())
+                     .dir()
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("velumat.conf")});
         const QVariantMap values = s.store.load();
         QCOMPARE(values.value(QStringLiteral("Time1/Edit1")).toString(),
                  QStringLiteral("12:00:00"));
