@@ -6,11 +6,16 @@
 #include <QLocale>
 #include <QTranslator>
 
+void installGermanQtTexts(QTranslator& qtTranslator)
+{
+    if (qtTranslator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTranslator);
+}
+
 void setUpApplication(QTranslator& qtTranslator)
 {
     QApplication::setApplicationName(QStringLiteral("Velumat"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/velumat-32.png")));
-    if (qtTranslator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    installGermanQtTexts(qtTranslator);
 }

@@ -1,4 +1,5 @@
 #include "application_setup.h"
+#include "command_line.h"
 #include "error_box.h"
 #include "event_boundary.h"
 #include "file_port_device.h"
@@ -7,13 +8,16 @@
 #include "qt_prompts.h"
 #include "qt_sound_output.h"
 #include "services.h"
+#include "settings_store.h"
 #include "system_clock.h"
 #include "system_port_device.h"
 #include "timerfd_engine.h"
 
 #include <QApplication>
 #include <QTranslator>
+#include <cstdio>
 #include <memory>
+#include <variant>
 
 namespace {
 
@@ -27,10 +31,40 @@ std::unique_ptr<PortDevice> makePortDevice()
     return std::make_unique<SystemPortDevice>();
 }
 
+// Reads the command line before any window or display is needed: --help, --version and
+// errors answer on the terminal alone. Returns the options to start with, or the exit code.
+std::variant<StartOptions, int> readCommandLine(int& argc, char* argv[])
+{
+    const QCoreApplication core(argc, argv);
+    QTranslator qtTranslator;
+    installGermanQtTexts(qtTranslator);
+    const CommandLine::Result parsed = CommandLine::parse(QCoreApplication::arguments());
+    switch (parsed.outcome) {
+    case CommandLine::Outcome::Start:
+        return parsed.options;
+    case CommandLine::Outcome::ShowText:
+        std::fputs(qPrintable(parsed.text), stdout);
+        break;
+    case CommandLine::Outcome::UsageError:
+        std::fputs(qPrintable(parsed.text), stderr);
+        break;
+    }
+    return parsed.exitCode;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    const std::variant<StartOptions, int> commandLine = readCommandLine(argc, argv);
+    if (const int* exitCode = std::get_if<int>(&commandLine))
+        return *exitCode;
+    const StartOptions& options = std::get<StartOptions>(commandLine);
+    if (options.listPorts) {
+        std::fputs("velumat: --list-ports kann diese Version noch nicht ausführen.\n", stderr);
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QTranslator qtTranslator;
     setUpApplication(qtTranslator);
@@ -47,7 +81,10 @@ int main(int argc, char* argv[])
     Services services{timers, events, clock, prompts, modality, sound};
     const std::unique_ptr<PortDevice> device = makePortDevice();
 
-    Program program(services, *device);
+    SettingsStore settings(SettingsStore::defaultFileName());
+
+    Program program(services, *device, &settings, options);
     program.showMainWindow();
+    program.startRequestedControls();
     return QApplication::exec();
 }

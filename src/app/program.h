@@ -2,11 +2,15 @@
 
 #include "main_window_links.h"
 #include "port.h"
+#include "start_options.h"
 
+#include <QVariantMap>
 #include <memory>
+#include <vector>
 
 class PortDevice;
 class QDialog;
+class SettingsStore;
 class TAktualisierung;
 class TAuto;
 class TForm1;
@@ -18,13 +22,24 @@ struct Services;
 
 // The program object: creates the seven windows in their fixed order and is the one place
 // through which they reach each other. Every window lives until the program ends.
+//
+// With a settings store it starts from what the user set in an earlier run (in place of the
+// design defaults, before any window is shown) and writes it back whenever one of the five
+// settings windows closes, a schedule has been opened and the program ends. Without one,
+// every run starts from the design defaults and nothing is written.
 class Program : public MainWindowLinks {
 public:
-    Program(Services& services, PortDevice& device);
+    Program(Services& services, PortDevice& device, SettingsStore* settings = nullptr,
+            StartOptions options = {});
     ~Program() override;
 
     // Shows the main window centred on the screen.
     void showMainWindow();
+    // Once start-up is complete: ticks the mode switches the command line asked for, as the
+    // user would.
+    void startRequestedControls();
+    // Writes what the user set to the settings store, if there is one.
+    void saveSettings();
 
     TForm1& Form1() { return *m_form1; }
     TAktualisierung& Aktualisierung() { return *m_aktualisierung; }
@@ -43,11 +58,28 @@ public:
     void startTimeControl() override;
     void stopTimeControl() override;
     void resetInfoProgress() override;
+    void programEnding() override;
 
 private:
+    // A window whose Edit1 to Edit<edits> and CheckBox1 to CheckBox<checkBoxes> are
+    // remembered.
+    struct RememberedWindow {
+        QDialog* window;
+        int edits;
+        int checkBoxes;
+    };
+
     QDialog& window(SecondaryWindow which);
+    std::vector<RememberedWindow> rememberedWindows() const;
+    QString startPortAddress(const QVariantMap& remembered) const;
+    QVariantMap rememberedValues() const;
+    void restore(const QVariantMap& remembered);
+    void restoreEveryDayRows(const QVariantMap& remembered);
+    void openScheduleGiven();
 
     Services& m_services;
+    SettingsStore* m_settings;
+    StartOptions m_options;
     Port m_port;
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TAktualisierung> m_aktualisierung;

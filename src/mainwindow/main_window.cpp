@@ -40,7 +40,7 @@ QWidget* separator(QToolBar* bar, const QString& name, int width)
 
 } // namespace
 
-TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links)
+TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links, QString startPortAddress)
     : Timer1(
           services.timers, services.events, [this] { Timer1Timer(); }, true, 10)
     , Time(
@@ -48,6 +48,7 @@ TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links)
     , m_services(services)
     , m_port(port)
     , m_links(links)
+    , m_startPortAddress(std::move(startPortAddress))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Steuerungssoftware"));
@@ -244,7 +245,7 @@ void TForm1::buildMenu()
 
 void TForm1::FormCreate()
 {
-    m_port.setPortAddress(QStringLiteral("$378"));
+    m_port.setPortAddress(m_startPortAddress);
     m_port.ClearPort(m_port.portNumber());
 }
 
@@ -445,6 +446,7 @@ void TForm1::Anschlsselschen1Click()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    m_links.programEnding();
     // Closing the main window ends the program: no tick may run, and so no write may happen,
     // after this.
     m_services.timers.shutdown();

@@ -29,7 +29,10 @@ struct Services;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    TForm1(Services& services, Port& port, MainWindowLinks& links);
+    // startPortAddress is the PortAddress that FormCreate sets and clears: the design's
+    // "$378", or the address remembered from an earlier run or given on the command line.
+    TForm1(Services& services, Port& port, MainWindowLinks& links,
+           QString startPortAddress = QStringLiteral("$378"));
     ~TForm1() override;
 
     // The code click of output n's LED button (n = 1 to 8): runs its toggle, nothing else.
@@ -146,6 +149,7 @@ private:
     Services& m_services;
     Port& m_port;
     MainWindowLinks& m_links;
+    QString m_startPortAddress;
     ImageList ImageList1;
     std::array<OutputRow, 8> m_outputs;
     bool m_shown = false;

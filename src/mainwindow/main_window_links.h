@@ -27,4 +27,7 @@ public:
 
     // Empties the Info window's progress bar.
     virtual void resetInfoProgress() = 0;
+
+    // The main window closes, which ends the program: what the user set is remembered.
+    virtual void programEnding() = 0;
 };

@@ -17,6 +17,9 @@ public:
     bool execute();
 
     const QString& fileName() const { return m_fileName; }
+    // Puts a name in place as if the user had confirmed it: one remembered from an earlier
+    // run, or a file given on the command line.
+    void setFileName(const QString& fileName) { m_fileName = fileName; }
 
 private:
     Prompts& m_prompts;

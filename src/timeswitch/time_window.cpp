@@ -483,12 +483,18 @@ void TTime1::Speicher1Click()
 
 void TTime1::ffnen1Click()
 {
-    takeMemoEdits();
     // A cancelled dialog still leaves the name last confirmed (or none): that file is read.
     OpenDialog1.execute();
-    m_memo.setText(m_scheduleFile.read(OpenDialog1.fileName()));
+    openSchedule(OpenDialog1.fileName());
+}
+
+void TTime1::openSchedule(const QString& fileName)
+{
+    takeMemoEdits();
+    m_memo.setText(m_scheduleFile.read(fileName));
     showMemo();
     const std::array<QLineEdit*, 32> edits = scheduleEdits();
     for (int i = 0; i < 32; ++i)
         edits[i]->setText(m_memo.line(i));
+    emit scheduleOpened();
 }

@@ -44,6 +44,15 @@ public:
     // How the schedule reaches its file; a test injects a failing write through it.
     ScheduleFile& scheduleFile() { return m_scheduleFile; }
 
+    // Reads the schedule file into the memo and the 32 edits, as "Öffnen" does with the name
+    // from its dialog. Failures throw the platform's file errors and change nothing.
+    void openSchedule(const QString& fileName);
+
+signals:
+    // A schedule file has been read into the edits.
+    void scheduleOpened();
+
+public:
     // Controls.
     QMenuBar* MainMenu1;
     QMenu* Datei1;

@@ -26,7 +26,13 @@ Fixture::~Fixture()
 
 void Fixture::start()
 {
-    program = std::make_unique<Program>(services, port);
+    program = std::make_unique<Program>(services, port, settings, options);
+}
+
+void Fixture::cutPower()
+{
+    program.reset();
+    settle();
 }
 
 void Fixture::settle()

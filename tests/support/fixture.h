@@ -34,6 +34,9 @@ public:
     // Delivers posted events (the error box) as the event loop would between two events.
     static void settle();
 
+    // Ends the run without an orderly exit, as a power cut would: nothing more is written.
+    void cutPower();
+
     TForm1& form1() { return program->Form1(); }
 
     VirtualTimerEngine engine;
@@ -46,5 +49,9 @@ public:
     ErrorBox errors;
     EventBoundary events;
     Services services;
+    // Set before start(): where settings are remembered (none by default) and the command
+    // line's options.
+    SettingsStore* settings = nullptr;
+    StartOptions options;
     std::unique_ptr<Program> program;
 };

@@ -1,0 +1,112 @@
+#include "command_line.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QString programName = QStringLiteral("velumat");
+
+CommandLine::Result usageError(const QString& message)
+{
+    CommandLine::Result result;
+    result.outcome = CommandLine::Outcome::UsageError;
+    result.exitCode = 2;
+    result.text =
+        QStringLiteral("%1: %2\n»%1 --help« zeigt alle Optionen.\n").arg(programName, message);
+    return result;
+}
+
+CommandLine::Result showText(const QString& text)
+{
+    CommandLine::Result result;
+    result.outcome = CommandLine::Outcome::ShowText;
+    result.text = text;
+    return result;
+}
+
+// What "Port Einstellungen" takes for a port: hexadecimal digits without the "$". Unlike
+// the dialog, the command line refuses anything else at once: a typing error in an autostart
+// entry would otherwise show up only as an error box on every start.
+bool isPortAddress(const QString& text)
+{
+    static const QRegularExpression hexadecimal(QStringLiteral("^[0-9A-Fa-f]{1,4}$"));
+    return hexadecimal.match(text).hasMatch();
+}
+
+} // namespace
+
+CommandLine::Result CommandLine::parse(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Velumat schaltet acht Ausgänge an einem PC-Parallelport: von Hand, "
+                       "automatisch und nach Datum und Uhrzeit."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Zeigt diese Hilfe an und beendet sich."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Zeigt die Version an und beendet sich."));
+    const QCommandLineOption port(
+        QStringLiteral("port"),
+        QStringLiteral("Verwendet diese Portadresse, als wäre sie unter »Port Einstellungen« "
+                       "bestätigt (hexadezimal, z. B. 378, 3BC, D010); beim Start werden "
+                       "ihre Ausgänge gelöscht."),
+        QStringLiteral("ADRESSE"));
+    const QCommandLineOption defaults(
+        QStringLiteral("defaults"),
+        QStringLiteral("Beginnt mit den Voreinstellungen statt mit den gemerkten "
+                       "Einstellungen."));
+    const QCommandLineOption timeControl(
+        QStringLiteral("time-control"),
+        QStringLiteral("Schaltet nach dem Start die »Zeitsteuerung« ein."));
+    const QCommandLineOption autoControl(
+        QStringLiteral("auto-control"),
+        QStringLiteral("Schaltet nach dem Start die »Automatischesteuerung« ein."));
+    const QCommandLineOption listPorts(
+        QStringLiteral("list-ports"),
+        QStringLiteral("Listet die Parallelports dieses Rechners auf und beendet sich."));
+    parser.addOptions({help, version, port, defaults, timeControl, autoControl, listPorts});
+    parser.addPositionalArgument(
+        QStringLiteral("ZEITPLAN.zct"),
+        QStringLiteral("Zeitplandatei, die beim Start geöffnet wird wie mit »Datei« / "
+                       "»Öffnen«."),
+        QStringLiteral("[ZEITPLAN.zct]"));
+
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(help))
+        return showText(parser.helpText());
+    if (parser.isSet(version))
+        return showText(
+            QStringLiteral("%1 %2\n").arg(programName, QStringLiteral(VELUMAT_VERSION)));
+
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return usageError(QStringLiteral("Nur eine Zeitplandatei kann angegeben werden, nicht %1.")
+                              .arg(files.size()));
+    if (parser.values(port).size() > 1)
+        return usageError(QStringLiteral("--port kann nur einmal angegeben werden."));
+
+    if (!files.isEmpty() && files.first().isEmpty())
+        return usageError(QStringLiteral("Der Name der Zeitplandatei ist leer."));
+
+    Result result;
+    if (parser.isSet(port)) {
+        const QString address = parser.value(port);
+        if (!isPortAddress(address))
+            return usageError(QStringLiteral("»%1« ist keine Portadresse: erwartet werden "
+                                             "1 bis 4 hexadezimale Ziffern wie 378, 3BC oder "
+                                             "D010.")
+                                  .arg(address));
+        result.options.port = address;
+    }
+    result.options.defaults = parser.isSet(defaults);
+    // Made absolute now, as a file dialog would give it: the current folder may change.
+    if (!files.isEmpty())
+        result.options.scheduleFile = QFileInfo(files.first()).absoluteFilePath();
+    result.options.timeControl = parser.isSet(timeControl);
+    result.options.autoControl = parser.isSet(autoControl);
+    result.options.listPorts = parser.isSet(listPorts);
+    return result;
+}

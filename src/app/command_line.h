@@ -1,0 +1,28 @@
+#pragma once
+
+#include "start_options.h"
+
+#include <QString>
+#include <QStringList>
+
+// The program's command line: English option names as usual on Linux, German descriptions
+// like the rest of the program. Parsing needs an application object (for the program's
+// name and Qt's translated texts) but no display.
+class CommandLine {
+public:
+    enum class Outcome {
+        Start,      // start the program with options
+        ShowText,   // print text on standard output and exit with 0 (--help, --version)
+        UsageError, // print text on standard error and exit with 2; no window
+    };
+
+    struct Result {
+        Outcome outcome = Outcome::Start;
+        StartOptions options;
+        QString text;
+        int exitCode = 0;
+    };
+
+    // arguments include the program's name first, as QCoreApplication::arguments() gives.
+    static Result parse(const QStringList& arguments);
+};

@@ -1,0 +1,110 @@
+#include "settings_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// A file of its own for QSettings: it keeps the files it has read in a process-wide cache
+// and trusts it while size and time stamp look unchanged, which a file replaced within the
+// same millisecond can fool. A name that was never used before is always read afresh.
+std::unique_ptr<QTemporaryFile> newFileBeside(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    auto file = std::make_unique<QTemporaryFile>(info.absolutePath() + u'/' + u'.' +
+                                                 info.fileName() + QStringLiteral(".XXXXXX"));
+    if (!file->open())
+        return nullptr;
+    file->close();
+    return file;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(QString fileName, Report report)
+    : m_fileName(std::move(fileName))
+    , m_report(std::move(report))
+{
+    if (!m_report)
+        m_report = [](const QString& message) {
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+            std::fflush(stderr);
+        };
+}
+
+QString SettingsStore::defaultFileName()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/velumat/velumat.conf");
+}
+
+QVariantMap SettingsStore::load() const
+{
+    QVariantMap values;
+    QFile file(m_fileName);
+    // A folder in the file's place, or no file at all: nothing is remembered.
+    if (!QFileInfo(m_fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return values;
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(file.readAll()) < 0 || !copy.flush())
+        return values;
+    const QSettings settings(copy.fileName(), QSettings::IniFormat);
+    // A damaged file still gives every key that could be parsed.
+    for (const QString& key : settings.allKeys())
+        values.insert(key, settings.value(key));
+    return values;
+}
+
+bool SettingsStore::save(const QVariantMap& values)
+{
+    bool written = false;
+    if (QDir().mkpath(QFileInfo(m_fileName).absolutePath())) {
+        if (const std::unique_ptr<QTemporaryFile> next = newFileBeside(m_fileName)) {
+            {
+                QSettings settings(next->fileName(), QSettings::IniFormat);
+                for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+                    settings.setValue(it.key(), it.value());
+                settings.sync();
+                written = settings.status() == QSettings::NoError;
+            }
+            // rename() replaces the old file in one step; QFile::rename() would not replace.
+            written = written && std::rename(QFile::encodeName(next->fileName()).constData(),
+                                             QFile::encodeName(m_fileName).constData()) == 0;
+            // Once renamed, the temporary name is gone and removing it does nothing.
+        }
+    }
+    if (!written && !m_toldUnwritable) {
+        m_toldUnwritable = true;
+        m_report(QStringLiteral("velumat: Die Einstellungen können nicht in %1 gespeichert "
+                                "werden; sie gelten nur für diesen Lauf.")
+                     .arg(QDir::toNativeSeparators(m_fileName)));
+    }
+    return written;
+}
+
+std::optional<QString> SettingsStore::textOf(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+std::optional<bool> SettingsStore::flagOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString text = value.toString();
+    if (text == QLatin1String("true"))
+        return true;
+    if (text == QLatin1String("false"))
+        return false;
+    return std::nullopt;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+// The file in which the program remembers what the user set, as INI text read and written
+// with QSettings. Keys are "window/control", e.g. "Port/Edit1".
+//
+// Reading never fails: a missing, unreadable or damaged file gives what could be read, and
+// each value is checked for its kind by the caller. Writing replaces the file as a whole: the
+// values go to a new file beside it, which is renamed into place once it is complete, so a
+// power cut leaves either the old file or the new one. A file that cannot be written is told
+// once.
+class SettingsStore {
+public:
+    using Report = std::function<void(const QString& message)>;
+
+    // report receives the one message about a file that cannot be written; by default it
+    // goes to standard error.
+    explicit SettingsStore(QString fileName, Report report = {});
+
+    // $XDG_CONFIG_HOME/velumat/velumat.conf, so ~/.config/velumat/velumat.conf by default.
+    static QString defaultFileName();
+
+    const QString& fileName() const { return m_fileName; }
+
+    // Every key of the file with its value; empty when there is no readable file.
+    QVariantMap load() const;
+
+    // Replaces the file's content by exactly these values; returns whether it was written.
+    bool save(const QVariantMap& values);
+
+    // A value as text, if it is one (a list or another kind read from the file is not).
+    static std::optional<QString> textOf(const QVariant& value);
+    // A value as a flag, if it is one: "true" or "false", as QSettings writes them.
+    static std::optional<bool> flagOf(const QVariant& value);
+
+private:
+    QString m_fileName;
+    Report m_report;
+    bool m_toldUnwritable = false;
+};

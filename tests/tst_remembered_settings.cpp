@@ -1,0 +1,522 @@
+#include "auto_window.h"
+#include "fixture.h"
+#include "log_lines.h"
+#include "main_window.h"
+#include "port_dialog.h"
+#include "refresh_interval_dialog.h"
+#include "settings_store.h"
+#include "sound_window.h"
+#include "time_window.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+// What the user set survives the end of the program and a power cut: written when a settings
+// window closes, a schedule is opened and the program ends, restored at the next start.
+class TestRememberedSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void restoresEachRememberedControl_data();
+    void restoresEachRememberedControl();
+    void restoresAllControlsAtOnce();
+    void keepsTextsExactly_data();
+    void keepsTextsExactly();
+    void powerCutKeepsWhatOkConfirmed();
+    void writtenAtTheNamedMoments_data();
+    void writtenAtTheNamedMoments();
+    void writtenWhenAScheduleIsOpened();
+    void damagedFileGivesDesignDefaults_data();
+    void damagedFileGivesDesignDefaults();
+    void unwritableFolderIsToldOnce();
+    void defaultsIgnoreWhatIsRemembered();
+    void everyDayRowsTakeTodaysDate();
+    void modeSwitchesStartClear();
+};
+
+namespace {
+
+// A settings file in a temporary folder and the messages the store tells.
+struct Store {
+    Store()
+        : store(dir.filePath(QStringLiteral("velumat/velumat.conf")),
+                [this](const QString& message) { told << message; })
+    {
+    }
+
+    QString fileName() const { return store.fileName(); }
+
+    QTemporaryDir dir;
+    QStringList told;
+    SettingsStore store;
+};
+
+// A run of the program on the store; the caller sets options before start() if it wants any.
+std::unique_ptr<Fixture> runOn(Store& s, bool startNow = true,
+                               QDateTime start = Fixture::defaultStart())
+{
+    auto f = std::make_unique<Fixture>(false, std::move(start));
+    f->settings = &s.store;
+    if (startNow)
+        f->start();
+    return f;
+}
+
+QDialog& windowNamed(Fixture& f, const QString& name)
+{
+    Program& p = *f.program;
+    const std::array<QDialog*, 5> windows = {&p.Aktualisierung(), &p.Port1(), &p.Auto(), &p.Time1(),
+                                             &p.Sound()};
+    for (QDialog* window : windows)
+        if (window->objectName() == name)
+            return *window;
+    qFatal("no window %s", qPrintable(name));
+}
+
+QWidget* controlNamed(Fixture& f, const QString& window, const QString& control)
+{
+    return windowNamed(f, window).findChild<QWidget*>(control);
+}
+
+// The orderly end through the main window's close box.
+void closeMainWindow(Fixture& f)
+{
+    f.form1().close();
+    Fixture::settle();
+}
+
+// Opens a settings dialog from the menu, types into its Edit1 and clicks O.K.
+void confirmDialog(Fixture& f, QAction* item, const QString& window, const QString& text)
+{
+    f.modality.scripts[window] = [text](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(text);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Button1")),
+                          Qt::LeftButton);
+        Fixture::settle();
+    };
+    item->trigger();
+}
+
+struct Control {
+    QString window;
+    QString name;
+};
+
+// Every remembered control, by window and name.
+QList<Control> rememberedControls()
+{
+    QList<Control> controls{{QStringLiteral("Aktualisierung"), QStringLiteral("Edit1")},
+                            {QStringLiteral("Port1"), QStringLiteral("Edit1")},
+                            {QStringLiteral("Sound"), QStringLiteral("CheckBox1")}};
+    for (int n = 1; n <= 24; ++n)
+        controls.append({QStringLiteral("Auto"), QStringLiteral("Edit%1").arg(n)});
+    for (int n = 1; n <= 8; ++n)
+        controls.append({QStringLiteral("Auto"), QStringLiteral("CheckBox%1").arg(n)});
+    for (int n = 1; n <= 32; ++n)
+        controls.append({QStringLiteral("Time1"), QStringLiteral("Edit%1").arg(n)});
+    // The every-day boxes CheckBox9 to CheckBox16 have their own test: they change the dates.
+    for (int n = 1; n <= 8; ++n)
+        controls.append({QStringLiteral("Time1"), QStringLiteral("CheckBox%1").arg(n)});
+    return controls;
+}
+
+// Gives the control a value that differs from its design default; the same seed gives the
+// same value.
+void changeControl(QWidget* control, int seed)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(QStringLiteral("Wert %1").arg(seed));
+    else
+        qobject_cast<QCheckBox*>(control)->toggle();
+}
+
+QString stateOf(QWidget* control)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    return qobject_cast<QCheckBox*>(control)->isChecked() ? QStringLiteral("checked")
+                                                          : QStringLiteral("clear");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QString portChange(int port, int byte)
+{
+    return QStringLiteral("port %1 = %2").arg(port).arg(byte);
+}
+
+} // namespace
+
+void TestRememberedSettings::restoresEachRememberedControl_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    for (const Control& control : rememberedControls())
+        QTest::addRow("%s %s", qPrintable(control.window), qPrintable(control.name))
+            << control.window << control.name;
+}
+
+void TestRememberedSettings::restoresEachRememberedControl()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    Store s;
+    QString designState;
+    QString changedState;
+    {
+        const auto f = runOn(s);
+        QWidget* widget = controlNamed(*f, window, control);
+        QVERIFY(widget);
+        designState = stateOf(widget);
+        changeControl(widget, 7);
+        changedState = stateOf(widget);
+        QVERIFY(changedState != designState);
+        closeMainWindow(*f);
+    }
+    const auto f = runOn(s);
+    QCOMPARE(stateOf(controlNamed(*f, window, control)), changedState);
+}
+
+void TestRememberedSettings::restoresAllControlsAtOnce()
+{
+    // Every control with a value of its own: no two share a key.
+    Store s;
+    const QList<Control> controls = rememberedControls();
+    QStringList saved;
+    {
+        const auto f = runOn(s);
+        for (int i = 0; i < controls.size(); ++i) {
+            QWidget* widget = controlNamed(*f, controls[i].window, controls[i].name);
+            // Check boxes alternate, so that neither all-checked nor all-clear passes.
+            if (qobject_cast<QLineEdit*>(widget) || i % 2 == 0)
+                changeControl(widget, i);
+            saved << stateOf(widget);
+        }
+        f->program->Time1().OpenDialog1.setFileName(QStringLiteral("/plan/offen.zct"));
+        f->program->Time1().SaveDialog1.setFileName(QStringLiteral("/plan/gespeichert.zct"));
+        closeMainWindow(*f);
+    }
+    const auto f = runOn(s);
+    QStringList restored;
+    for (const Control& control : controls)
+        restored << stateOf(controlNamed(*f, control.window, control.name));
+    QCOMPARE(restored, saved);
+    QCOMPARE(f->program->Time1().OpenDialog1.fileName(), QStringLiteral("/plan/offen.zct"));
+    QCOMPARE(f->program->Time1().SaveDialog1.fileName(), QStringLiteral("/plan/gespeichert.zct"));
+}
+
+void TestRememberedSettings::keepsTextsExactly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "";
+    QTest::newRow("comma, read as a list if unquoted") << "1,5";
+    QTest::newRow("semicolon starts an INI comment") << "a;b";
+    QTest::newRow("equals sign") << "a=b";
+    QTest::newRow("quotes") << "\"x\"";
+    QTest::newRow("leading and trailing blanks") << "  10 ";
+    QTest::newRow("QSettings' own @Variant prefix") << "@Variant(x)";
+    QTest::newRow("backslashes") << "C:\\Sounds\\x";
+    QTest::newRow("umlauts") << "Größe äöü";
+    QTest::newRow("section brackets") << "[General]";
+    QTest::newRow("true, a flag's text") << "true";
+}
+
+void TestRememberedSettings::keepsTextsExactly()
+{
+    QFETCH(QString, text);
+    Store s;
+    {
+        const auto f = runOn(s);
+        f->program->Auto().Edit13->setText(text);
+        f->program->Time1().Edit7->setText(text);
+        closeMainWindow(*f);
+    }
+    const auto f = runOn(s);
+    QCOMPARE(f->program->Auto().Edit13->text(), text);
+    QCOMPARE(f->program->Time1().Edit7->text(), text);
+}
+
+void TestRememberedSettings::powerCutKeepsWhatOkConfirmed()
+{
+    Store s;
+    {
+        const auto f = runOn(s);
+        confirmDialog(*f, f->form1().PortEinstellungen1, QStringLiteral("Port1"),
+                      QStringLiteral("D010"));
+        confirmDialog(*f, f->form1().Aktualisierungsintervall1, QStringLiteral("Aktualisierung"),
+                      QStringLiteral("20"));
+        // Typed into a window that is never closed: lost with the power.
+        f->program->Auto().Edit1->setText(QStringLiteral("1000"));
+        f->cutPower();
+    }
+    const auto f = runOn(s);
+    QCOMPARE(f->program->port().PortAddress(), QStringLiteral("$D010"));
+    QCOMPARE(f->program->Port1().Edit1->text(), QStringLiteral("D010"));
+    QCOMPARE(f->program->Aktualisierung().Edit1->text(), QStringLiteral("20"));
+    QCOMPARE(f->program->Auto().Edit1->text(), QStringLiteral("Edit1"));
+    // The start clears the remembered port before anything else, and nothing at 0x378.
+    f->advance(50);
+    QCOMPARE(f->log.filtered(QStringLiteral("port ")), QStringList{at(0, portChange(0xD010, 0))});
+    QCOMPARE(f->port.writes().first().port, quint16(0xD010));
+    for (const RecordingPortDevice::Write& write : f->port.writes())
+        QCOMPARE(write.port, quint16(0xD010));
+}
+
+void TestRememberedSettings::writtenAtTheNamedMoments_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("Aktualisierung closed") << "Aktualisierungsintervall1" << true;
+    QTest::newRow("Port closed") << "PortEinstellungen1" << true;
+    QTest::newRow("Automatisierung closed") << "Automatisierung1" << true;
+    QTest::newRow("Zeitschaltung closed") << "Zeitschalter1" << true;
+    QTest::newRow("Sprachausgabe closed") << "Sprachausgabe1" << true;
+    QTest::newRow("Info closed: no setting") << "Info1" << false;
+    QTest::newRow("Beenden, Anschlüsse löschen") << "Anschlsselschen1" << true;
+    QTest::newRow("Beenden, Anschlüsse beibehalten") << "Anschlssebeibehalten1" << true;
+    QTest::newRow("close box") << "" << true;
+    QTest::newRow("Alle an: no setting") << "Allean1" << false;
+}
+
+void TestRememberedSettings::writtenAtTheNamedMoments()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, written);
+    Store s;
+    const auto f = runOn(s);
+    // The window is closed by its close box, without its O.K.
+    f->modality.scripts[QStringLiteral("Sound")] = [](QDialog& dialog) {
+        dialog.findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->setChecked(false);
+    };
+    f->program->Time1().Edit1->setText(QStringLiteral("12:00:00"));
+    QVERIFY(!QFile::exists(s.fileName()));
+    if (action.isEmpty())
+        f->form1().close();
+    else
+        f->form1().findChild<QAction*>(action)->trigger();
+    Fixture::settle();
+    QCOMPARE(QFile::exists(s.fileName()), written);
+    if (written) {
+        // One whole file replaced the old one; nothing half-written or temporary is left.
+        QCOMPARE(QFileInfo(s.fileName())
+                     .dir()
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("velumat.conf")});
+        const QVariantMap values = s.store.load();
+        QCOMPARE(values.value(QStringLiteral("Time1/Edit1")).toString(),
+                 QStringLiteral("12:00:00"));
+        QCOMPARE(values.value(QStringLiteral("Sound/CheckBox1")).toString(),
+                 action == QLatin1String("Sprachausgabe1") ? QStringLiteral("false")
+                                                           : QStringLiteral("true"));
+    }
+    QVERIFY(s.told.isEmpty());
+}
+
+void TestRememberedSettings::writtenWhenAScheduleIsOpened()
+{
+    Store s;
+    const auto f = runOn(s);
+    const QString schedule = s.dir.filePath(QStringLiteral("plan.zct"));
+    QByteArray bytes = "07:00:00\r\n";
+    writeBytes(schedule, bytes);
+    bool writtenWhileOpen = false;
+    f->modality.scripts[QStringLiteral("Time1")] = [&](QDialog&) {
+        f->prompts.fileNames.enqueue(schedule);
+        f->program->Time1().ffnen1->trigger();
+        writtenWhileOpen = QFile::exists(s.fileName());
+    };
+    f->form1().Zeitschalter1->trigger();
+    QVERIFY(writtenWhileOpen);
+    const QVariantMap values = s.store.load();
+    QCOMPARE(values.value(QStringLiteral("Time1/Edit1")).toString(), QStringLiteral("07:00:00"));
+    QCOMPARE(values.value(QStringLiteral("Time1/OpenDialog1")).toString(), schedule);
+}
+
+void TestRememberedSettings::damagedFileGivesDesignDefaults_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("folder");
+    QByteArray random(4096, '\0');
+    QRandomGenerator generator(20261216);
+    for (char& byte : random)
+        byte = char(generator.bounded(256));
+    QTest::newRow("random bytes") << random << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("values of the wrong kind")
+        << QByteArray("[Port1]\nPortAddress=@Rect(1 2 3 4)\nEdit1=3BC\n"
+                      "[Aktualisierung]\nEdit1=20, 30\n"
+                      "[Sound]\nCheckBox1=vielleicht\n"
+                      "[Auto]\nEdit1=@ByteArray(1000)\nCheckBox1=1\n"
+                      "[Time1]\nCheckBox9=@Size(1 2)\nOpenDialog1=a,b\n")
+        << false;
+    QTest::newRow("an address not written by the port dialog")
+        << QByteArray("[Port1]\nPortAddress=D010\n") << false;
+    QTest::newRow("a folder in its place") << QByteArray() << true;
+}
+
+void TestRememberedSettings::damagedFileGivesDesignDefaults()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, folder);
+    Store s;
+    if (folder)
+        QVERIFY(QDir().mkpath(s.fileName()));
+    else
+        writeBytes(s.fileName(), content);
+
+    const auto f = runOn(s);
+    f->advance(50);
+    Program& p = *f->program;
+    QCOMPARE(p.port().PortAddress(), QStringLiteral("$378"));
+    QCOMPARE(f->log.filtered(QStringLiteral("port ")), QStringList{port(0, 0)});
+    QCOMPARE(p.Aktualisierung().Edit1->text(), QStringLiteral("10"));
+    QVERIFY(p.Sound().CheckBox1->isChecked());
+    QCOMPARE(p.Auto().Edit1->text(), QStringLiteral("Edit1"));
+    QVERIFY(!p.Auto().CheckBox1->isChecked());
+    QVERIFY(!p.Time1().CheckBox9->isChecked());
+    QVERIFY(p.Time1().Edit13->isEnabled());
+    QCOMPARE(p.Time1().OpenDialog1.fileName(), QString());
+    // No error box: the program starts normally.
+    QCOMPARE(f->log.filtered(QStringLiteral("error")), QStringList());
+    if (content.contains("Edit1=3BC"))
+        QCOMPARE(p.Port1().Edit1->text(), QStringLiteral("3BC")); // what could be read
+    else
+        QCOMPARE(p.Port1().Edit1->text(), QStringLiteral("378"));
+
+    // The next write replaces the damaged file by a sound one; a folder stays in the way.
+    confirmDialog(*f, f->form1().PortEinstellungen1, QStringLiteral("Port1"),
+                  QStringLiteral("3BC"));
+    if (folder) {
+        QCOMPARE(s.told.size(), 1);
+        return;
+    }
+    QVERIFY(s.told.isEmpty());
+    f->cutPower();
+    const auto next = runOn(s);
+    QCOMPARE(next->program->port().PortAddress(), QStringLiteral("$3BC"));
+    QCOMPARE(next->program->Aktualisierung().Edit1->text(), QStringLiteral("10"));
+}
+
+void TestRememberedSettings::unwritableFolderIsToldOnce()
+{
+    // A folder below a plain file can never be created, not even by root.
+    QTemporaryDir dir;
+    const QString plainFile = dir.filePath(QStringLiteral("config"));
+    writeBytes(plainFile, "not a folder");
+    QStringList told;
+    SettingsStore store(plainFile + QStringLiteral("/velumat/velumat.conf"),
+                        [&told](const QString& message) { told << message; });
+    Fixture f(false);
+    f.settings = &store;
+    f.start();
+    confirmDialog(f, f.form1().PortEinstellungen1, QStringLiteral("Port1"), QStringLiteral("3BC"));
+    confirmDialog(f, f.form1().Aktualisierungsintervall1, QStringLiteral("Aktualisierung"),
+                  QStringLiteral("20"));
+    f.advance(100);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().contains(plainFile), qPrintable(told.first()));
+    // Nothing else changes: the settings are in force, no error box appears.
+    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$3BC"));
+    QCOMPARE(f.port.lastWrite().port, quint16(0x3BC));
+    QCOMPARE(f.log.filtered(QStringLiteral("error")), QStringList());
+    closeMainWindow(f);
+    QCOMPARE(told.size(), 1);
+}
+
+void TestRememberedSettings::defaultsIgnoreWhatIsRemembered()
+{
+    Store s;
+    {
+        const auto f = runOn(s);
+        confirmDialog(*f, f->form1().PortEinstellungen1, QStringLiteral("Port1"),
+                      QStringLiteral("D010"));
+        f->program->Sound().CheckBox1->setChecked(false);
+        closeMainWindow(*f);
+    }
+    {
+        const auto f = runOn(s, false);
+        f->options.defaults = true;
+        f->start();
+        QCOMPARE(f->log.filtered(QStringLiteral("port ")), QStringList{port(0, 0)});
+        QCOMPARE(f->program->Port1().Edit1->text(), QStringLiteral("378"));
+        QVERIFY(f->program->Sound().CheckBox1->isChecked());
+        // What this run confirms is remembered afterwards.
+        confirmDialog(*f, f->form1().PortEinstellungen1, QStringLiteral("Port1"),
+                      QStringLiteral("3BC"));
+        f->cutPower();
+    }
+    const auto f = runOn(s);
+    QCOMPARE(f->program->port().PortAddress(), QStringLiteral("$3BC"));
+    QVERIFY(f->program->Sound().CheckBox1->isChecked());
+}
+
+void TestRememberedSettings::everyDayRowsTakeTodaysDate()
+{
+    Store s;
+    {
+        const auto f = runOn(s);
+        f->advance(1100); // the date label shows today
+        TTime1& time = f->program->Time1();
+        time.CheckBox10->setChecked(true);
+        QCOMPARE(time.Edit15->text(), QStringLiteral("15.12.26"));
+        closeMainWindow(*f);
+    }
+    // Two days later.
+    const auto f = runOn(s, true, Fixture::defaultStart().addDays(2));
+    TTime1& time = f->program->Time1();
+    QVERIFY(time.CheckBox10->isChecked());
+    QCOMPARE(time.Edit15->text(), QStringLiteral("17.12.26"));
+    QCOMPARE(time.Edit3->text(), QStringLiteral("17.12.26"));
+    QVERIFY(!time.Edit15->isEnabled());
+    QVERIFY(!time.Edit3->isEnabled());
+    // The other rows are untouched.
+    QVERIFY(!time.CheckBox9->isChecked());
+    QCOMPARE(time.Edit13->text(), QStringLiteral("00.00.00"));
+    QVERIFY(time.Edit13->isEnabled());
+    // The label's own date matches the row's from its first tick on.
+    f->advance(1100);
+    QCOMPARE(f->form1().dateLabelText(), time.Edit15->text());
+}
+
+void TestRememberedSettings::modeSwitchesStartClear()
+{
+    Store s;
+    {
+        const auto f = runOn(s);
+        TAuto& automatic = f->program->Auto();
+        automatic.Edit1->setText(QStringLiteral("100"));
+        automatic.Edit2->setText(QStringLiteral("100"));
+        automatic.CheckBox1->setChecked(true);
+        TTime1& time = f->program->Time1();
+        time.Edit2->setText(QStringLiteral("13:05:11"));
+        time.Edit15->setText(QStringLiteral("15.12.26"));
+        time.CheckBox2->setChecked(true);
+        f->form1().CheckBox9->setChecked(true);
+        f->form1().CheckBox10->setChecked(true);
+        f->advance(500);
+        closeMainWindow(*f);
+    }
+    const auto f = runOn(s);
+    QVERIFY(f->program->Auto().CheckBox1->isChecked());
+    QVERIFY(f->program->Time1().CheckBox2->isChecked());
+    QVERIFY(!f->form1().CheckBox9->isChecked());
+    QVERIFY(!f->form1().CheckBox10->isChecked());
+    // Restoring switches nothing, not even at the remembered start moment.
+    f->advance(5000);
+    QCOMPARE(f->log.filtered(QStringLiteral("port ")), QStringList{port(0, 0)});
+    QCOMPARE(f->log.filtered(QStringLiteral("cue")), QStringList());
+}
+
+QTEST_MAIN(TestRememberedSettings)
+#include "tst_remembered_settings.moc"
