@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "auto_window.h"
+#include "centre_on_screen.h"
 #include "gauge.h"
 #include "info_window.h"
 #include "main_window.h"
@@ -11,9 +12,7 @@
 #include "sound_window.h"
 #include "time_window.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 
 Program::Program(Services& services, PortDevice& device)
     : m_services(services)
@@ -33,11 +32,7 @@ Program::~Program() = default;
 
 void Program::showMainWindow()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = m_form1->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        m_form1->move(frame.topLeft());
-    }
+    centreOnScreen(*m_form1);
     m_form1->show();
     m_form1->activateWindow();
 }
