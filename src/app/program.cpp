@@ -20,7 +20,8 @@ Program::Program(Services& services, PortDevice& device)
 {
     // The main window clears the port while it is created, before any other window exists.
     m_form1 = std::make_unique<TForm1>(services, m_port, *this);
-    m_aktualisierung = std::make_unique<TAktualisierung>(services, m_form1->Timer1);
+    m_aktualisierung = std::make_unique<TAktualisierung>(
+        services, [this](quint32 intervalMs) { m_form1->Timer1.setInterval(intervalMs); });
     m_port1 = std::make_unique<TPort1>(services, m_port);
     m_auto = std::make_unique<TAuto>(services, *m_form1);
     m_time1 = std::make_unique<TTime1>(services, *m_form1);

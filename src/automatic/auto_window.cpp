@@ -2,7 +2,7 @@
 
 #include "credit_bar.h"
 #include "event_boundary.h"
-#include "main_window.h"
+#include "outputs_and_clock.h"
 #include "services.h"
 #include "str_to_int.h"
 
@@ -63,7 +63,7 @@ std::function<void()> onTick(TAuto* window, void (TAuto::*handler)())
 
 } // namespace
 
-TAuto::TAuto(Services& services, TForm1& form1)
+TAuto::TAuto(Services& services, OutputsAndClock& form1)
     : Form(QStringLiteral("Auto"), QStringLiteral("Automatisierung"))
     , Timer1(services.timers, services.events, onTick(this, &TAuto::Timer1Timer), false, 0)
     , Timer2(services.timers, services.events, onTick(this, &TAuto::Timer2Timer), false, 1000)

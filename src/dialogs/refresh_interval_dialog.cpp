@@ -4,7 +4,6 @@
 #include "event_boundary.h"
 #include "services.h"
 #include "str_to_int.h"
-#include "timer.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,9 +13,9 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TAktualisierung::TAktualisierung(Services& services, Timer& refreshTimer)
+TAktualisierung::TAktualisierung(Services& services, IntervalSetter setRefreshInterval)
     : Form(QStringLiteral("Aktualisierung"), QStringLiteral("Aktualisierung"))
-    , m_refreshTimer(refreshTimer)
+    , m_setRefreshInterval(std::move(setRefreshInterval))
 {
     auto* layout = new QVBoxLayout(this);
     GroupBox2 = new QGroupBox(QStringLiteral("Einstellungen"), this);
@@ -50,6 +49,6 @@ TAktualisierung::TAktualisierung(Services& services, Timer& refreshTimer)
 void TAktualisierung::Button1Click()
 {
     // A text that is no number ends here: the interval stays and the dialog stays open.
-    m_refreshTimer.setInterval(quint32(StrToInt(Edit1->text())));
+    m_setRefreshInterval(quint32(StrToInt(Edit1->text())));
     close();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image_list.h"
+#include "outputs_and_clock.h"
 #include "timer.h"
 
 #include <QMainWindow>
@@ -22,22 +23,22 @@ struct Services;
 // The main window: outputs, LED buttons, mode switches, clock, menu and the refresh cycle
 // that writes the eight output states to the port.
 //
-// Other windows use only these operations of it: clickLedButton() (the code click of an
-// LED button, which toggles that output), the texts of the clock label Label3 and the date
-// label Label4, and the refresh timer Timer1 (the refresh-interval dialog sets its
-// interval). Everything it needs of later windows goes through MainWindowLinks.
-class TForm1 : public QMainWindow {
+// Other windows use only these operations of it, through OutputsAndClock: clickLedButton()
+// (the code click of an LED button, which toggles that output) and the texts of the clock
+// label Label3 and the date label Label4. The program object sets the interval of the
+// refresh timer Timer1 when the refresh-interval dialog confirms one. Everything the main
+// window needs of later windows goes through MainWindowLinks.
+class TForm1 : public QMainWindow, public OutputsAndClock {
     Q_OBJECT
 public:
     TForm1(Services& services, Port& port, MainWindowLinks& links);
     ~TForm1() override;
 
-    // The code click of output n's LED button (n = 1 to 8): runs its toggle, nothing else.
-    void clickLedButton(int output);
+    void clickLedButton(int output) override;
     LedButton* ledButton(int output) const { return m_outputs.at(output - 1).led; }
     QCheckBox* indicator(int output) const { return m_outputs.at(output - 1).indicator; }
-    QString clockLabelText() const;
-    QString dateLabelText() const;
+    QString clockLabelText() const override;
+    QString dateLabelText() const override;
 
     // Controls.
     QGroupBox* GroupBox1;

@@ -2,7 +2,7 @@
 
 #include "credit_bar.h"
 #include "event_boundary.h"
-#include "main_window.h"
+#include "outputs_and_clock.h"
 #include "services.h"
 
 #include <QCheckBox>
@@ -63,7 +63,7 @@ QGridLayout* panelLayout(QFrame* frame, const QString& title)
 
 } // namespace
 
-TTime1::TTime1(Services& services, TForm1& form1)
+TTime1::TTime1(Services& services, OutputsAndClock& form1)
     : Form(QStringLiteral("Time1"), QStringLiteral("Zeitschaltung"))
     , SaveDialog1(services.prompts, FileDialog::Kind::Save, QStringLiteral("Zeitschaltung (*.zct)"))
     , OpenDialog1(services.prompts, FileDialog::Kind::Open)
