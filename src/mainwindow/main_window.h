@@ -138,6 +138,11 @@ private:
     };
 
     void buildControls();
+    QGroupBox* buildOutputs(QWidget* parent);
+    QGroupBox* buildClock(QWidget* parent);
+    QGroupBox* buildSwitching(QWidget* parent);
+    QToolBar* buildLedBar(QWidget* parent);
+    QGroupBox* buildModes(QWidget* parent);
     void buildMenu();
     void toggle(int output);
     quint8 packedOutputs() const;
@@ -148,6 +153,6 @@ private:
     Port& m_port;
     MainWindowLinks& m_links;
     ImageList ImageList1;
-    std::array<OutputRow, 8> m_outputs;
+    std::array<OutputRow, 8> m_outputs{};
     bool m_shown = false;
 };
