@@ -158,6 +158,8 @@ private:
     };
 
     void buildControls(Services& services);
+    void buildRow(int output);
+    void buildButtons(Services& services);
     void startCycle(const CycleRow& row);
     void runTick(const CycleRow& row);
     void restTick(const CycleRow& row);
