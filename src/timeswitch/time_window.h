@@ -170,11 +170,11 @@ public:
 private:
     void buildMenu();
     QGridLayout* buildRows();
+    void buildRow(int output, QGridLayout* body);
     // Fills in the row's start-panel controls.
     QFrame* startPanel(SwitchRow& row);
     // Fills in the row's end-panel controls.
     QFrame* endPanel(SwitchRow& row);
-    void nameControls();
 
     // The 32 edits in the order of the schedule file's lines: per output its start time,
     // start date, end time and end date.
