@@ -13,6 +13,13 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int windowWidth = 295;
+constexpr int windowHeight = 202;
+
+} // namespace
+
 TAktualisierung::TAktualisierung(Services& services, IntervalSetter setRefreshInterval)
     : Form(QStringLiteral("Aktualisierung"), QStringLiteral("Aktualisierung"))
     , m_setRefreshInterval(std::move(setRefreshInterval))
@@ -42,7 +49,7 @@ TAktualisierung::TAktualisierung(Services& services, IntervalSetter setRefreshIn
     StatusBar1 = createCreditBar(this);
     layout->addWidget(StatusBar1);
 
-    setFixedSize(295, 202);
+    setFixedSize(windowWidth, windowHeight);
     Edit1->setFocus();
 }
 
