@@ -3,8 +3,10 @@
 #include "info_window.h"
 #include "main_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QEvent>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QWindow>
 
@@ -53,6 +55,9 @@ private slots:
     void opening();
     void reopening();
     void closeCommand();
+    void gaugeIsAProgressBarWithItsValue_data();
+    void gaugeIsAProgressBarWithItsValue();
+    void aboutTextCanBeReadButNotChanged();
 };
 
 void TestInfo::opening_data()
@@ -154,6 +159,71 @@ void TestInfo::closeCommand()
         QStringLiteral("t=3500 hidden Form7"),
     };
     QCOMPARE(fixture.log.lines(), expected);
+}
+
+void TestInfo::gaugeIsAProgressBarWithItsValue_data()
+{
+    QTest::addColumn<qint64>("elapsed");
+    QTest::addColumn<int>("progress");
+    QTest::newRow("at start-up") << qint64(0) << 0;
+    QTest::newRow("after 3 s") << qint64(3000) << 30;
+    QTest::newRow("full") << qint64(15000) << 100;
+}
+
+// Screen readers find the bar as a progress bar with its name and value, not as an anonymous
+// picture.
+void TestInfo::gaugeIsAProgressBarWithItsValue()
+{
+    QFETCH(qint64, elapsed);
+    QFETCH(int, progress);
+    Fixture fixture;
+    TForm7& info = fixture.program->Form7();
+    fixture.advance(elapsed);
+
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(info.Gauge1);
+    QVERIFY(bar);
+    QCOMPARE(bar->role(), QAccessible::ProgressBar);
+    QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Fortschritt"));
+    QAccessibleValueInterface* value = bar->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toInt(), progress);
+    QCOMPARE(value->minimumValue().toInt(), Gauge::MinValue);
+    QCOMPARE(value->maximumValue().toInt(), Gauge::MaxValue);
+    QCOMPARE(bar->text(QAccessible::Value), QString::number(progress));
+    QCOMPARE(info.Gauge1->Progress(), progress);
+}
+
+// The about text can be reached with the keyboard and read by a screen reader; it stays
+// greyed and cannot be edited.
+void TestInfo::aboutTextCanBeReadButNotChanged()
+{
+    Fixture fixture;
+    TForm7& info = fixture.program->Form7();
+    QPlainTextEdit* memo = info.Memo1;
+    const QString about = memo->toPlainText();
+    QCOMPARE(about.split(u'\n').size(), 13);
+
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(memo);
+    QVERIFY(text);
+    QVERIFY(!text->state().disabled);
+    QVERIFY(text->state().focusable);
+    QVERIFY(text->state().readOnly);
+    QCOMPARE(text->text(QAccessible::Name), QStringLiteral("Info"));
+    QAccessibleTextInterface* content = text->textInterface();
+    QVERIFY(content);
+    QCOMPARE(content->text(0, content->characterCount()), about);
+
+    fixture.modality.scripts[QStringLiteral("Form7")] = [&](QDialog& window) {
+        QTest::keyClicks(memo, QStringLiteral("xy"));
+        QTest::keyClick(memo, Qt::Key_Delete);
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        window.close();
+    };
+    fixture.form1().Info1->trigger();
+    QCOMPARE(memo->toPlainText(), about);
+    const QPalette& colours = memo->palette();
+    QCOMPARE(colours.color(QPalette::Active, QPalette::Text),
+             colours.color(QPalette::Disabled, QPalette::Text));
 }
 
 QTEST_MAIN(TestInfo)

@@ -14,7 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QToolBar>
 
 // Start-up, the main window, its clock and the refresh cycle.
 class TestMainWindow : public QObject {
@@ -24,6 +26,9 @@ private slots:
     void portIsClearedBeforeAnyOtherWindowExists();
     void refusedPortAtStartIsShownAndStartGoesOn();
     void mainWindowLayout();
+    void controlsCarryTheNamesOfTheirMembers();
+    void windowsAreCentredOnTheScreen_data();
+    void windowsAreCentredOnTheScreen();
     void clockLabelsShowDesignTextsUntilTheFirstTick();
     void clockLabelsFollowTheClock();
     void cycleWritesThePackedStatesEveryTick();
@@ -153,6 +158,62 @@ void TestMainWindow::mainWindowLayout()
     QCOMPARE(f.program->Aktualisierung().Edit1->accessibleName(),
              QStringLiteral("Aktualisierungsintervall"));
     QCOMPARE(f.program->Port1().Edit1->accessibleName(), QStringLiteral("Ausgabe Port"));
+}
+
+// Tests and the other windows find the controls by these names.
+void TestMainWindow::controlsCarryTheNamesOfTheirMembers()
+{
+    Fixture f;
+    TForm1& w = f.form1();
+    const QList<QCheckBox*> checkBoxes = {w.CheckBox1, w.CheckBox2,  w.CheckBox3, w.CheckBox4,
+                                          w.CheckBox5, w.CheckBox6,  w.CheckBox7, w.CheckBox8,
+                                          w.CheckBox9, w.CheckBox10, w.CheckBox11};
+    for (int n = 1; n <= checkBoxes.size(); ++n)
+        QCOMPARE(w.findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(n)), checkBoxes[n - 1]);
+    const QList<QWidget*> toolButtons = {
+        w.ToolButton1,  w.ToolButton2,  w.ToolButton3,  w.ToolButton4,  w.ToolButton5,
+        w.ToolButton6,  w.ToolButton7,  w.ToolButton8,  w.ToolButton9,  w.ToolButton10,
+        w.ToolButton11, w.ToolButton12, w.ToolButton13, w.ToolButton14, w.ToolButton15,
+        w.ToolButton16, w.ToolButton17};
+    QList<QWidget*> onTheBar;
+    for (QAction* action : w.ToolBar1->actions())
+        onTheBar.append(w.ToolBar1->widgetForAction(action));
+    QCOMPARE(onTheBar, toolButtons);
+    for (int n = 1; n <= toolButtons.size(); ++n)
+        QCOMPARE(w.findChild<QWidget*>(QStringLiteral("ToolButton%1").arg(n)), toolButtons[n - 1]);
+    for (int n = 1; n <= 8; ++n)
+        QCOMPARE(w.indicator(n), checkBoxes[n - 1]);
+}
+
+void TestMainWindow::windowsAreCentredOnTheScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("main window") << "Form1";
+    QTest::newRow("secondary window at its first showing") << "Port1";
+}
+
+void TestMainWindow::windowsAreCentredOnTheScreen()
+{
+    QFETCH(QString, window);
+    Fixture f;
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QPoint shownAt;
+    f.modality.scripts[window] = [&shownAt](QDialog& dialog) {
+        shownAt = dialog.frameGeometry().center();
+    };
+    f.program->showMainWindow();
+    if (window == QLatin1String("Form1"))
+        shownAt = f.form1().frameGeometry().center();
+    else
+        f.form1().PortEinstellungen1->trigger();
+    // To within the frame's border, which the window system adds only once the window shows.
+    const QPoint offset = shownAt - centre;
+    QVERIFY2(qAbs(offset.x()) <= 2 && qAbs(offset.y()) <= 2,
+             qPrintable(QStringLiteral("centre at %1,%2, screen centre at %3,%4")
+                            .arg(shownAt.x())
+                            .arg(shownAt.y())
+                            .arg(centre.x())
+                            .arg(centre.y())));
 }
 
 void TestMainWindow::clockLabelsShowDesignTextsUntilTheFirstTick()

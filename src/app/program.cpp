@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "auto_window.h"
+#include "centre_on_screen.h"
 #include "clock.h"
 #include "event_boundary.h"
 #include "gauge.h"
@@ -15,9 +16,7 @@
 #include "time_window.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 #include <array>
 
 namespace {
@@ -72,7 +71,8 @@ Program::Program(Services& services, PortDevice& device, SettingsStore* settings
 
     // The main window clears the port while it is created, before any other window exists.
     m_form1 = std::make_unique<TForm1>(services, m_port, *this, startPortAddress(remembered));
-    m_aktualisierung = std::make_unique<TAktualisierung>(services, m_form1->Timer1);
+    m_aktualisierung = std::make_unique<TAktualisierung>(
+        services, [this](quint32 intervalMs) { m_form1->Timer1.setInterval(intervalMs); });
     m_port1 = std::make_unique<TPort1>(services, m_port);
     m_auto = std::make_unique<TAuto>(services, *m_form1);
     m_time1 = std::make_unique<TTime1>(services, *m_form1);
@@ -207,11 +207,7 @@ void Program::programEnding()
 
 void Program::showMainWindow()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = m_form1->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        m_form1->move(frame.topLeft());
-    }
+    centreOnScreen(*m_form1);
     m_form1->show();
     m_form1->activateWindow();
 }

@@ -2,7 +2,8 @@
 
 #include "credit_bar.h"
 #include "event_boundary.h"
-#include "main_window.h"
+#include "named_controls.h"
+#include "outputs_and_clock.h"
 #include "services.h"
 #include "str_to_int.h"
 
@@ -26,6 +27,12 @@ constexpr int panelHeight = 57;
 constexpr int captionTop = 6;
 constexpr int fieldTop = 24;
 constexpr int fieldHeight = 24;
+constexpr int selectionWidth = 96;
+// The two push buttons, one above the other, centred right of the panels.
+constexpr int buttonWidth = 100;
+constexpr int buttonHeight = 28;
+constexpr int deleteButtonTop = 16;
+constexpr int okButtonTop = 52;
 
 // The three edits of a row, left to right, each under its label. The rest-time edit covers
 // the middle of the panel, where the panel's own caption is.
@@ -39,15 +46,48 @@ constexpr std::array<Column, 3> columns = {{{"Laufzeit", "Edit1", 108, 84},
                                             {"Ruhezeit", "Edit2", 200, 92},
                                             {"Anzahl der Laufzeiten", "Edit3", 304, 137}}};
 
-// Per output, the numbers of its run-time, rest-time and run-count edits.
-constexpr std::array<std::array<int, 3>, 8> editNumbers = {{{1, 2, 3},
-                                                            {6, 4, 5},
-                                                            {9, 7, 8},
-                                                            {12, 10, 11},
-                                                            {15, 13, 14},
-                                                            {18, 16, 17},
-                                                            {21, 19, 20},
-                                                            {24, 22, 23}}};
+// Per output, the numbers in the names of its controls. Labels and edits are given in the
+// order of the columns: run time, rest time, run count.
+struct RowNumbers {
+    int panel;
+    int selection;
+    std::array<int, 3> labels;
+    std::array<int, 3> edits;
+    int runTimer;
+    int restTimer;
+};
+constexpr std::array<RowNumbers, 8> rowNumbers = {{{1, 1, {1, 2, 3}, {1, 2, 3}, 1, 2},
+                                                   {2, 2, {4, 5, 6}, {6, 4, 5}, 3, 4},
+                                                   {3, 3, {7, 8, 9}, {9, 7, 8}, 5, 6},
+                                                   {4, 4, {10, 11, 12}, {12, 10, 11}, 7, 8},
+                                                   {5, 5, {13, 14, 15}, {15, 13, 14}, 9, 10},
+                                                   {6, 6, {16, 17, 18}, {18, 16, 17}, 11, 12},
+                                                   {7, 7, {19, 20, 21}, {21, 19, 20}, 13, 14},
+                                                   {8, 8, {22, 23, 24}, {24, 22, 23}, 15, 16}}};
+
+// The named members of each kind in the order of their numbers.
+constexpr std::array<QLabel * TAuto::*, 8> panels = {&TAuto::Panel1, &TAuto::Panel2, &TAuto::Panel3,
+                                                     &TAuto::Panel4, &TAuto::Panel5, &TAuto::Panel6,
+                                                     &TAuto::Panel7, &TAuto::Panel8};
+constexpr std::array<QCheckBox * TAuto::*, 8> checkBoxes = {
+    &TAuto::CheckBox1, &TAuto::CheckBox2, &TAuto::CheckBox3, &TAuto::CheckBox4,
+    &TAuto::CheckBox5, &TAuto::CheckBox6, &TAuto::CheckBox7, &TAuto::CheckBox8};
+constexpr std::array<QLabel * TAuto::*, 24> labels = {
+    &TAuto::Label1,  &TAuto::Label2,  &TAuto::Label3,  &TAuto::Label4,  &TAuto::Label5,
+    &TAuto::Label6,  &TAuto::Label7,  &TAuto::Label8,  &TAuto::Label9,  &TAuto::Label10,
+    &TAuto::Label11, &TAuto::Label12, &TAuto::Label13, &TAuto::Label14, &TAuto::Label15,
+    &TAuto::Label16, &TAuto::Label17, &TAuto::Label18, &TAuto::Label19, &TAuto::Label20,
+    &TAuto::Label21, &TAuto::Label22, &TAuto::Label23, &TAuto::Label24};
+constexpr std::array<QLineEdit * TAuto::*, 24> edits = {
+    &TAuto::Edit1,  &TAuto::Edit2,  &TAuto::Edit3,  &TAuto::Edit4,  &TAuto::Edit5,  &TAuto::Edit6,
+    &TAuto::Edit7,  &TAuto::Edit8,  &TAuto::Edit9,  &TAuto::Edit10, &TAuto::Edit11, &TAuto::Edit12,
+    &TAuto::Edit13, &TAuto::Edit14, &TAuto::Edit15, &TAuto::Edit16, &TAuto::Edit17, &TAuto::Edit18,
+    &TAuto::Edit19, &TAuto::Edit20, &TAuto::Edit21, &TAuto::Edit22, &TAuto::Edit23, &TAuto::Edit24};
+constexpr std::array<Timer TAuto::*, 16> timers = {
+    &TAuto::Timer1,  &TAuto::Timer2,  &TAuto::Timer3,  &TAuto::Timer4,
+    &TAuto::Timer5,  &TAuto::Timer6,  &TAuto::Timer7,  &TAuto::Timer8,
+    &TAuto::Timer9,  &TAuto::Timer10, &TAuto::Timer11, &TAuto::Timer12,
+    &TAuto::Timer13, &TAuto::Timer14, &TAuto::Timer15, &TAuto::Timer16};
 
 // The timer takes the whole number as an unsigned 32-bit count of milliseconds.
 quint32 milliseconds(const QLineEdit* edit)
@@ -63,7 +103,7 @@ std::function<void()> onTick(TAuto* window, void (TAuto::*handler)())
 
 } // namespace
 
-TAuto::TAuto(Services& services, TForm1& form1)
+TAuto::TAuto(Services& services, OutputsAndClock& form1)
     : Form(QStringLiteral("Auto"), QStringLiteral("Automatisierung"))
     , Timer1(services.timers, services.events, onTick(this, &TAuto::Timer1Timer), false, 0)
     , Timer2(services.timers, services.events, onTick(this, &TAuto::Timer2Timer), false, 1000)
@@ -91,78 +131,71 @@ TAuto::~TAuto() = default;
 
 void TAuto::buildControls(Services& services)
 {
-    const std::array<QCheckBox**, 8> selections = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4,
-                                                   &CheckBox5, &CheckBox6, &CheckBox7, &CheckBox8};
-    const std::array<QLabel**, 8> panels = {&Panel1, &Panel2, &Panel3, &Panel4,
-                                            &Panel5, &Panel6, &Panel7, &Panel8};
-    const std::array<QLabel**, 24> labels = {
-        &Label1,  &Label2,  &Label3,  &Label4,  &Label5,  &Label6,  &Label7,  &Label8,
-        &Label9,  &Label10, &Label11, &Label12, &Label13, &Label14, &Label15, &Label16,
-        &Label17, &Label18, &Label19, &Label20, &Label21, &Label22, &Label23, &Label24};
-    const std::array<QLineEdit**, 24> edits = {
-        &Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,  &Edit6,  &Edit7,  &Edit8,
-        &Edit9,  &Edit10, &Edit11, &Edit12, &Edit13, &Edit14, &Edit15, &Edit16,
-        &Edit17, &Edit18, &Edit19, &Edit20, &Edit21, &Edit22, &Edit23, &Edit24};
-    const std::array<Timer*, 16> timers = {
-        &Timer1, &Timer2,  &Timer3,  &Timer4,  &Timer5,  &Timer6,  &Timer7,  &Timer8,
-        &Timer9, &Timer10, &Timer11, &Timer12, &Timer13, &Timer14, &Timer15, &Timer16};
-
-    for (int n = 1; n <= 8; ++n) {
-        // Every panel carries the caption "Panel1", hidden behind the rest-time edit.
-        auto* panel = new QLabel(QStringLiteral("Panel1"), this);
-        panel->setObjectName(QStringLiteral("Panel%1").arg(n));
-        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        panel->setAlignment(Qt::AlignCenter);
-        panel->setGeometry(margin, margin + (n - 1) * rowPitch, panelWidth, panelHeight);
-        *panels[n - 1] = panel;
-
-        auto* selection = new QCheckBox(QStringLiteral("Anschluss %1").arg(n), panel);
-        selection->setObjectName(QStringLiteral("CheckBox%1").arg(n));
-        selection->setGeometry(margin, fieldTop, 96, fieldHeight);
-        *selections[n - 1] = selection;
-
-        std::array<QLineEdit*, 3> rowEdits{};
-        for (int k = 0; k < 3; ++k) {
-            const Column& column = columns[k];
-            const QString caption = QString::fromUtf8(column.caption);
-            const int number = editNumbers[n - 1][k];
-
-            auto* label = new QLabel(caption, panel);
-            label->setObjectName(QStringLiteral("Label%1").arg(3 * n - 2 + k));
-            label->setGeometry(column.x, captionTop, column.width, fieldTop - captionTop);
-            *labels[3 * n - 3 + k] = label;
-
-            auto* edit = new QLineEdit(QString::fromUtf8(column.designText), panel);
-            edit->setObjectName(QStringLiteral("Edit%1").arg(number));
-            edit->setAccessibleName(QStringLiteral("%1 Anschluss %2").arg(caption).arg(n));
-            edit->setMaxLength(std::numeric_limits<int>::max());
-            edit->setGeometry(column.x, fieldTop, column.width, fieldHeight);
-            label->setBuddy(edit);
-            *edits[number - 1] = edit;
-            m_edits[number - 1] = edit;
-            rowEdits[k] = edit;
-        }
-
-        m_rows[n - 1] = CycleRow{
-            n, selection, rowEdits[0], rowEdits[1], timers[2 * n - 2], timers[2 * n - 1], n == 1};
-    }
-
-    const int buttonWidth = 100;
-    const int buttonX = margin + panelWidth + (clientWidth - margin - panelWidth - buttonWidth) / 2;
-    Button1 = new QPushButton(QStringLiteral("löschen"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
-    Button1->setGeometry(buttonX, 16, buttonWidth, 28);
-    Button2 = new QPushButton(QStringLiteral("O.K."), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
-    Button2->setGeometry(buttonX, 52, buttonWidth, 28);
-    connect(Button1, &QPushButton::clicked, this, services.events.wrap([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, services.events.wrap([this] { Button2Click(); }));
+    for (int n = 1; n <= 8; ++n)
+        buildRow(n);
+    buildButtons(services);
 
     StatusBar1 = createCreditBar(this);
     const int barHeight = StatusBar1->sizeHint().height();
     StatusBar1->setGeometry(0, clientHeight - barHeight, clientWidth, barHeight);
+}
+
+void TAuto::buildRow(int n)
+{
+    const RowNumbers& numbers = rowNumbers[n - 1];
+
+    // Every panel carries the caption "Panel1", hidden behind the rest-time edit.
+    auto* panel = new QLabel(QStringLiteral("Panel1"), this);
+    placeControl(*this, panels, "Panel", numbers.panel, panel);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setGeometry(margin, margin + (n - 1) * rowPitch, panelWidth, panelHeight);
+
+    auto* selection = new QCheckBox(QStringLiteral("Anschluss %1").arg(n), panel);
+    placeControl(*this, checkBoxes, "CheckBox", numbers.selection, selection);
+    selection->setGeometry(margin, fieldTop, selectionWidth, fieldHeight);
+
+    std::array<QLineEdit*, 3> rowEdits{};
+    for (int k = 0; k < 3; ++k) {
+        const Column& column = columns[k];
+        const QString caption = QString::fromUtf8(column.caption);
+
+        auto* label = new QLabel(caption, panel);
+        placeControl(*this, labels, "Label", numbers.labels[k], label);
+        label->setGeometry(column.x, captionTop, column.width, fieldTop - captionTop);
+
+        auto* edit = new QLineEdit(QString::fromUtf8(column.designText), panel);
+        placeControl(*this, edits, "Edit", numbers.edits[k], edit);
+        edit->setAccessibleName(QStringLiteral("%1 Anschluss %2").arg(caption).arg(n));
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        edit->setGeometry(column.x, fieldTop, column.width, fieldHeight);
+        label->setBuddy(edit);
+        m_edits[numbers.edits[k] - 1] = edit;
+        rowEdits[k] = edit;
+    }
+
+    m_rows[n - 1] = CycleRow{n,
+                             selection,
+                             rowEdits[0],
+                             rowEdits[1],
+                             &(this->*timers[numbers.runTimer - 1]),
+                             &(this->*timers[numbers.restTimer - 1]),
+                             n == 1};
+}
+
+void TAuto::buildButtons(Services& services)
+{
+    const int buttonX = margin + panelWidth + (clientWidth - margin - panelWidth - buttonWidth) / 2;
+    Button1 = new QPushButton(QStringLiteral("löschen"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    Button1->setGeometry(buttonX, deleteButtonTop, buttonWidth, buttonHeight);
+    Button2 = new QPushButton(QStringLiteral("O.K."), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAutoDefault(false);
+    Button2->setGeometry(buttonX, okButtonTop, buttonWidth, buttonHeight);
+    connect(Button1, &QPushButton::clicked, this, services.events.wrap([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, services.events.wrap([this] { Button2Click(); }));
 }
 
 void TAuto::startCycles()

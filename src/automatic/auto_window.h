@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
-class TForm1;
+class OutputsAndClock;
 struct Services;
 
 // The automatic-control window "Automatisierung". Per output it holds a selection box, a run
@@ -18,9 +18,9 @@ struct Services;
 // each other: the run tick toggles the output and arms the rest timer, the rest tick re-arms
 // the run timer. The run time is read once per switching-on, the rest time at every run tick.
 //
-// Outputs are switched only through TForm1::clickLedButton(), so every switch is a toggle
-// from the output's present state, with its cue and LED. The timers run whether the window
-// is shown or hidden; only stopCycles() stops them.
+// Outputs are switched only through the main window's clickLedButton() (OutputsAndClock),
+// so every switch is a toggle from the output's present state, with its cue and LED. The
+// timers run whether the window is shown or hidden; only stopCycles() stops them.
 //
 // Row n: selection box CheckBox<n>; run-time, rest-time and run-count edits Edit1, Edit2,
 // Edit3 for output 1 and Edit<3n>, Edit<3n-2>, Edit<3n-1> for the others; Panel<n>; labels
@@ -28,7 +28,7 @@ struct Services;
 class TAuto : public Form {
     Q_OBJECT
 public:
-    TAuto(Services& services, TForm1& form1);
+    TAuto(Services& services, OutputsAndClock& form1);
     ~TAuto() override;
 
     // Switching automatic control on: starts the cycle of every selected output.
@@ -158,12 +158,14 @@ private:
     };
 
     void buildControls(Services& services);
+    void buildRow(int output);
+    void buildButtons(Services& services);
     void startCycle(const CycleRow& row);
     void runTick(const CycleRow& row);
     void restTick(const CycleRow& row);
     void armRestTimer(const CycleRow& row);
 
-    TForm1& m_form1;
+    OutputsAndClock& m_form1;
     std::array<CycleRow, 8> m_rows{};
     // Edit1 to Edit24, in the order of their names.
     std::array<QLineEdit*, 24> m_edits{};

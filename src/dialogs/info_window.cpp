@@ -24,6 +24,22 @@ const char aboutText[] = "Velumat darf frei genutzt und weitergegeben werden.\n"
                          "\n"
                          "Vielen Dank an alle, die Velumat getestet haben!";
 
+constexpr int windowWidth = 536;
+constexpr int windowHeight = 348;
+constexpr int titlePixelSize = 32;
+constexpr int gaugeWidth = 481;
+constexpr int gaugeHeight = 20;
+
+// The palette with the disabled text and background colours in every state.
+QPalette greyed(QPalette palette)
+{
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        for (const QPalette::ColorRole role : {QPalette::Text, QPalette::Base})
+            palette.setColor(group, role, palette.color(QPalette::Disabled, role));
+    }
+    return palette;
+}
+
 } // namespace
 
 TForm7::TForm7(Services& services)
@@ -38,22 +54,30 @@ TForm7::TForm7(Services& services)
     auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("Velumat"), this);
     QFont title(QStringLiteral("Sans Serif"));
-    title.setPixelSize(32);
+    title.setPixelSize(titlePixelSize);
     title.setBold(true);
     title.setItalic(true);
     Label1->setFont(title);
     layout->addWidget(Label1);
 
     Memo1 = new QPlainTextEdit(QString::fromUtf8(aboutText), this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    // Read-only rather than disabled: a screen reader reaches and reads only text that can
+    // take the focus. It keeps the greyed look of a disabled memo.
     Memo1->setReadOnly(true);
-    Memo1->setEnabled(false);
+    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Memo1->setFocusPolicy(Qt::StrongFocus);
+    Memo1->setAccessibleName(QStringLiteral("Info"));
+    Memo1->setPalette(greyed(Memo1->palette()));
     layout->addWidget(Memo1, 1);
 
     Gauge1 = new Gauge(this);
-    Gauge1->setFixedSize(481, 20);
+    Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setAccessibleName(QStringLiteral("Fortschritt"));
+    Gauge1->setFixedSize(gaugeWidth, gaugeHeight);
     layout->addWidget(Gauge1, 0, Qt::AlignHCenter);
 
-    setFixedSize(536, 348);
+    setFixedSize(windowWidth, windowHeight);
     services.events.run([this] { FormCreate(); });
 }
 

@@ -11,6 +11,15 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+namespace {
+
+constexpr int windowWidth = 215;
+constexpr int windowHeight = 115;
+// Beyond the text's own width: the edit's frame and margins.
+constexpr int editPadding = 12;
+
+} // namespace
+
 TPort1::TPort1(Services& services, Port& port)
     : Form(QStringLiteral("Port1"), QStringLiteral("Port"))
     , m_port(port)
@@ -21,7 +30,8 @@ TPort1::TPort1(Services& services, Port& port)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setAccessibleName(QStringLiteral("Ausgabe Port"));
     // Narrow: room for about three hexadecimal digits, though any length is accepted.
-    Edit1->setFixedWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+    Edit1->setFixedWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
+                         editPadding);
     Label1->setBuddy(Edit1);
     layout->addWidget(Label1, 0, 0);
     layout->addWidget(Edit1, 0, 1, Qt::AlignLeft);
@@ -35,7 +45,7 @@ TPort1::TPort1(Services& services, Port& port)
     StatusBar1 = createCreditBar(this);
     layout->addWidget(StatusBar1, 2, 0, 1, 2);
 
-    setFixedSize(215, 115);
+    setFixedSize(windowWidth, windowHeight);
     Edit1->setFocus();
 }
 

@@ -4,7 +4,6 @@
 #include "event_boundary.h"
 #include "services.h"
 #include "str_to_int.h"
-#include "timer.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,9 +13,16 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TAktualisierung::TAktualisierung(Services& services, Timer& refreshTimer)
+namespace {
+
+constexpr int windowWidth = 295;
+constexpr int windowHeight = 202;
+
+} // namespace
+
+TAktualisierung::TAktualisierung(Services& services, IntervalSetter setRefreshInterval)
     : Form(QStringLiteral("Aktualisierung"), QStringLiteral("Aktualisierung"))
-    , m_refreshTimer(refreshTimer)
+    , m_setRefreshInterval(std::move(setRefreshInterval))
 {
     auto* layout = new QVBoxLayout(this);
     GroupBox2 = new QGroupBox(QStringLiteral("Einstellungen"), this);
@@ -43,13 +49,13 @@ TAktualisierung::TAktualisierung(Services& services, Timer& refreshTimer)
     StatusBar1 = createCreditBar(this);
     layout->addWidget(StatusBar1);
 
-    setFixedSize(295, 202);
+    setFixedSize(windowWidth, windowHeight);
     Edit1->setFocus();
 }
 
 void TAktualisierung::Button1Click()
 {
     // A text that is no number ends here: the interval stays and the dialog stays open.
-    m_refreshTimer.setInterval(quint32(StrToInt(Edit1->text())));
+    m_setRefreshInterval(quint32(StrToInt(Edit1->text())));
     close();
 }

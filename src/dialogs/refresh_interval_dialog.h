@@ -2,21 +2,26 @@
 
 #include "form.h"
 
+#include <QtGlobal>
+#include <functional>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
-class Timer;
 struct Services;
 
 // The refresh-interval dialog. Its edit is the only store of the refresh interval: the
-// refresh cycle reads Edit1 on every tick, typed or not confirmed. O.K. sets the main
-// window's refresh timer, the one operation of another window it uses.
+// refresh cycle reads Edit1 on every tick, typed or not confirmed. O.K. hands the converted
+// interval to setRefreshInterval, through which the program sets the main window's refresh
+// timer; the dialog knows no other window.
 class TAktualisierung : public Form {
     Q_OBJECT
 public:
-    TAktualisierung(Services& services, Timer& refreshTimer);
+    using IntervalSetter = std::function<void(quint32 intervalMs)>;
+
+    TAktualisierung(Services& services, IntervalSetter setRefreshInterval);
 
     QGroupBox* GroupBox2;
     QLabel* Label1;
@@ -28,5 +33,5 @@ public:
     void Button1Click();
 
 private:
-    Timer& m_refreshTimer;
+    IntervalSetter m_setRefreshInterval;
 };

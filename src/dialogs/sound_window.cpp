@@ -9,6 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr int windowWidth = 274;
+constexpr int windowHeight = 205;
+
+} // namespace
+
 TSound::TSound(Services& services)
     : Form(QStringLiteral("Sound"), QStringLiteral("Sprachausgabe"))
     , m_sound(services.sound)
@@ -28,7 +35,7 @@ TSound::TSound(Services& services)
     groupLayout->addWidget(Button1, 0, Qt::AlignHCenter);
     layout->addWidget(GroupBox1);
     connect(Button1, &QPushButton::clicked, this, services.events.wrap([this] { Button1Click(); }));
-    resize(274, 205);
+    resize(windowWidth, windowHeight);
 }
 
 void TSound::PlayCue(const QString& cue)

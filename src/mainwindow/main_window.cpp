@@ -5,6 +5,7 @@
 #include "event_boundary.h"
 #include "led_button.h"
 #include "main_window_links.h"
+#include "named_controls.h"
 #include "pack_outputs.h"
 #include "port.h"
 #include "prompts.h"
@@ -29,13 +30,83 @@ namespace {
 // The clock label changes a few milliseconds after the system clock's second does.
 constexpr int clockPhaseMs = 10;
 
-QWidget* separator(QToolBar* bar, const QString& name, int width)
+// The designed size of the window's client area with menu and status bar.
+constexpr int windowWidth = 468;
+constexpr int windowHeight = 363;
+// Between the clock label and the date label.
+constexpr int clockToDateGap = 40;
+constexpr int ledIconSize = 16;
+// The separators of the LED bar: before the first LED button, between two, after the last.
+constexpr int leadingGapWidth = 17;
+constexpr int ledGapWidth = 8;
+constexpr int trailingGapWidth = 16;
+
+// Per output, the numbers in the names of its controls: its indicator under "Ausgänge"
+// (a CheckBox), its LED button and the separator after that on the bar (both ToolButtons).
+struct OutputNumbers {
+    int indicator;
+    int led;
+    int gapAfter;
+};
+constexpr std::array<OutputNumbers, 8> outputNumbers = {{{1, 2, 3},
+                                                         {2, 4, 5},
+                                                         {3, 6, 7},
+                                                         {4, 8, 9},
+                                                         {5, 10, 11},
+                                                         {6, 12, 13},
+                                                         {7, 14, 15},
+                                                         {8, 16, 17}}};
+// The separator before the first LED button.
+constexpr int leadingGapNumber = 1;
+// The mode switches under "Steuerungsart".
+constexpr int automaticSwitchNumber = 9;
+constexpr int timeSwitchNumber = 10;
+constexpr int sensorSwitchNumber = 11;
+
+// The check boxes in the order of their numbers.
+constexpr std::array<QCheckBox * TForm1::*, 11> checkBoxes = {
+    &TForm1::CheckBox1, &TForm1::CheckBox2,  &TForm1::CheckBox3, &TForm1::CheckBox4,
+    &TForm1::CheckBox5, &TForm1::CheckBox6,  &TForm1::CheckBox7, &TForm1::CheckBox8,
+    &TForm1::CheckBox9, &TForm1::CheckBox10, &TForm1::CheckBox11};
+
+// The tool buttons are of two kinds: the LED buttons have the even numbers 2 to 16, the
+// separators around them the odd numbers 1 to 17. Each list is in the order of the numbers.
+constexpr std::array<LedButton * TForm1::*, 8> ledButtons = {
+    &TForm1::ToolButton2,  &TForm1::ToolButton4,  &TForm1::ToolButton6,  &TForm1::ToolButton8,
+    &TForm1::ToolButton10, &TForm1::ToolButton12, &TForm1::ToolButton14, &TForm1::ToolButton16};
+constexpr std::array<QWidget * TForm1::*, 9> separators = {
+    &TForm1::ToolButton1,  &TForm1::ToolButton3,  &TForm1::ToolButton5,
+    &TForm1::ToolButton7,  &TForm1::ToolButton9,  &TForm1::ToolButton11,
+    &TForm1::ToolButton13, &TForm1::ToolButton15, &TForm1::ToolButton17};
+LedButton* TForm1::*ledMember(int number)
+{
+    return ledButtons.at(std::size_t(number / 2 - 1));
+}
+QWidget* TForm1::*separatorMember(int number)
+{
+    return separators.at(std::size_t((number - 1) / 2));
+}
+
+// The named click handler of each output's LED button.
+constexpr std::array<void (TForm1::*)(), 8> ledClicks = {
+    &TForm1::ToolButton2Click,  &TForm1::ToolButton4Click,  &TForm1::ToolButton6Click,
+    &TForm1::ToolButton8Click,  &TForm1::ToolButton10Click, &TForm1::ToolButton12Click,
+    &TForm1::ToolButton14Click, &TForm1::ToolButton16Click};
+
+QWidget* separator(QToolBar* bar, int number, int width)
 {
     auto* gap = new QWidget(bar);
-    gap->setObjectName(name);
+    gap->setObjectName(controlName("ToolButton", number));
     gap->setFixedWidth(width);
     bar->addWidget(gap);
     return gap;
+}
+
+QFont boldFont(const QWidget* widget)
+{
+    QFont bold = widget->font();
+    bold.setBold(true);
+    return bold;
 }
 
 } // namespace
@@ -55,7 +126,7 @@ TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links, QString s
     setWindowIcon(QIcon(QStringLiteral(":/icons/velumat-32.png")));
     buildControls();
     buildMenu();
-    resize(468, 363);
+    resize(windowWidth, windowHeight);
     Time.alignTo(services.clock, clockPhaseMs);
     services.events.run([this] { FormCreate(); });
 }
@@ -68,110 +139,11 @@ void TForm1::buildControls()
     setCentralWidget(central);
     auto* grid = new QGridLayout(central);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Ausgänge"), central);
-    auto* outputsLayout = new QVBoxLayout(GroupBox1);
-    std::array<QCheckBox**, 8> indicators = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4,
-                                             &CheckBox5, &CheckBox6, &CheckBox7, &CheckBox8};
-    for (int n = 1; n <= 8; ++n) {
-        auto* box = new QCheckBox(QStringLiteral("Anschluss %1").arg(n), GroupBox1);
-        box->setObjectName(QStringLiteral("CheckBox%1").arg(n));
-        // The outputs change only through the LED buttons and "Alle an"/"Alle aus".
-        box->setEnabled(false);
-        outputsLayout->addWidget(box);
-        *indicators[n - 1] = box;
-    }
-    outputsLayout->addStretch();
-
-    GroupBox5 = new QGroupBox(QStringLiteral("Zeit, Datum"), central);
-    auto* clockLayout = new QHBoxLayout(GroupBox5);
-    QFont bold = font();
-    bold.setBold(true);
-    Label3 = new QLabel(QStringLiteral("00:00:00"), GroupBox5);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setFont(bold);
-    Label4 = new QLabel(QStringLiteral("00.00.00"), GroupBox5);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setFont(bold);
-    clockLayout->addWidget(Label3);
-    clockLayout->addSpacing(40);
-    clockLayout->addWidget(Label4);
-    clockLayout->addStretch();
-
-    GroupBox3 = new QGroupBox(QStringLiteral("Steuerung"), central);
-    auto* controlLayout = new QVBoxLayout(GroupBox3);
-    Label1 = new QLabel(QStringLiteral("   1         2        3        4         5        6       "
-                                       " 7         8"),
-                        GroupBox3);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    controlLayout->addWidget(Label1);
-
-    ToolBar1 = new QToolBar(GroupBox3);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setIconSize(QSize(16, 16));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ToolBar1->setMovable(false);
-    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { border: 1px solid palette(mid); }"));
-    std::array<LedButton**, 8> leds = {&ToolButton2,  &ToolButton4,  &ToolButton6,  &ToolButton8,
-                                       &ToolButton10, &ToolButton12, &ToolButton14, &ToolButton16};
-    std::array<QWidget**, 9> gaps = {&ToolButton1,  &ToolButton3,  &ToolButton5,
-                                     &ToolButton7,  &ToolButton9,  &ToolButton11,
-                                     &ToolButton13, &ToolButton15, &ToolButton17};
-    std::array<void (TForm1::*)(), 8> toggles = {
-        &TForm1::ToolButton2Click,  &TForm1::ToolButton4Click,  &TForm1::ToolButton6Click,
-        &TForm1::ToolButton8Click,  &TForm1::ToolButton10Click, &TForm1::ToolButton12Click,
-        &TForm1::ToolButton14Click, &TForm1::ToolButton16Click};
-    *gaps[0] = separator(ToolBar1, QStringLiteral("ToolButton1"), 17);
-    for (int n = 1; n <= 8; ++n) {
-        auto* led = new LedButton(ImageList1, n - 1, ToolBar1);
-        led->setObjectName(QStringLiteral("ToolButton%1").arg(2 * n));
-        led->setAccessibleName(QStringLiteral("Anschluss %1").arg(n));
-        led->setToolTip(QStringLiteral("Anschluss %1").arg(n));
-        ToolBar1->addWidget(led);
-        const auto handler = toggles[n - 1];
-        connect(led, &QToolButton::clicked, this,
-                m_services.events.wrap([this, handler] { (this->*handler)(); }));
-        *leds[n - 1] = led;
-        *gaps[n] =
-            separator(ToolBar1, QStringLiteral("ToolButton%1").arg(2 * n + 1), n < 8 ? 8 : 16);
-        m_outputs[n - 1] =
-            OutputRow{*indicators[n - 1], led, QStringLiteral("Sounds\\A%1Start.wav").arg(n),
-                      QStringLiteral("Sounds\\A%1Ende.wav").arg(n)};
-    }
-    // Room for every button: a squeezed tool bar would hide the last LEDs behind its
-    // overflow arrow.
-    ToolBar1->setMinimumWidth(ToolBar1->sizeHint().width());
-    controlLayout->addWidget(ToolBar1);
-
-    auto* buttons = new QHBoxLayout;
-    Button2 = new QPushButton(QStringLiteral("Alle an"), GroupBox3);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button1 = new QPushButton(QStringLiteral("Alle aus"), GroupBox3);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    buttons->addWidget(Button2);
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    controlLayout->addLayout(buttons);
-    connect(Button1, &QPushButton::clicked, this,
-            m_services.events.wrap([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this,
-            m_services.events.wrap([this] { Button2Click(); }));
-
-    GroupBox4 = new QGroupBox(QStringLiteral("Steuerungsart"), central);
-    auto* modeLayout = new QVBoxLayout(GroupBox4);
-    CheckBox9 = new QCheckBox(QStringLiteral("Automatischesteuerung"), GroupBox4);
-    CheckBox9->setObjectName(QStringLiteral("CheckBox9"));
-    CheckBox10 = new QCheckBox(QStringLiteral("Zeitsteuerung"), GroupBox4);
-    CheckBox10->setObjectName(QStringLiteral("CheckBox10"));
-    CheckBox11 = new QCheckBox(QStringLiteral("Sensorsteuerung"), GroupBox4);
-    CheckBox11->setObjectName(QStringLiteral("CheckBox11"));
-    modeLayout->addWidget(CheckBox9);
-    modeLayout->addWidget(CheckBox10);
-    modeLayout->addWidget(CheckBox11);
-    // A change of the checked flag runs the click handler, whether by the user or by code.
-    connect(CheckBox9, &QCheckBox::toggled, this,
-            m_services.events.wrap([this] { CheckBox9Click(); }));
-    connect(CheckBox10, &QCheckBox::toggled, this,
-            m_services.events.wrap([this] { CheckBox10Click(); }));
+    // Created in this order, which is also the order of the focus chain.
+    GroupBox1 = buildOutputs(central);
+    GroupBox5 = buildClock(central);
+    GroupBox3 = buildSwitching(central);
+    GroupBox4 = buildModes(central);
 
     grid->addWidget(GroupBox1, 0, 0, 3, 1);
     grid->addWidget(GroupBox5, 0, 1);
@@ -189,6 +161,123 @@ void TForm1::buildControls()
     setTabOrder(Button2, CheckBox9);
     setTabOrder(CheckBox9, CheckBox10);
     setTabOrder(CheckBox10, CheckBox11);
+}
+
+QGroupBox* TForm1::buildOutputs(QWidget* parent)
+{
+    auto* group = new QGroupBox(QStringLiteral("Ausgänge"), parent);
+    auto* layout = new QVBoxLayout(group);
+    for (int n = 1; n <= 8; ++n) {
+        auto* box = new QCheckBox(QStringLiteral("Anschluss %1").arg(n), group);
+        placeControl(*this, checkBoxes, "CheckBox", outputNumbers[n - 1].indicator, box);
+        // The outputs change only through the LED buttons and "Alle an"/"Alle aus".
+        box->setEnabled(false);
+        layout->addWidget(box);
+        m_outputs[n - 1].indicator = box;
+    }
+    layout->addStretch();
+    return group;
+}
+
+QGroupBox* TForm1::buildClock(QWidget* parent)
+{
+    auto* group = new QGroupBox(QStringLiteral("Zeit, Datum"), parent);
+    auto* layout = new QHBoxLayout(group);
+    Label3 = new QLabel(QStringLiteral("00:00:00"), group);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setFont(boldFont(this));
+    Label4 = new QLabel(QStringLiteral("00.00.00"), group);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setFont(boldFont(this));
+    layout->addWidget(Label3);
+    layout->addSpacing(clockToDateGap);
+    layout->addWidget(Label4);
+    layout->addStretch();
+    return group;
+}
+
+QGroupBox* TForm1::buildSwitching(QWidget* parent)
+{
+    auto* group = new QGroupBox(QStringLiteral("Steuerung"), parent);
+    auto* layout = new QVBoxLayout(group);
+    Label1 = new QLabel(QStringLiteral("   1         2        3        4         5        6       "
+                                       " 7         8"),
+                        group);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(Label1);
+
+    ToolBar1 = buildLedBar(group);
+    layout->addWidget(ToolBar1);
+
+    auto* buttons = new QHBoxLayout;
+    Button2 = new QPushButton(QStringLiteral("Alle an"), group);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1 = new QPushButton(QStringLiteral("Alle aus"), group);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    buttons->addWidget(Button2);
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    layout->addLayout(buttons);
+    connect(Button1, &QPushButton::clicked, this,
+            m_services.events.wrap([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this,
+            m_services.events.wrap([this] { Button2Click(); }));
+    return group;
+}
+
+QToolBar* TForm1::buildLedBar(QWidget* parent)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setIconSize(QSize(ledIconSize, ledIconSize));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setMovable(false);
+    bar->setStyleSheet(QStringLiteral("QToolBar { border: 1px solid palette(mid); }"));
+
+    this->*separatorMember(leadingGapNumber) = separator(bar, leadingGapNumber, leadingGapWidth);
+    for (int n = 1; n <= 8; ++n) {
+        const OutputNumbers& numbers = outputNumbers[n - 1];
+        auto* led = new LedButton(ImageList1, n - 1, bar);
+        this->*ledMember(numbers.led) = led;
+        led->setObjectName(controlName("ToolButton", numbers.led));
+        led->setAccessibleName(QStringLiteral("Anschluss %1").arg(n));
+        led->setToolTip(QStringLiteral("Anschluss %1").arg(n));
+        bar->addWidget(led);
+        const auto handler = ledClicks[n - 1];
+        connect(led, &QToolButton::clicked, this,
+                m_services.events.wrap([this, handler] { (this->*handler)(); }));
+        this->*separatorMember(numbers.gapAfter) =
+            separator(bar, numbers.gapAfter, n < 8 ? ledGapWidth : trailingGapWidth);
+
+        OutputRow& row = m_outputs[n - 1];
+        row.led = led;
+        row.startCue = QStringLiteral("Sounds\\A%1Start.wav").arg(n);
+        row.endCue = QStringLiteral("Sounds\\A%1Ende.wav").arg(n);
+    }
+    // Room for every button: a squeezed tool bar would hide the last LEDs behind its
+    // overflow arrow.
+    bar->setMinimumWidth(bar->sizeHint().width());
+    return bar;
+}
+
+QGroupBox* TForm1::buildModes(QWidget* parent)
+{
+    auto* group = new QGroupBox(QStringLiteral("Steuerungsart"), parent);
+    auto* layout = new QVBoxLayout(group);
+    const auto modeSwitch = [&](const QString& caption, int number) {
+        auto* box = new QCheckBox(caption, group);
+        layout->addWidget(box);
+        return placeControl(*this, checkBoxes, "CheckBox", number, box);
+    };
+    modeSwitch(QStringLiteral("Automatischesteuerung"), automaticSwitchNumber);
+    modeSwitch(QStringLiteral("Zeitsteuerung"), timeSwitchNumber);
+    modeSwitch(QStringLiteral("Sensorsteuerung"), sensorSwitchNumber);
+    // A change of the checked flag runs the click handler, whether by the user or by code.
+    connect(CheckBox9, &QCheckBox::toggled, this,
+            m_services.events.wrap([this] { CheckBox9Click(); }));
+    connect(CheckBox10, &QCheckBox::toggled, this,
+            m_services.events.wrap([this] { CheckBox10Click(); }));
+    return group;
 }
 
 void TForm1::buildMenu()

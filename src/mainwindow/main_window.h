@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image_list.h"
+#include "outputs_and_clock.h"
 #include "timer.h"
 
 #include <QMainWindow>
@@ -22,11 +23,12 @@ struct Services;
 // The main window: outputs, LED buttons, mode switches, clock, menu and the refresh cycle
 // that writes the eight output states to the port.
 //
-// Other windows use only these operations of it: clickLedButton() (the code click of an
-// LED button, which toggles that output), the texts of the clock label Label3 and the date
-// label Label4, and the refresh timer Timer1 (the refresh-interval dialog sets its
-// interval). Everything it needs of later windows goes through MainWindowLinks.
-class TForm1 : public QMainWindow {
+// Other windows use only these operations of it, through OutputsAndClock: clickLedButton()
+// (the code click of an LED button, which toggles that output) and the texts of the clock
+// label Label3 and the date label Label4. The program object sets the interval of the
+// refresh timer Timer1 when the refresh-interval dialog confirms one. Everything the main
+// window needs of later windows goes through MainWindowLinks.
+class TForm1 : public QMainWindow, public OutputsAndClock {
     Q_OBJECT
 public:
     // startPortAddress is the PortAddress that FormCreate sets and clears: the design's
@@ -35,12 +37,11 @@ public:
            QString startPortAddress = QStringLiteral("$378"));
     ~TForm1() override;
 
-    // The code click of output n's LED button (n = 1 to 8): runs its toggle, nothing else.
-    void clickLedButton(int output);
+    void clickLedButton(int output) override;
     LedButton* ledButton(int output) const { return m_outputs.at(output - 1).led; }
     QCheckBox* indicator(int output) const { return m_outputs.at(output - 1).indicator; }
-    QString clockLabelText() const;
-    QString dateLabelText() const;
+    QString clockLabelText() const override;
+    QString dateLabelText() const override;
 
     // Controls.
     QGroupBox* GroupBox1;
@@ -140,6 +141,11 @@ private:
     };
 
     void buildControls();
+    QGroupBox* buildOutputs(QWidget* parent);
+    QGroupBox* buildClock(QWidget* parent);
+    QGroupBox* buildSwitching(QWidget* parent);
+    QToolBar* buildLedBar(QWidget* parent);
+    QGroupBox* buildModes(QWidget* parent);
     void buildMenu();
     void toggle(int output);
     quint8 packedOutputs() const;
@@ -151,6 +157,6 @@ private:
     MainWindowLinks& m_links;
     QString m_startPortAddress;
     ImageList ImageList1;
-    std::array<OutputRow, 8> m_outputs;
+    std::array<OutputRow, 8> m_outputs{};
     bool m_shown = false;
 };

@@ -26,8 +26,6 @@ public:
     // after the first in lower case.
     static QString applicationTitle(const QString& programPath);
 
-    bool isShowing(const QString& message) const { return m_open.contains(message); }
-
 private:
     void show(const QString& message);
 

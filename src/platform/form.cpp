@@ -1,8 +1,8 @@
 #include "form.h"
 
-#include <QGuiApplication>
+#include "centre_on_screen.h"
+
 #include <QKeyEvent>
-#include <QScreen>
 
 Form::Form(const QString& name, const QString& caption)
 {
@@ -16,13 +16,8 @@ void Form::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Centred on the screen at the first showing; later showings keep the last place.
-    if (!testAttribute(Qt::WA_Moved)) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
+    if (!testAttribute(Qt::WA_Moved))
+        centreOnScreen(*this);
     FormActivate();
 }
 

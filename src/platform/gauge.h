@@ -1,14 +1,16 @@
 #pragma once
 
-#include <QWidget>
+#include <QProgressBar>
 
 // A horizontal bar between 0 and 100 without text; the progress is clamped into that range.
-class Gauge : public QWidget {
+// It is a progress bar so that screen readers announce it as one, with its value; it keeps
+// its own look (black on white, single border) whatever the style.
+class Gauge : public QProgressBar {
     Q_OBJECT
 public:
     explicit Gauge(QWidget* parent = nullptr);
 
-    int Progress() const { return m_progress; }
+    int Progress() const { return value(); }
     void setProgress(int progress);
 
     static constexpr int MinValue = 0;
@@ -16,7 +18,4 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    int m_progress = 0;
 };

@@ -1,11 +1,11 @@
 #include "qt_prompts.h"
 
+#include "centre_on_screen.h"
+
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -27,16 +27,6 @@ private:
     bool m_closed = false;
 };
 
-void centreOnScreen(QWidget& box)
-{
-    box.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = box.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        box.move(frame.topLeft());
-    }
-}
-
 } // namespace
 
 Answer QtPrompts::confirm(const QString& caption, const QString& text)
@@ -46,6 +36,8 @@ Answer QtPrompts::confirm(const QString& caption, const QString& text)
     QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
+    // Sized before it is placed: a message box takes its size from its text only when shown.
+    box.adjustSize();
     centreOnScreen(box);
     box.exec();
     if (box.closedByCloseBox())

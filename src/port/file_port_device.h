@@ -13,8 +13,6 @@ public:
 
     void write(quint16 port, quint8 value) override;
 
-    const QString& path() const { return m_path; }
-
 private:
     QString m_path;
     UniqueFd m_fd;

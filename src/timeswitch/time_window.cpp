@@ -2,7 +2,8 @@
 
 #include "credit_bar.h"
 #include "event_boundary.h"
-#include "main_window.h"
+#include "named_controls.h"
+#include "outputs_and_clock.h"
 #include "services.h"
 
 #include <QCheckBox>
@@ -27,11 +28,77 @@ constexpr int watcherIntervalMs = 1000;
 const QString defaultTime = QStringLiteral("00:00:00");
 const QString defaultDate = QStringLiteral("00.00.00");
 
+constexpr int windowWidth = 607;
+constexpr int windowHeight = 593;
+constexpr QMargins windowMargins(6, 4, 6, 0);
+constexpr int windowSpacing = 4;
+// Rows at a pitch of 64 pixels.
+constexpr int rowSpacing = 7;
+constexpr QSize startPanelSize(209, 57);
+constexpr QSize endPanelSize(177, 57);
+constexpr QMargins panelMargins(3, 1, 3, 1);
+constexpr int panelSpacing = 3;
+// Beyond the text's own width: the edit's frame and margins.
+constexpr int momentEditPadding = 10;
+
+// Per output, the numbers in the names of its controls.
+struct RowNumbers {
+    int startPanel;
+    int endPanel;
+    int selection;
+    int everyDay;
+    int startTime;
+    int startDate;
+    int endTime;
+    int endDate;
+    int startWatcher;
+    int endWatcher;
+};
+constexpr std::array<RowNumbers, 8> rowNumbers = {{{1, 16, 1, 9, 1, 13, 25, 23, 1, 9},
+                                                   {2, 9, 2, 10, 2, 15, 5, 3, 2, 10},
+                                                   {3, 10, 3, 11, 4, 16, 11, 8, 3, 11},
+                                                   {4, 11, 4, 12, 6, 18, 17, 14, 4, 12},
+                                                   {5, 12, 5, 13, 7, 19, 26, 20, 5, 13},
+                                                   {6, 13, 6, 14, 9, 21, 28, 27, 6, 14},
+                                                   {7, 14, 7, 15, 10, 22, 30, 29, 7, 15},
+                                                   {8, 15, 8, 16, 12, 24, 32, 31, 8, 16}}};
+
+// The named members of each kind in the order of their numbers.
+constexpr std::array<QFrame * TTime1::*, 16> panels = {
+    &TTime1::Panel1,  &TTime1::Panel2,  &TTime1::Panel3,  &TTime1::Panel4,
+    &TTime1::Panel5,  &TTime1::Panel6,  &TTime1::Panel7,  &TTime1::Panel8,
+    &TTime1::Panel9,  &TTime1::Panel10, &TTime1::Panel11, &TTime1::Panel12,
+    &TTime1::Panel13, &TTime1::Panel14, &TTime1::Panel15, &TTime1::Panel16};
+constexpr std::array<QCheckBox * TTime1::*, 16> checkBoxes = {
+    &TTime1::CheckBox1,  &TTime1::CheckBox2,  &TTime1::CheckBox3,  &TTime1::CheckBox4,
+    &TTime1::CheckBox5,  &TTime1::CheckBox6,  &TTime1::CheckBox7,  &TTime1::CheckBox8,
+    &TTime1::CheckBox9,  &TTime1::CheckBox10, &TTime1::CheckBox11, &TTime1::CheckBox12,
+    &TTime1::CheckBox13, &TTime1::CheckBox14, &TTime1::CheckBox15, &TTime1::CheckBox16};
+constexpr std::array<QLineEdit * TTime1::*, 32> edits = {
+    &TTime1::Edit1,  &TTime1::Edit2,  &TTime1::Edit3,  &TTime1::Edit4,  &TTime1::Edit5,
+    &TTime1::Edit6,  &TTime1::Edit7,  &TTime1::Edit8,  &TTime1::Edit9,  &TTime1::Edit10,
+    &TTime1::Edit11, &TTime1::Edit12, &TTime1::Edit13, &TTime1::Edit14, &TTime1::Edit15,
+    &TTime1::Edit16, &TTime1::Edit17, &TTime1::Edit18, &TTime1::Edit19, &TTime1::Edit20,
+    &TTime1::Edit21, &TTime1::Edit22, &TTime1::Edit23, &TTime1::Edit24, &TTime1::Edit25,
+    &TTime1::Edit26, &TTime1::Edit27, &TTime1::Edit28, &TTime1::Edit29, &TTime1::Edit30,
+    &TTime1::Edit31, &TTime1::Edit32};
+constexpr std::array<Timer TTime1::*, 16> timers = {
+    &TTime1::Timer1,  &TTime1::Timer2,  &TTime1::Timer3,  &TTime1::Timer4,
+    &TTime1::Timer5,  &TTime1::Timer6,  &TTime1::Timer7,  &TTime1::Timer8,
+    &TTime1::Timer9,  &TTime1::Timer10, &TTime1::Timer11, &TTime1::Timer12,
+    &TTime1::Timer13, &TTime1::Timer14, &TTime1::Timer15, &TTime1::Timer16};
+
+// The named click handler of each output's every-day box.
+constexpr std::array<void (TTime1::*)(), 8> everyDayClicks = {
+    &TTime1::CheckBox9Click,  &TTime1::CheckBox10Click, &TTime1::CheckBox11Click,
+    &TTime1::CheckBox12Click, &TTime1::CheckBox13Click, &TTime1::CheckBox14Click,
+    &TTime1::CheckBox15Click, &TTime1::CheckBox16Click};
+
 QLineEdit* momentEdit(const QString& text, const QString& accessibleName, QWidget* parent)
 {
     auto* edit = new QLineEdit(text, parent);
     // Room for a whole time or date, though any length may be typed.
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(text) + 10);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(text) + momentEditPadding);
     edit->setAccessibleName(accessibleName);
     return edit;
 }
@@ -52,8 +119,8 @@ void fixSize(QFrame* frame, QSize size)
 QGridLayout* panelLayout(QFrame* frame, const QString& title)
 {
     auto* grid = new QGridLayout(frame);
-    grid->setContentsMargins(3, 1, 3, 1);
-    grid->setHorizontalSpacing(3);
+    grid->setContentsMargins(panelMargins);
+    grid->setHorizontalSpacing(panelSpacing);
     grid->setVerticalSpacing(0);
     grid->addWidget(new QLabel(title, frame), 0, 0);
     grid->setColumnStretch(1, 1);
@@ -63,7 +130,7 @@ QGridLayout* panelLayout(QFrame* frame, const QString& title)
 
 } // namespace
 
-TTime1::TTime1(Services& services, TForm1& form1)
+TTime1::TTime1(Services& services, OutputsAndClock& form1)
     : Form(QStringLiteral("Time1"), QStringLiteral("Zeitschaltung"))
     , SaveDialog1(services.prompts, FileDialog::Kind::Save, QStringLiteral("Zeitschaltung (*.zct)"))
     , OpenDialog1(services.prompts, FileDialog::Kind::Open)
@@ -103,8 +170,8 @@ TTime1::TTime1(Services& services, TForm1& form1)
     , m_form1(form1)
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 4, 6, 0);
-    layout->setSpacing(4);
+    layout->setContentsMargins(windowMargins);
+    layout->setSpacing(windowSpacing);
     buildMenu();
     layout->setMenuBar(MainMenu1);
     layout->addLayout(buildRows(), 1);
@@ -117,7 +184,7 @@ TTime1::TTime1(Services& services, TForm1& form1)
           &Timer11, &Timer12, &Timer13, &Timer14, &Timer15, &Timer16})
         watcher->alignTo(services.clock, watcherPhaseMs);
 
-    resize(607, 593);
+    resize(windowWidth, windowHeight);
 }
 
 TTime1::~TTime1() = default;
@@ -139,60 +206,10 @@ void TTime1::buildMenu()
 
 QGridLayout* TTime1::buildRows()
 {
-    const std::array<QFrame**, 8> startPanels = {&Panel1, &Panel2, &Panel3, &Panel4,
-                                                 &Panel5, &Panel6, &Panel7, &Panel8};
-    const std::array<QFrame**, 8> endPanels = {&Panel16, &Panel9,  &Panel10, &Panel11,
-                                               &Panel12, &Panel13, &Panel14, &Panel15};
-    const std::array<QCheckBox**, 8> selections = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4,
-                                                   &CheckBox5, &CheckBox6, &CheckBox7, &CheckBox8};
-    const std::array<QCheckBox**, 8> everyDays = {&CheckBox9,  &CheckBox10, &CheckBox11,
-                                                  &CheckBox12, &CheckBox13, &CheckBox14,
-                                                  &CheckBox15, &CheckBox16};
-    const std::array<QLineEdit**, 8> startTimes = {&Edit1, &Edit2, &Edit4,  &Edit6,
-                                                   &Edit7, &Edit9, &Edit10, &Edit12};
-    const std::array<QLineEdit**, 8> startDates = {&Edit13, &Edit15, &Edit16, &Edit18,
-                                                   &Edit19, &Edit21, &Edit22, &Edit24};
-    const std::array<QLineEdit**, 8> endDates = {&Edit23, &Edit3,  &Edit8,  &Edit14,
-                                                 &Edit20, &Edit27, &Edit29, &Edit31};
-    const std::array<QLineEdit**, 8> endTimes = {&Edit25, &Edit5,  &Edit11, &Edit17,
-                                                 &Edit26, &Edit28, &Edit30, &Edit32};
-    const std::array<Timer*, 8> startWatchers = {&Timer1, &Timer2, &Timer3, &Timer4,
-                                                 &Timer5, &Timer6, &Timer7, &Timer8};
-    const std::array<Timer*, 8> endWatchers = {&Timer9,  &Timer10, &Timer11, &Timer12,
-                                               &Timer13, &Timer14, &Timer15, &Timer16};
-    const std::array<void (TTime1::*)(), 8> everyDayClicks = {
-        &TTime1::CheckBox9Click,  &TTime1::CheckBox10Click, &TTime1::CheckBox11Click,
-        &TTime1::CheckBox12Click, &TTime1::CheckBox13Click, &TTime1::CheckBox14Click,
-        &TTime1::CheckBox15Click, &TTime1::CheckBox16Click};
-
     auto* body = new QGridLayout;
-    // Rows at a pitch of 64 pixels.
-    body->setVerticalSpacing(7);
-    for (int i = 0; i < 8; ++i) {
-        SwitchRow& row = m_rows[i];
-        row.output = i + 1;
-        row.startWatcher = startWatchers[i];
-        row.endWatcher = endWatchers[i];
-        QFrame* start = startPanel(row);
-        QFrame* end = endPanel(row);
-        *startPanels[i] = start;
-        *endPanels[i] = end;
-        *selections[i] = row.selection;
-        *everyDays[i] = row.everyDay;
-        *startTimes[i] = row.startTime;
-        *startDates[i] = row.startDate;
-        *endDates[i] = row.endDate;
-        *endTimes[i] = row.endTime;
-        body->addWidget(start, i, 0);
-        body->addWidget(end, i, 1);
-
-        // A change of the checked flag runs the click handler, whether by the user or by code.
-        const auto handler = everyDayClicks[i];
-        connect(row.everyDay, &QCheckBox::toggled, this,
-                m_services.events.wrap([this, handler] { (this->*handler)(); }));
-    }
-
-    nameControls();
+    body->setVerticalSpacing(rowSpacing);
+    for (int n = 1; n <= 8; ++n)
+        buildRow(n, body);
 
     Button2 = new QPushButton(QStringLiteral("O.K."), this);
     Button2->setObjectName(QStringLiteral("Button2"));
@@ -213,25 +230,29 @@ QGridLayout* TTime1::buildRows()
     return body;
 }
 
-void TTime1::nameControls()
+void TTime1::buildRow(int n, QGridLayout* body)
 {
-    const std::array<QFrame*, 16> panels = {Panel1,  Panel2,  Panel3,  Panel4,  Panel5,  Panel6,
-                                            Panel7,  Panel8,  Panel9,  Panel10, Panel11, Panel12,
-                                            Panel13, Panel14, Panel15, Panel16};
-    const std::array<QCheckBox*, 16> boxes = {CheckBox1,  CheckBox2,  CheckBox3,  CheckBox4,
-                                              CheckBox5,  CheckBox6,  CheckBox7,  CheckBox8,
-                                              CheckBox9,  CheckBox10, CheckBox11, CheckBox12,
-                                              CheckBox13, CheckBox14, CheckBox15, CheckBox16};
-    const std::array<QLineEdit*, 32> edits = {
-        Edit1,  Edit2,  Edit3,  Edit4,  Edit5,  Edit6,  Edit7,  Edit8,  Edit9,  Edit10, Edit11,
-        Edit12, Edit13, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19, Edit20, Edit21, Edit22,
-        Edit23, Edit24, Edit25, Edit26, Edit27, Edit28, Edit29, Edit30, Edit31, Edit32};
-    for (int i = 0; i < 16; ++i) {
-        panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-        boxes[i]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
-    }
-    for (int i = 0; i < 32; ++i)
-        edits[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+    const RowNumbers& numbers = rowNumbers[n - 1];
+    SwitchRow& row = m_rows[n - 1];
+    row.output = n;
+    row.startWatcher = &(this->*timers[numbers.startWatcher - 1]);
+    row.endWatcher = &(this->*timers[numbers.endWatcher - 1]);
+
+    QFrame* start = placeControl(*this, panels, "Panel", numbers.startPanel, startPanel(row));
+    QFrame* end = placeControl(*this, panels, "Panel", numbers.endPanel, endPanel(row));
+    placeControl(*this, checkBoxes, "CheckBox", numbers.selection, row.selection);
+    placeControl(*this, checkBoxes, "CheckBox", numbers.everyDay, row.everyDay);
+    placeControl(*this, edits, "Edit", numbers.startTime, row.startTime);
+    placeControl(*this, edits, "Edit", numbers.startDate, row.startDate);
+    placeControl(*this, edits, "Edit", numbers.endTime, row.endTime);
+    placeControl(*this, edits, "Edit", numbers.endDate, row.endDate);
+    body->addWidget(start, n - 1, 0);
+    body->addWidget(end, n - 1, 1);
+
+    // A change of the checked flag runs the click handler, whether by the user or by code.
+    const auto handler = everyDayClicks[n - 1];
+    connect(row.everyDay, &QCheckBox::toggled, this,
+            m_services.events.wrap([this, handler] { (this->*handler)(); }));
 }
 
 QFrame* TTime1::startPanel(SwitchRow& row)
@@ -257,7 +278,7 @@ QFrame* TTime1::startPanel(SwitchRow& row)
     grid->addWidget(row.startTime, 1, 1);
     grid->addWidget(row.startDate, 1, 2);
     grid->addWidget(row.selection, 2, 0, 1, 3);
-    fixSize(frame, QSize(209, 57));
+    fixSize(frame, startPanelSize);
     return frame;
 }
 
@@ -279,7 +300,7 @@ QFrame* TTime1::endPanel(SwitchRow& row)
     grid->addWidget(row.endTime, 1, 1);
     grid->addWidget(row.endDate, 1, 2);
     grid->setRowStretch(2, 1);
-    fixSize(frame, QSize(177, 57));
+    fixSize(frame, endPanelSize);
     return frame;
 }
 

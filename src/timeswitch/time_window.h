@@ -19,7 +19,7 @@ class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
-class TForm1;
+class OutputsAndClock;
 struct Services;
 
 // The time-switch window: per output a start and an end moment, each a time text and a
@@ -29,11 +29,11 @@ struct Services;
 // back.
 //
 // Of the main window it uses only the texts of the clock label and the date label and the
-// code click of an output's LED button.
+// code click of an output's LED button, through OutputsAndClock.
 class TTime1 : public Form {
     Q_OBJECT
 public:
-    TTime1(Services& services, TForm1& form1);
+    TTime1(Services& services, OutputsAndClock& form1);
     ~TTime1() override;
 
     // Switching the time control on: arms the start watcher of every selected output.
@@ -179,11 +179,11 @@ public:
 private:
     void buildMenu();
     QGridLayout* buildRows();
+    void buildRow(int output, QGridLayout* body);
     // Fills in the row's start-panel controls.
     QFrame* startPanel(SwitchRow& row);
     // Fills in the row's end-panel controls.
     QFrame* endPanel(SwitchRow& row);
-    void nameControls();
 
     // The 32 edits in the order of the schedule file's lines: per output its start time,
     // start date, end time and end date.
@@ -199,7 +199,7 @@ private:
     void showMemo();
 
     Services& m_services;
-    TForm1& m_form1;
+    OutputsAndClock& m_form1;
     std::array<SwitchRow, 8> m_rows;
     MemoText m_memo;
     QString m_memoShown;
