@@ -42,6 +42,7 @@ public:
     void stopAutomaticControl() override;
     void startTimeControl() override;
     void stopTimeControl() override;
+    void dateLabelChanged() override;
     void resetInfoProgress() override;
 
 private:

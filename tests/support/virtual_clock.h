@@ -20,6 +20,16 @@ public:
     qint64 nowMSecsSinceEpoch() const override { return m_startMs + m_engine.now(); }
     QLocale locale() const override { return m_locale; }
 
+    // The wall clock steps by ms (back if negative), as time synchronisation or a resume from
+    // suspend makes it; the timers' virtual time runs on undisturbed.
+    void step(qint64 ms)
+    {
+        m_start = m_start.addMSecs(ms);
+        m_startMs += ms;
+    }
+    // The user picks other regional settings.
+    void setLocale(QLocale locale) { m_locale = std::move(locale); }
+
 private:
     const VirtualTimerEngine& m_engine;
     QDateTime m_start;
