@@ -522,6 +522,10 @@ private:
                 return fail(QStringLiteral("a start watcher runs with the time control off, %1")
                                 .arg(QLatin1String(where)));
         }
+        // The every-day rows of outputs 7 and 8 stay selected: they watch while it is on.
+        if (timeOn && !(startWatchers[6]->enabled() && startWatchers[7]->enabled()))
+            return fail(
+                QStringLiteral("an every-day row stopped watching, %1").arg(QLatin1String(where)));
         if (!whole)
             return;
         // No timer ticks that is stopped, and none that runs is forgotten.
