@@ -1,7 +1,7 @@
 #include "auto_window.h"
 #include "fixture.h"
-#include "log_lines.h"
 #include "led_button.h"
+#include "log_lines.h"
 #include "main_window.h"
 
 #include <QCheckBox>
@@ -199,6 +199,9 @@ private slots:
     void timeline();
     void whileRunning_data();
     void whileRunning();
+    void runCount_data();
+    void runCount();
+    void runCountStartsAfreshAtEverySwitchingOn();
     void failures_data();
     void failures();
     void openingClearsSelectionAndLeavesCycles();
@@ -438,6 +441,85 @@ void TestAutomatic::whileRunning()
 
     QCOMPARE(withoutPort(fixture.log), expected);
     QCOMPARE(changedTimers(fixture), timers);
+}
+
+void TestAutomatic::runCount_data()
+{
+    QTest::addColumn<int>("output");
+    QTest::addColumn<QString>("runCount");
+    QTest::addColumn<QString>("restTime");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("timers");
+
+    // R = 200 and S = 100 from 0: the run ticks come at 200, 500, 800, 1100 ...
+    for (int n : {1, 5}) {
+        QTest::addRow("one run is one pulse, output %d", n)
+            << n << QStringLiteral("1") << QStringLiteral("100")
+            << QStringList{cue(0, "AutoStart"), on(0, n), off(200, n)}
+            << QStringList{QStringLiteral("Timer%1 disabled 200").arg(2 * n - 1)};
+        QTest::addRow("three runs, output %d", n)
+            << n << QStringLiteral("3") << QStringLiteral("100")
+            << QStringList{cue(0, "AutoStart"), on(0, n), off(200, n), on(500, n), off(800, n)}
+            << QStringList{QStringLiteral("Timer%1 disabled 200").arg(2 * n - 1),
+                           QStringLiteral("Timer%1 disabled 100").arg(2 * n)};
+    }
+    QTest::newRow("the last run does not read the rest time")
+        << 2 << QStringLiteral("1") << QStringLiteral("Edit2")
+        << QStringList{cue(0, "AutoStart"), on(0, 2), off(200, 2)}
+        << QStringList{"Timer3 disabled 200"};
+    QTest::newRow("a run count in hexadecimal")
+        << 2 << QStringLiteral("$2") << QStringLiteral("100")
+        << QStringList{cue(0, "AutoStart"), on(0, 2), off(200, 2), on(500, 2)}
+        << QStringList{"Timer3 disabled 200", "Timer4 disabled 100"};
+
+    // Everything else is no limit and no error: the cycle runs on.
+    const QStringList unlimited = {cue(0, "AutoStart"), on(0, 2),    off(200, 2),  on(500, 2),
+                                   off(800, 2),         on(1100, 2), off(1400, 2), on(1700, 2)};
+    const QStringList running = {"Timer3 enabled 200", "Timer4 disabled 100"};
+    for (const char* text : {"Edit3", "", "0", "-3", "drei", "3 ", "2.5", "99999999999"})
+        QTest::addRow("no limit: \"%s\"", text)
+            << 2 << QString::fromUtf8(text) << QStringLiteral("100") << unlimited << running;
+}
+
+void TestAutomatic::runCount()
+{
+    QFETCH(int, output);
+    QFETCH(QString, runCount);
+    QFETCH(QString, restTime);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, timers);
+
+    Fixture fixture;
+    fixture.log.clear();
+    select(fixture, output, "200", restTime);
+    (autoWindow(fixture).*rowNames[output - 1].runCount)->setText(runCount);
+    setSwitch(fixture, true);
+    fixture.advance(1800);
+
+    QCOMPARE(withoutPort(fixture.log), expected);
+    QCOMPARE(changedTimers(fixture), timers);
+}
+
+void TestAutomatic::runCountStartsAfreshAtEverySwitchingOn()
+{
+    Fixture fixture;
+    select(fixture, 3, "200", "100");
+    autoWindow(fixture).Edit8->setText(QStringLiteral("2"));
+    fixture.log.clear();
+    setSwitch(fixture, true);
+    // Switched off after the first run, on again: two more runs, not one.
+    fixture.engine.advanceTo(250);
+    setSwitch(fixture, false);
+    fixture.engine.advanceTo(1000);
+    setSwitch(fixture, true);
+    // A new count typed while the cycle runs waits for the next switching-on.
+    autoWindow(fixture).Edit8->setText(QStringLiteral("1"));
+    fixture.engine.advanceTo(3000);
+
+    QCOMPARE(withoutPort(fixture.log),
+             (QStringList{cue(0, "AutoStart"), on(0, 3), off(200, 3), cue(250, "AutoStop"),
+                          cue(1000, "AutoStart"), on(1000, 3), off(1200, 3), on(1500, 3)}));
+    QCOMPARE(changedTimers(fixture), (QStringList{"Timer5 disabled 200", "Timer6 disabled 100"}));
 }
 
 void TestAutomatic::failures_data()

@@ -31,6 +31,7 @@ private slots:
     void windowsAreCentredOnTheScreen();
     void clockLabelsShowDesignTextsUntilTheFirstTick();
     void clockLabelsFollowTheClock();
+    void clockLabelsComeFromOneReading();
     void cycleWritesThePackedStatesEveryTick();
     void cycleWritesAToggleAtTheNextTick();
     void typedIntervalAppliesFromTheTickAfter();
@@ -235,6 +236,19 @@ void TestMainWindow::clockLabelsFollowTheClock()
     QCOMPARE(f.form1().dateLabelText(), QStringLiteral("01.01.27"));
     f.advance(1000);
     QCOMPARE(f.form1().clockLabelText(), QStringLiteral("00:00:01"));
+}
+
+void TestMainWindow::clockLabelsComeFromOneReading()
+{
+    // The first clock tick comes 989 ms late, at 23:59:59.999, and the clock moves on by 1 ms
+    // at every reading: a second reading would give the next day's date.
+    Fixture f(false, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)));
+    f.engine.setLateness([] { return qint64(989); });
+    f.start();
+    f.clock.setAdvancePerReading(1);
+    f.engine.advanceTo(1999);
+    QCOMPARE(f.form1().clockLabelText(), QStringLiteral("23:59:59"));
+    QCOMPARE(f.form1().dateLabelText(), QStringLiteral("31.12.26"));
 }
 
 void TestMainWindow::cycleWritesThePackedStatesEveryTick()

@@ -1,4 +1,5 @@
 #include "auto_window.h"
+#include "clock.h"
 #include "convert_error.h"
 #include "fixture.h"
 #include "info_window.h"
@@ -8,6 +9,7 @@
 #include "port_dialog.h"
 #include "refresh_interval_dialog.h"
 #include "sound_window.h"
+#include "str_to_int.h"
 #include "time_window.h"
 
 #include <QAction>
@@ -16,10 +18,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
-// Days of virtual time with the refresh cycle, automatic control, the time switch and a
-// seeded random stream of user actions, checking the program's invariants after every tick.
+// Days of virtual time with the refresh cycle, automatic control (some cycles counted), the
+// time switch (one-shot and every-day rows), a wall clock that steps and a seeded random
+// stream of user actions, checking the program's invariants after every tick.
 // VELUMAT_SOAK_HOURS sets the length (24 unless given; scripts/soak.sh runs a week) and
 // VELUMAT_SOAK_SEED repeats a run; a failure prints the seed.
 class TestSoak : public QObject {
@@ -52,6 +56,7 @@ public:
             m_f.engine.advanceTo(qMin(m_end, m_f.engine.now() + 1 + m_random.bounded(900'000)));
             if (m_failure.isEmpty())
                 act();
+            noteOutputs();
             checkState("after an action");
         }
         if (m_failure.isEmpty())
@@ -60,6 +65,8 @@ public:
     }
 
     int actions() const { return m_actions; }
+    int everyDayStarts() const { return m_everyDayStarts; }
+    int clockSteps() const { return m_clockSteps; }
     qint64 refreshTicks() const { return m_refreshTicks; }
 
 private:
@@ -80,22 +87,31 @@ private:
             runEdits[i]->setText(runs[i]);
             restEdits[i]->setText(rests[i]);
         }
+        // Output 2's cycle ends after a few runs.
+        autoWindow().Edit5->setText(QStringLiteral("5"));
         m_f.modality.scripts[QStringLiteral("Auto")] = [this](QDialog&) {
             for (QCheckBox* box :
                  {autoWindow().CheckBox1, autoWindow().CheckBox2, autoWindow().CheckBox3})
                 box->setChecked(true);
         };
         form1().Automatisierung1->trigger();
-        form1().CheckBox9->setChecked(true);
+        setAutomaticControl(true);
 
-        // Outputs 4 to 8 switch at moments a few hours apart.
-        for (int output = 4; output <= 8; ++output)
+        // Outputs 4 to 6 switch at moments a few hours apart; 7 and 8 every day, 8 overnight.
+        for (int output = 4; output <= 6; ++output)
             scheduleMoment(output);
+        timeWindow().Edit10->setText(everyDayMoments[0].first);
+        timeWindow().Edit30->setText(everyDayMoments[0].second);
+        timeWindow().Edit12->setText(everyDayMoments[1].first);
+        timeWindow().Edit32->setText(everyDayMoments[1].second);
+        timeWindow().CheckBox15->setChecked(true);
+        timeWindow().CheckBox16->setChecked(true);
         for (QCheckBox* box :
              {timeWindow().CheckBox4, timeWindow().CheckBox5, timeWindow().CheckBox6,
               timeWindow().CheckBox7, timeWindow().CheckBox8})
             box->setChecked(true);
         form1().CheckBox10->setChecked(true);
+        noteOutputs();
     }
 
     void scheduleMoment(int output)
@@ -144,7 +160,7 @@ private:
                      {form1().Zeitschalter1, QStringLiteral("Time1")},
                      {form1().Sprachausgabe1, QStringLiteral("Sound")},
                      {form1().Info1, QStringLiteral("Form7")}};
-        switch (m_random.bounded(12)) {
+        switch (m_random.bounded(13)) {
         case 0:
         case 1:
             form1().ledButton(1 + m_random.bounded(8))->click();
@@ -188,18 +204,29 @@ private:
             break;
         }
         case 7:
-            form1().CheckBox9->setChecked(!form1().CheckBox9->isChecked());
+            setAutomaticControl(!form1().CheckBox9->isChecked());
             break;
         case 8:
-            if (!form1().CheckBox10->isChecked())
-                for (int output = 4; output <= 8; ++output)
-                    scheduleMoment(output);
-            form1().CheckBox10->setChecked(!form1().CheckBox10->isChecked());
+            setTimeControl(!form1().CheckBox10->isChecked());
+            // Mostly the user switches it on again soon, so the every-day rows see most days.
+            if (!form1().CheckBox10->isChecked() && m_random.bounded(3) != 0) {
+                dwell(m_random.bounded(1'200'000));
+                noteOutputs();
+                setTimeControl(true);
+            }
             break;
         case 9: {
-            QLineEdit* edit = pick<QLineEdit*>(
-                {autoWindow().Edit2, autoWindow().Edit4, autoWindow().Edit7, autoWindow().Edit1});
-            edit->setText(pick<QString>({"200", "500", "1000", "0", "Edit2", "", "3000"}));
+            QLineEdit* edit =
+                pick<QLineEdit*>({autoWindow().Edit2, autoWindow().Edit4, autoWindow().Edit7,
+                                  autoWindow().Edit1, autoWindow().Edit3, autoWindow().Edit5});
+            edit->setText(pick<QString>({"200", "500", "1000", "0", "Edit2", "", "3000", "2"}));
+            break;
+        }
+        case 12: {
+            // The wall clock steps: time synchronisation, a resume, by seconds or by hours.
+            ++m_clockSteps;
+            m_f.clock.step(pick<qint64>({3000, -3000, 1500, -1500, 1'800'000, -1'800'000, 3'600'000,
+                                         -3'600'000, 7'200'000}));
             break;
         }
         case 10:
@@ -274,6 +301,168 @@ private:
         if (&timer == &form1().Time || &timer == &m_f.program->Form7().Timer1)
             return;
         checkState("after a tick", false);
+        checkCount(timer);
+        checkWatcher(timer);
+        noteOutputs();
+    }
+
+    void setTimeControl(bool on)
+    {
+        if (on) {
+            for (int output = 4; output <= 6; ++output)
+                scheduleMoment(output);
+            // A new schedule: its moments may repeat earlier ones after a step back.
+            m_matched.clear();
+        }
+        form1().CheckBox10->setChecked(on);
+    }
+
+    void setAutomaticControl(bool on)
+    {
+        if (on) {
+            // What each selected output's cycle is limited to: the outputs are started in
+            // order, and a run time that is no number ends the starting there.
+            m_runLimit.fill(0);
+            m_runs.fill(0);
+            for (int i = 0; i < 3; ++i) {
+                if (!autoSelections()[i]->isChecked())
+                    continue;
+                try {
+                    StrToInt(autoRunTimes()[i]->text());
+                } catch (const ConvertError&) {
+                    break;
+                }
+                try {
+                    m_runLimit[i] = qMax(0, StrToInt(autoRunCounts()[i]->text()));
+                } catch (const ConvertError&) {
+                }
+            }
+        }
+        form1().CheckBox9->setChecked(on);
+    }
+
+    std::array<QCheckBox*, 3> autoSelections()
+    {
+        return {autoWindow().CheckBox1, autoWindow().CheckBox2, autoWindow().CheckBox3};
+    }
+    std::array<QLineEdit*, 3> autoRunTimes()
+    {
+        return {autoWindow().Edit1, autoWindow().Edit6, autoWindow().Edit9};
+    }
+    std::array<QLineEdit*, 3> autoRunCounts()
+    {
+        return {autoWindow().Edit3, autoWindow().Edit5, autoWindow().Edit8};
+    }
+
+    // A counted cycle runs no more than its count, and rests for good after its last run.
+    void checkCount(Timer& timer)
+    {
+        const std::array<Timer*, 3> runTimers = {&autoWindow().Timer1, &autoWindow().Timer3,
+                                                 &autoWindow().Timer5};
+        const std::array<Timer*, 3> restTimers = {&autoWindow().Timer2, &autoWindow().Timer4,
+                                                  &autoWindow().Timer6};
+        for (int i = 0; i < 3; ++i) {
+            if (&timer != runTimers[i] || m_runLimit[i] == 0)
+                continue;
+            ++m_runs[i];
+            if (m_runs[i] > m_runLimit[i])
+                return fail(QStringLiteral("output %1 ran %2 times, its count is %3")
+                                .arg(i + 1)
+                                .arg(m_runs[i])
+                                .arg(m_runLimit[i]));
+            if (m_runs[i] == m_runLimit[i] && (runTimers[i]->enabled() || restTimers[i]->enabled()))
+                return fail(
+                    QStringLiteral("output %1's cycle goes on after its last run").arg(i + 1));
+        }
+    }
+
+    // The moment the clock and date labels show, as a sortable text, or an empty text.
+    QString labelReading()
+    {
+        const QLocale locale = m_f.clock.locale();
+        const QDate date = dateFromShortText(locale, form1().dateLabelText());
+        const QTime time = timeFromLongText(locale, form1().clockLabelText());
+        return date.isValid() && time.isValid()
+                   ? date.toString(Qt::ISODate) + u' ' + time.toString(Qt::ISODate)
+                   : QString();
+    }
+
+    // A watcher's tick that changed its output matched its moment. No moment of a schedule
+    // matches twice, and an every-day row switches on every day its start watcher watched
+    // through its start time.
+    void checkWatcher(Timer& timer)
+    {
+        for (int n = 4; n <= 8; ++n) {
+            Timer& start = *startWatchers()[n - 1];
+            Timer& end = *endWatchers()[n - 1];
+            if (&timer != &start && &timer != &end)
+                continue;
+            const bool isStart = &timer == &start;
+            const QString reading = labelReading();
+            if (form1().indicator(n)->isChecked() != m_outputs[n - 1]) {
+                const QString moment =
+                    QStringLiteral("output %1 %2 %3 %4")
+                        .arg(n)
+                        .arg(isStart ? "start" : "end")
+                        .arg(isStart ? timeEdits(n).first->text() : timeEdits(n).second->text())
+                        .arg(isStart ? dateEdits(n).first->text() : dateEdits(n).second->text());
+                if (m_matched.contains(moment))
+                    return fail(QStringLiteral("%1 matched twice").arg(moment));
+                m_matched.insert(moment);
+                if (isStart && n >= 7) {
+                    m_startedOn[n - 7].insert(reading.left(10));
+                    ++m_everyDayStarts;
+                }
+            }
+            if (!isStart || n < 7 || reading.isEmpty())
+                return;
+            // From the first tick on which the start watcher was seen running.
+            QString& since = m_watchedSince[n - 7];
+            if (since.isEmpty())
+                since = reading;
+            const QString due = reading.left(10) + u' ' + everyDayMoments[n - 7].first;
+            if (since < due && due <= reading && !m_startedOn[n - 7].contains(reading.left(10)))
+                return fail(QStringLiteral("the every-day row of output %1 did not switch on %2")
+                                .arg(n)
+                                .arg(due));
+        }
+    }
+
+    void noteOutputs()
+    {
+        for (int n = 1; n <= 8; ++n)
+            m_outputs[n - 1] = form1().indicator(n)->isChecked();
+        for (int n = 7; n <= 8; ++n)
+            if (!startWatchers()[n - 1]->enabled())
+                m_watchedSince[n - 7].clear();
+    }
+
+    std::array<Timer*, 8> startWatchers()
+    {
+        return {&timeWindow().Timer1, &timeWindow().Timer2, &timeWindow().Timer3,
+                &timeWindow().Timer4, &timeWindow().Timer5, &timeWindow().Timer6,
+                &timeWindow().Timer7, &timeWindow().Timer8};
+    }
+    std::array<Timer*, 8> endWatchers()
+    {
+        return {&timeWindow().Timer9,  &timeWindow().Timer10, &timeWindow().Timer11,
+                &timeWindow().Timer12, &timeWindow().Timer13, &timeWindow().Timer14,
+                &timeWindow().Timer15, &timeWindow().Timer16};
+    }
+    // Start and end time, start and end date of outputs 4 to 8.
+    std::pair<QLineEdit*, QLineEdit*> timeEdits(int n)
+    {
+        static const int names[5][2] = {{6, 17}, {7, 26}, {9, 28}, {10, 30}, {12, 32}};
+        return {edit(names[n - 4][0]), edit(names[n - 4][1])};
+    }
+    std::pair<QLineEdit*, QLineEdit*> dateEdits(int n)
+    {
+        static const int names[5][2] = {{18, 14}, {19, 20}, {21, 27}, {22, 29}, {24, 31}};
+        return {edit(names[n - 4][0]), edit(names[n - 4][1])};
+    }
+    QLineEdit* edit(int number)
+    {
+        return timeWindow().findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(number));
     }
 
     bool validAddress()
@@ -333,6 +522,10 @@ private:
                 return fail(QStringLiteral("a start watcher runs with the time control off, %1")
                                 .arg(QLatin1String(where)));
         }
+        // The every-day rows of outputs 7 and 8 stay selected: they watch while it is on.
+        if (timeOn && !(startWatchers[6]->enabled() && startWatchers[7]->enabled()))
+            return fail(
+                QStringLiteral("an every-day row stopped watching, %1").arg(QLatin1String(where)));
         if (!whole)
             return;
         // No timer ticks that is stopped, and none that runs is forgotten.
@@ -364,6 +557,23 @@ private:
     bool m_addressValid = false;
     int m_actions = 0;
     qint64 m_refreshTicks = 0;
+
+    // Start and end time of the every-day rows of outputs 7 and 8.
+    static constexpr std::array<std::pair<const char*, const char*>, 2> everyDayMoments = {
+        {{"06:30:00", "07:15:00"}, {"22:00:00", "05:30:00"}}};
+    // Outputs 1 to 3: the run count read at switching on (0: none), the run ticks since.
+    std::array<int, 3> m_runLimit{};
+    std::array<int, 3> m_runs{};
+    // The output states after the latest tick or action.
+    std::array<bool, 8> m_outputs{};
+    // The moments matched since the schedule was last renewed.
+    QSet<QString> m_matched;
+    // Per every-day row: the reading since which its start watcher runs, and the days
+    // (yyyy-MM-dd) on which it switched on.
+    std::array<QString, 2> m_watchedSince;
+    std::array<QSet<QString>, 2> m_startedOn;
+    int m_everyDayStarts = 0;
+    int m_clockSteps = 0;
 };
 
 } // namespace
@@ -384,9 +594,10 @@ void TestSoak::soak()
              qPrintable(QStringLiteral("seed %1 (VELUMAT_SOAK_SEED=%1 repeats it): %2")
                             .arg(seed)
                             .arg(failure)));
-    qInfo("seed %u: %lld simulated hours, %d user actions, %lld refresh ticks in %.1f s "
-          "(%.0f simulated seconds per real second)",
-          seed, hours, soak.actions(), soak.refreshTicks(), wall.elapsed() / 1000.0,
+    qInfo("seed %u: %lld simulated hours, %d user actions, %d clock steps, %d every-day starts, "
+          "%lld refresh ticks in %.1f s (%.0f simulated seconds per real second)",
+          seed, hours, soak.actions(), soak.clockSteps(), soak.everyDayStarts(),
+          soak.refreshTicks(), wall.elapsed() / 1000.0,
           hours * 3600.0 / qMax<qint64>(1, wall.elapsed()) * 1000.0);
 }
 

@@ -1,6 +1,6 @@
 #include "fixture.h"
-#include "log_lines.h"
 #include "led_button.h"
+#include "log_lines.h"
 #include "main_window.h"
 #include "refresh_interval_dialog.h"
 #include "time_window.h"
@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <ctime>
 
 namespace {
 
@@ -98,6 +100,28 @@ QStringList runningWatchers(Fixture& fixture)
 
 const QString today = QStringLiteral("15.12.26");
 
+// The log's cue lines alone.
+QStringList cueLines(Fixture& fixture)
+{
+    return fixture.log.filtered(QStringLiteral(" cue "));
+}
+
+// Sets the local time zone for one test and goes back to UTC after it.
+class ZoneForTest {
+public:
+    explicit ZoneForTest(const char* zone) { use(zone); }
+    ~ZoneForTest() { use("UTC"); }
+    ZoneForTest(const ZoneForTest&) = delete;
+    ZoneForTest& operator=(const ZoneForTest&) = delete;
+
+private:
+    static void use(const char* zone)
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+};
+
 // Something the user does at a moment of virtual time.
 struct Action {
     qint64 time;
@@ -121,7 +145,12 @@ private slots:
     void timeline_data();
     void timeline();
     void everyDayCopiesTodaysDateAndLocksTheDates();
-    void everyDayMatchesOnItsDayOnly();
+    void everyDayDatesFollowTheDateLabel();
+    void everyDayRowSwitchesEveryDay();
+    void clockSteps_data();
+    void clockSteps();
+    void summerTimeChanges_data();
+    void summerTimeChanges();
     void editTakesEffectAtTheNextTick();
     void watchersRunWhileWindowIsShownAndAfterOk();
     void wholeDayWithLateTicks();
@@ -396,34 +425,228 @@ void TestTimeSwitch::everyDayCopiesTodaysDateAndLocksTheDates()
     QCOMPARE(window.Edit23->text(), QStringLiteral("00.00.00"));
 }
 
-void TestTimeSwitch::everyDayMatchesOnItsDayOnly()
+void TestTimeSwitch::everyDayDatesFollowTheDateLabel()
 {
     // Ten seconds before midnight; the labels read 23:59:51 15.12.26 from 1010 ms on.
     Fixture fixture(true, QDateTime(QDate(2026, 12, 15), QTime(23, 59, 50)));
     TTime1& window = timeWindow(fixture);
     fixture.advance(1100);
-    plan(fixture, 1, {"23:59:55", "x"}, {"23:59:57", "x"});
-    plan(fixture, 2, {"00:00:02", "x"}, {"00:00:04", "x"});
-    plan(fixture, 3, {"00:00:05", "x"}, {"00:00:07", "x"});
-    for (QCheckBox* box : {window.CheckBox9, window.CheckBox10, window.CheckBox11})
-        box->setChecked(true);
-    QCOMPARE(window.Edit3->text(), today);
+    window.CheckBox9->setChecked(true);
+    QCOMPARE(window.Edit13->text(), today);
+    QCOMPARE(window.Edit23->text(), today);
+
+    // Midnight.
+    fixture.engine.advanceTo(11000);
+    QCOMPARE(window.Edit13->text(), QStringLiteral("16.12.26"));
+    QCOMPARE(window.Edit23->text(), QStringLiteral("16.12.26"));
+    QVERIFY(!window.Edit13->isEnabled());
+    QVERIFY(!window.Edit23->isEnabled());
+
+    // A schedule opened meanwhile overwrites the dates until the date changes; a clock step
+    // across days renews them.
+    window.Edit13->setText(QStringLiteral("01.01.27"));
+    fixture.advance(5000);
+    QCOMPARE(window.Edit13->text(), QStringLiteral("01.01.27"));
+    fixture.clock.step(86'400'000);
+    fixture.advance(1000);
+    QCOMPARE(window.Edit13->text(), QStringLiteral("17.12.26"));
+    QCOMPARE(window.Edit23->text(), QStringLiteral("17.12.26"));
+
+    // Other regional settings: the dates follow the label's new format at the next tick.
+    fixture.clock.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    fixture.advance(1000);
+    QCOMPARE(fixture.form1().dateLabelText(), QStringLiteral("12/17/26"));
+    QCOMPARE(window.Edit13->text(), QStringLiteral("12/17/26"));
+    QCOMPARE(window.Edit23->text(), QStringLiteral("12/17/26"));
+
+    // Cleared, the box keeps the dates and no longer follows.
+    window.CheckBox9->setChecked(false);
+    QVERIFY(window.Edit13->isEnabled());
+    QVERIFY(window.Edit23->isEnabled());
+    fixture.clock.step(86'400'000);
+    fixture.advance(1000);
+    QCOMPARE(fixture.form1().dateLabelText(), QStringLiteral("12/18/26"));
+    QCOMPARE(window.Edit13->text(), QStringLiteral("12/17/26"));
+    QCOMPARE(window.Edit23->text(), QStringLiteral("12/17/26"));
+    // Rows without the box are not touched.
+    QCOMPARE(window.Edit15->text(), QStringLiteral("00.00.00"));
+    QCOMPARE(window.Edit3->text(), QStringLiteral("00.00.00"));
+}
+
+void TestTimeSwitch::everyDayRowSwitchesEveryDay()
+{
+    // From 07:00 on 15 December for 71.5 hours, the refresh cycle stopped.
+    Fixture fixture(true, QDateTime(QDate(2026, 12, 15), QTime(7, 0, 0)));
+    TTime1& window = timeWindow(fixture);
+    fixture.program->Aktualisierung().Edit1->setText(QStringLiteral("0"));
+    fixture.advance(1100);
+    plan(fixture, 1, {"08:00:00", "x"}, {"09:00:00", "x"});
+    plan(fixture, 2, {"22:00:00", "x"}, {"06:00:00", "x"});
+    window.CheckBox9->setChecked(true);
+    window.CheckBox10->setChecked(true);
+    // Without the box: once.
+    plan(fixture, 3, {"08:00:00", today}, {"09:00:00", today});
     fixture.log.clear();
     setTimeControl(fixture, true);
+    fixture.advance(qint64(71.5 * 3600 * 1000));
 
-    // After midnight the user renews output 3's date by clearing and ticking its box.
-    fixture.engine.advanceTo(11000);
-    QCOMPARE(fixture.form1().dateLabelText(), QStringLiteral("16.12.26"));
-    window.CheckBox11->setChecked(false);
-    window.CheckBox11->setChecked(true);
-    QCOMPARE(window.Edit16->text(), QStringLiteral("16.12.26"));
-    fixture.engine.advanceTo(20000);
+    QStringList seen;
+    for (const QString& line : cueLines(fixture)) {
+        const qsizetype space = line.indexOf(u' ');
+        const qint64 t = line.mid(2, space - 2).toLongLong();
+        seen << fixture.clock.now().addMSecs(t - fixture.engine.now()).toString("dd.MM. HH:mm:ss") +
+                    u' ' + line.mid(space + 1).mid(11).chopped(4);
+    }
+    QCOMPARE(seen,
+             (QStringList{
+                 "15.12. 07:00:01 ZeitStart", "15.12. 08:00:00 A1Start", "15.12. 08:00:00 A3Start",
+                 "15.12. 09:00:00 A1Ende", "15.12. 09:00:00 A3Ende", "15.12. 22:00:00 A2Start",
+                 "16.12. 06:00:00 A2Ende", "16.12. 08:00:00 A1Start", "16.12. 09:00:00 A1Ende",
+                 "16.12. 22:00:00 A2Start", "17.12. 06:00:00 A2Ende", "17.12. 08:00:00 A1Start",
+                 "17.12. 09:00:00 A1Ende", "17.12. 22:00:00 A2Start", "18.12. 06:00:00 A2Ende"}));
+    // The every-day rows watch on; the one-shot row has stopped.
+    QCOMPARE(runningWatchers(fixture), (QStringList{"Timer1", "Timer2"}));
+}
 
-    QCOMPARE(fixture.log.lines(),
-             (QStringList{cue(1100, "ZeitStart"), cue(5500, "A1Start"), port(5500, 1),
-                          cue(7500, "A1Ende"), port(7500, 0), cue(15500, "A3Start"), port(15500, 4),
-                          cue(17500, "A3Ende"), port(17500, 0)}));
-    QCOMPARE(runningWatchers(fixture), QStringList{"Timer2"});
+void TestTimeSwitch::clockSteps_data()
+{
+    QTest::addColumn<QDateTime>("begin");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<Moment>("start");
+    QTest::addColumn<Moment>("end");
+    QTest::addColumn<bool>("everyDay");
+    QTest::addColumn<qint64>("stepAt");
+    QTest::addColumn<qint64>("stepMs");
+    QTest::addColumn<qint64>("until");
+    QTest::addColumn<QStringList>("expected");
+
+    // As in the timeline: switched on at 0 (clock 13:05:09), the clock label shows 13:05:1x
+    // from 1010 + 1000x ms on, output 3's watchers tick at 1500 + 1000x. A step at 2600 shows
+    // at 3010; the watchers last saw 13:05:11.
+    const QDateTime begin = Fixture::defaultStart();
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QString on = QStringLiteral("A3Start");
+    const QString off = QStringLiteral("A3Ende");
+    const qint64 hour = 3'600'000;
+
+    QTest::newRow("5 s forward over the start")
+        << begin << german << Moment{"13:05:13", today} << Moment{"13:05:20", today} << false
+        << qint64(2600) << qint64(5000) << qint64(10000)
+        << QStringList{cue(3500, on), cue(6500, off)};
+    QTest::newRow("5 s forward over start and end, start first")
+        << begin << german << Moment{"13:05:13", today} << Moment{"13:05:15", today} << false
+        << qint64(2600) << qint64(5000) << qint64(10000)
+        << QStringList{cue(3500, on), cue(4500, off)};
+    QTest::newRow("3 hours forward over start and end")
+        << begin << german << Moment{"14:00:00", today} << Moment{"15:30:00", today} << false
+        << qint64(2600) << 3 * hour << qint64(10000) << QStringList{cue(3500, on), cue(4500, off)};
+    QTest::newRow("12 hours forward across midnight")
+        << begin << german << Moment{"23:00:00", today} << Moment{"01:00:00", "16.12.26"} << false
+        << qint64(2600) << 12 * hour << qint64(10000) << QStringList{cue(3500, on), cue(4500, off)};
+    QTest::newRow("5 s back before the start")
+        << begin << german << Moment{"13:05:13", today} << Moment{"13:05:16", today} << false
+        << qint64(2600) << qint64(-5000) << qint64(20000)
+        << QStringList{cue(9500, on), cue(12500, off)};
+    QTest::newRow("1 s back into the start's second: switched once")
+        << begin << german << Moment{"13:05:13", today} << Moment{"13:05:16", today} << false
+        << qint64(4600) << qint64(-1000) << qint64(20000)
+        << QStringList{cue(4500, on), cue(8500, off)};
+    QTest::newRow("5 s back after the start: switched once")
+        << begin << german << Moment{"13:05:13", today} << Moment{"13:05:20", today} << false
+        << qint64(4600) << qint64(-5000) << qint64(20000)
+        << QStringList{cue(4500, on), cue(16500, off)};
+    QTest::newRow("every day, 2 hours back after the end: not again that day")
+        << begin << german << Moment{"13:05:12", today} << Moment{"13:05:14", today} << true
+        << qint64(5600) << -2 * hour << 3 * hour << QStringList{cue(3500, on), cue(5500, off)};
+    QTest::newRow("two-digit year: 29 February 2000, stepped over")
+        << QDateTime(QDate(2000, 2, 28), QTime(23, 59, 50)) << german
+        << Moment{"00:00:05", "29.02.00"} << Moment{"00:00:10", "29.02.00"} << false << qint64(2600)
+        << qint64(60000) << qint64(10000) << QStringList{cue(3500, on), cue(4500, off)};
+    QTest::newRow("American formats, stepped over")
+        << begin << QLocale(QLocale::English, QLocale::UnitedStates)
+        << Moment{"1:05:13 PM", "12/15/26"} << Moment{"1:05:15 PM", "12/15/26"} << false
+        << qint64(2600) << qint64(5000) << qint64(10000)
+        << QStringList{cue(3500, on), cue(4500, off)};
+    QTest::newRow("other formats match as plain text only")
+        << begin << german << Moment{"13:05:13", "15.12.2026"} << Moment{"13:05:15", "15.12.2026"}
+        << false << qint64(2600) << qint64(5000) << qint64(10000) << QStringList{};
+}
+
+void TestTimeSwitch::clockSteps()
+{
+    QFETCH(QDateTime, begin);
+    QFETCH(QLocale, locale);
+    QFETCH(Moment, start);
+    QFETCH(Moment, end);
+    QFETCH(bool, everyDay);
+    QFETCH(qint64, stepAt);
+    QFETCH(qint64, stepMs);
+    QFETCH(qint64, until);
+    QFETCH(QStringList, expected);
+
+    Fixture fixture(false, begin);
+    fixture.clock.setLocale(locale);
+    fixture.start();
+    fixture.program->Aktualisierung().Edit1->setText(QStringLiteral("0"));
+    plan(fixture, 3, start, end);
+    // The dates follow the date label from its first tick on.
+    timeWindow(fixture).CheckBox11->setChecked(everyDay);
+    setTimeControl(fixture, true);
+    fixture.log.clear();
+    fixture.engine.advanceTo(stepAt);
+    fixture.clock.step(stepMs);
+    fixture.engine.advanceTo(until);
+
+    QCOMPARE(cueLines(fixture), expected);
+}
+
+void TestTimeSwitch::summerTimeChanges_data()
+{
+    QTest::addColumn<QDateTime>("beginUtc");
+    QTest::addColumn<Moment>("start");
+    QTest::addColumn<Moment>("end");
+    QTest::addColumn<bool>("everyDay");
+    QTest::addColumn<qint64>("until");
+    QTest::addColumn<QStringList>("expected");
+
+    // The labels jump from 01:59:59 to 03:00:00 at 10010 ms: a start in the skipped hour is
+    // switched at the first tick after the change.
+    QTest::newRow("spring: a start in the skipped hour")
+        << QDateTime(QDate(2027, 3, 28), QTime(0, 59, 50), Qt::UTC)
+        << Moment{"02:30:00", "28.03.27"} << Moment{"03:00:03", "28.03.27"} << false
+        << qint64(20000) << QStringList{cue(10500, "A3Start"), cue(13500, "A3Ende")};
+    // The labels run from 02:29:50 summer time, and again from 02:00:00 at 1800 s + 10010 ms.
+    QTest::newRow("autumn: a start in the repeated hour switches once")
+        << QDateTime(QDate(2026, 10, 25), QTime(0, 29, 50), Qt::UTC)
+        << Moment{"02:30:00", "25.10.26"} << Moment{"03:00:00", "25.10.26"} << false
+        << qint64(5'420'000) << QStringList{cue(10500, "A3Start"), cue(5'410'500, "A3Ende")};
+    // An every-day row watches on after its end: the repeated hour brings neither its start
+    // (02:29:55 again at 3605010 ms) nor its end back.
+    QTest::newRow("autumn: an every-day row in the repeated hour switches once")
+        << QDateTime(QDate(2026, 10, 25), QTime(0, 29, 50), Qt::UTC)
+        << Moment{"02:29:55", "25.10.26"} << Moment{"02:45:00", "25.10.26"} << true
+        << qint64(5'420'000) << QStringList{cue(5500, "A3Start"), cue(910'500, "A3Ende")};
+}
+
+void TestTimeSwitch::summerTimeChanges()
+{
+    QFETCH(QDateTime, beginUtc);
+    QFETCH(Moment, start);
+    QFETCH(Moment, end);
+    QFETCH(bool, everyDay);
+    QFETCH(qint64, until);
+    QFETCH(QStringList, expected);
+
+    const ZoneForTest berlin("Europe/Berlin");
+    Fixture fixture(true, beginUtc.toLocalTime());
+    fixture.program->Aktualisierung().Edit1->setText(QStringLiteral("0"));
+    plan(fixture, 3, start, end);
+    timeWindow(fixture).CheckBox11->setChecked(everyDay);
+    setTimeControl(fixture, true);
+    fixture.log.clear();
+    fixture.engine.advanceTo(until);
+
+    QCOMPARE(cueLines(fixture), expected);
 }
 
 void TestTimeSwitch::editTakesEffectAtTheNextTick()

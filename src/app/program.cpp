@@ -270,6 +270,12 @@ void Program::stopTimeControl()
     m_time1->stopWatchers();
 }
 
+void Program::dateLabelChanged()
+{
+    if (m_time1)
+        m_time1->dateLabelChanged();
+}
+
 void Program::resetInfoProgress()
 {
     m_form7->Gauge1->setProgress(0);

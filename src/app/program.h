@@ -57,6 +57,7 @@ public:
     void stopAutomaticControl() override;
     void startTimeControl() override;
     void stopTimeControl() override;
+    void dateLabelChanged() override;
     void resetInfoProgress() override;
     void programEnding() override;
 

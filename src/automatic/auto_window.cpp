@@ -1,5 +1,6 @@
 #include "auto_window.h"
 
+#include "convert_error.h"
 #include "credit_bar.h"
 #include "event_boundary.h"
 #include "named_controls.h"
@@ -93,6 +94,18 @@ constexpr std::array<Timer TAuto::*, 16> timers = {
 quint32 milliseconds(const QLineEdit* edit)
 {
     return quint32(StrToInt(edit->text()));
+}
+
+// The run count is optional: a whole number above 0 limits the cycle; anything else, the
+// design text and an empty field included, means no limit and is no error.
+std::optional<int> runLimit(const QLineEdit* edit)
+{
+    try {
+        if (const int runs = StrToInt(edit->text()); runs > 0)
+            return runs;
+    } catch (const ConvertError&) {
+    }
+    return std::nullopt;
 }
 
 // A tick runs the timer's named handler.
@@ -213,17 +226,35 @@ void TAuto::stopCycles()
     }
 }
 
+QLineEdit* TAuto::runCountEdit(const CycleRow& row) const
+{
+    return m_edits[editNumbers[row.output - 1][2] - 1];
+}
+
 void TAuto::startCycle(const CycleRow& row)
 {
+    // Counting starts afresh. A run time that is no number leaves the output unstarted, and
+    // a timer left running by it cycles without a limit.
+    std::optional<int>& runsLeft = m_runsLeft[row.output - 1];
+    runsLeft.reset();
     // Enabled before the conversion: a run time that is no number leaves the timer enabled
     // with the interval it had.
     row.runTimer->setEnabled(true);
     row.runTimer->setInterval(milliseconds(row.runTime));
+    runsLeft = runLimit(runCountEdit(row));
     m_form1.clickLedButton(row.output);
 }
 
 void TAuto::runTick(const CycleRow& row)
 {
+    if (std::optional<int>& runsLeft = m_runsLeft[row.output - 1]; runsLeft && --*runsLeft == 0) {
+        // The last run: the output toggles as usual and the cycle rests for good, without
+        // reading the rest time.
+        row.runTimer->setEnabled(false);
+        row.restTimer->setEnabled(false);
+        m_form1.clickLedButton(row.output);
+        return;
+    }
     if (row.armsRestFirst) {
         armRestTimer(row);
         m_form1.clickLedButton(row.output);

@@ -4,6 +4,7 @@
 #include "timer.h"
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -17,6 +18,8 @@ struct Services;
 // time and a rest time in milliseconds, and a run timer and a rest timer that hand over to
 // each other: the run tick toggles the output and arms the rest timer, the rest tick re-arms
 // the run timer. The run time is read once per switching-on, the rest time at every run tick.
+// A run count N ("Anzahl der Laufzeiten", a whole number above 0, read at switching-on) ends
+// the cycle at its N-th run tick; any other text means no limit.
 //
 // Outputs are switched only through the main window's clickLedButton() (OutputsAndClock),
 // so every switch is a toggle from the output's present state, with its cue and LED. The
@@ -164,9 +167,12 @@ private:
     void runTick(const CycleRow& row);
     void restTick(const CycleRow& row);
     void armRestTimer(const CycleRow& row);
+    QLineEdit* runCountEdit(const CycleRow& row) const;
 
     OutputsAndClock& m_form1;
     std::array<CycleRow, 8> m_rows{};
     // Edit1 to Edit24, in the order of their names.
     std::array<QLineEdit*, 24> m_edits{};
+    // Per output, the run ticks its cycle has left; nothing for a cycle without a limit.
+    std::array<std::optional<int>, 8> m_runsLeft{};
 };

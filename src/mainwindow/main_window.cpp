@@ -366,11 +366,17 @@ void TForm1::Timer1Timer()
 
 void TForm1::TimeTimer()
 {
-    // Two readings of the clock, time first: at midnight the two labels may straddle the
-    // change of day.
+    // One reading for both labels: two could straddle midnight and show a moment a whole day
+    // ahead (23:59:59 with the next day's date), which the time switch would take as a
+    // clock step.
     const QLocale locale = m_services.clock.locale();
-    Label3->setText(longTimeText(locale, m_services.clock.now().time()));
-    Label4->setText(shortDateText(locale, m_services.clock.now().date()));
+    const QDateTime now = m_services.clock.now();
+    Label3->setText(longTimeText(locale, now.time()));
+    const QString date = shortDateText(locale, now.date());
+    if (date != Label4->text()) {
+        Label4->setText(date);
+        m_links.dateLabelChanged();
+    }
 }
 
 void TForm1::clickLedButton(int output)

@@ -24,6 +24,8 @@ public:
     // Time switch: arm the selected outputs' start watchers, or stop every start watcher.
     virtual void startTimeControl() = 0;
     virtual void stopTimeControl() = 0;
+    // The date label shows another date (a new day, a clock step, another regional format).
+    virtual void dateLabelChanged() = 0;
 
     // Empties the Info window's progress bar.
     virtual void resetInfoProgress() = 0;

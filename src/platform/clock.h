@@ -17,3 +17,9 @@ public:
 QString longTimeText(const QLocale& locale, const QTime& time);
 // The regional short date format.
 QString shortDateText(const QLocale& locale, const QDate& date);
+
+// The inverses: the time or date that a text stands for when it is written exactly as
+// longTimeText() or shortDateText() write it (leading zeros and separators included), else
+// an invalid value. Two-digit years mean this century: "15.12.26" is 2026-12-15.
+QTime timeFromLongText(const QLocale& locale, const QString& text);
+QDate dateFromShortText(const QLocale& locale, const QString& text);

@@ -1,5 +1,6 @@
 #include "time_window.h"
 
+#include "clock.h"
 #include "credit_bar.h"
 #include "event_boundary.h"
 #include "named_controls.h"
@@ -320,9 +321,12 @@ std::array<QLineEdit*, 32> TTime1::scheduleEdits() const
 void TTime1::startWatchers()
 {
     // A watcher armed now starts a fresh period: it was stopped when the time control went off.
-    for (const SwitchRow& row : m_rows) {
-        if (row.selection->isChecked())
+    // It counts from the present reading, so a moment already passed is not switched.
+    for (SwitchRow& row : m_rows) {
+        if (row.selection->isChecked() && !row.startWatcher->enabled()) {
+            row.start.seen = clockReading();
             row.startWatcher->setEnabled(true);
+        }
     }
 }
 
@@ -333,25 +337,65 @@ void TTime1::stopWatchers()
         row.startWatcher->setEnabled(false);
 }
 
-void TTime1::watchStart(const SwitchRow& row)
+void TTime1::dateLabelChanged()
 {
-    if (row.startTime->text() != m_form1.clockLabelText())
-        return;
-    if (row.startDate->text() != m_form1.dateLabelText())
-        return;
-    // The start watcher keeps running: it would toggle again while the labels still show
-    // its moment.
-    m_form1.clickLedButton(row.output);
-    row.endWatcher->setEnabled(true);
+    const QString date = m_form1.dateLabelText();
+    for (const SwitchRow& row : m_rows) {
+        if (row.everyDay->isChecked()) {
+            row.startDate->setText(date);
+            row.endDate->setText(date);
+        }
+    }
 }
 
-void TTime1::watchEnd(const SwitchRow& row)
+std::optional<qint64> TTime1::clockReading()
 {
-    if (row.endTime->text() != m_form1.clockLabelText())
+    return m_labels.read(m_services.clock.locale(), m_form1.clockLabelText(),
+                         m_form1.dateLabelText());
+}
+
+bool TTime1::arrived(SwitchRow::Watch& watch, const QLineEdit* timeEdit, const QLineEdit* dateEdit)
+{
+    const QLocale locale = m_services.clock.locale();
+    const QString clockText = m_form1.clockLabelText();
+    const QString dateText = m_form1.dateLabelText();
+    const std::optional<qint64> now = m_labels.read(locale, clockText, dateText);
+    const std::optional<qint64> moment =
+        watch.moment.read(locale, timeEdit->text(), dateEdit->text());
+    const std::optional<qint64> since = watch.seen;
+    // Never back: after the clock steps back nothing matches again until it has passed the
+    // latest reading, so no moment is switched twice.
+    if (now && (!since || *now > *since))
+        watch.seen = now;
+    if (moment && now && since)
+        return *since < *moment && *moment <= *now;
+    return timeEdit->text() == clockText && dateEdit->text() == dateText;
+}
+
+void TTime1::watchStart(SwitchRow& row)
+{
+    if (!arrived(row.start, row.startTime, row.startDate))
         return;
-    if (row.endDate->text() != m_form1.dateLabelText())
+    // The start watcher keeps running: a later start moment (the next day's, or one typed
+    // meanwhile) switches again.
+    m_form1.clickLedButton(row.output);
+    if (!row.endWatcher->enabled()) {
+        // The end watcher counts from the start moment, not from now: an end moment that a
+        // clock step jumped over together with the start still switches back at its first
+        // tick, and an end moment not after the start never matches.
+        const std::optional<qint64> start = row.start.moment.lastMoment();
+        row.end.seen = start ? start : clockReading();
+        row.endWatcher->setEnabled(true);
+    }
+}
+
+void TTime1::watchEnd(SwitchRow& row)
+{
+    if (!arrived(row.end, row.endTime, row.endDate))
         return;
-    row.startWatcher->setEnabled(false);
+    // An every-day row goes on watching its start for the next day.
+    if (!row.everyDay->isChecked())
+        row.startWatcher->setEnabled(false);
     m_form1.clickLedButton(row.output);
     row.endWatcher->setEnabled(false);
 }
@@ -359,7 +403,7 @@ void TTime1::watchEnd(const SwitchRow& row)
 void TTime1::everyDay(const SwitchRow& row)
 {
     if (row.everyDay->isChecked()) {
-        // Today's date, copied once: nothing renews it on later days.
+        // From now on the dates follow the date label (dateLabelChanged()).
         row.startDate->setText(m_form1.dateLabelText());
         row.endDate->setText(m_form1.dateLabelText());
         row.startDate->setEnabled(false);

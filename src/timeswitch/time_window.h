@@ -24,9 +24,14 @@ struct Services;
 
 // The time-switch window: per output a start and an end moment, each a time text and a
 // date text, watched once a second by a start watcher and an end watcher that compare them
-// with the main window's clock and date labels and toggle the output when both are equal.
-// The menu "Datei" saves the 32 texts to a schedule file through the memo and loads them
-// back.
+// with the main window's clock and date labels and toggle the output when the moment has
+// come. The menu "Datei" saves the 32 texts to a schedule file through the memo and loads
+// them back.
+//
+// A moment written exactly in the labels' formats has come when it lies after the latest
+// clock reading its watcher compared against and not after the present one, so a clock that
+// steps forward or back switches every moment once; other texts match by plain equality.
+// An every-day row keeps its dates on the date label's and goes on switching day after day.
 //
 // Of the main window it uses only the texts of the clock label and the date label and the
 // code click of an output's LED button, through OutputsAndClock.
@@ -40,6 +45,8 @@ public:
     void startWatchers();
     // Switching it off: stops every start watcher; armed end watchers keep running.
     void stopWatchers();
+    // The main window's date label shows another date: every-day rows take it over.
+    void dateLabelChanged();
 
     // How the schedule reaches its file; a test injects a failing write through it.
     ScheduleFile& scheduleFile() { return m_scheduleFile; }
@@ -189,9 +196,14 @@ private:
     // start date, end time and end date.
     std::array<QLineEdit*, 32> scheduleEdits() const;
 
-    void watchStart(const SwitchRow& row);
-    void watchEnd(const SwitchRow& row);
+    void watchStart(SwitchRow& row);
+    void watchEnd(SwitchRow& row);
     void everyDay(const SwitchRow& row);
+    // The moment the clock and date labels show, if they show one.
+    std::optional<qint64> clockReading();
+    // Whether the watcher's moment, as its two edits hold it, has come at this tick; moves
+    // the watcher's remembered reading on to the present one.
+    bool arrived(SwitchRow::Watch& watch, const QLineEdit* timeEdit, const QLineEdit* dateEdit);
 
     // The user may have edited the memo since it was last shown: its text is taken over
     // before a command uses the memo.
@@ -203,5 +215,6 @@ private:
     std::array<SwitchRow, 8> m_rows;
     MemoText m_memo;
     QString m_memoShown;
+    MomentReader m_labels;
     ScheduleFile m_scheduleFile;
 };

@@ -16,13 +16,33 @@ public:
     {
     }
 
-    QDateTime now() const override { return m_start.addMSecs(m_engine.now()); }
-    qint64 nowMSecsSinceEpoch() const override { return m_startMs + m_engine.now(); }
+    QDateTime now() const override
+    {
+        const QDateTime reading = m_start.addMSecs(m_engine.now() + m_drift);
+        m_drift += m_perReading;
+        return reading;
+    }
+    qint64 nowMSecsSinceEpoch() const override { return m_startMs + m_engine.now() + m_drift; }
     QLocale locale() const override { return m_locale; }
+
+    // The wall clock steps by ms (back if negative), as time synchronisation or a resume from
+    // suspend makes it; the timers' virtual time runs on undisturbed.
+    void step(qint64 ms)
+    {
+        m_start = m_start.addMSecs(ms);
+        m_startMs += ms;
+    }
+    // Every reading of now() moves the clock on by ms, as the real clock moves on between two
+    // readings within one handler.
+    void setAdvancePerReading(qint64 ms) { m_perReading = ms; }
+    // The user picks other regional settings.
+    void setLocale(QLocale locale) { m_locale = std::move(locale); }
 
 private:
     const VirtualTimerEngine& m_engine;
     QDateTime m_start;
     qint64 m_startMs;
     QLocale m_locale;
+    qint64 m_perReading = 0;
+    mutable qint64 m_drift = 0;
 };
