@@ -228,7 +228,7 @@ void TAuto::stopCycles()
 
 QLineEdit* TAuto::runCountEdit(const CycleRow& row) const
 {
-    return m_edits[editNumbers[row.output - 1][2] - 1];
+    return m_edits[rowNumbers[row.output - 1].edits[2] - 1];
 }
 
 void TAuto::startCycle(const CycleRow& row)
