@@ -379,12 +379,17 @@ private:
     // The moment the clock and date labels show, as a sortable text, or an empty text.
     QString labelReading()
     {
-        const QLocale locale = m_f.clock.locale();
-        const QDate date = dateFromShortText(locale, form1().dateLabelText());
-        const QTime time = timeFromLongText(locale, form1().clockLabelText());
-        return date.isValid() && time.isValid()
-                   ? date.toString(Qt::ISODate) + u' ' + time.toString(Qt::ISODate)
-                   : QString();
+        const QString labels = form1().dateLabelText() + u' ' + form1().clockLabelText();
+        if (labels != m_labels) {
+            m_labels = labels;
+            const QLocale locale = m_f.clock.locale();
+            const QDate date = dateFromShortText(locale, form1().dateLabelText());
+            const QTime time = timeFromLongText(locale, form1().clockLabelText());
+            m_reading = date.isValid() && time.isValid()
+                            ? date.toString(Qt::ISODate) + u' ' + time.toString(Qt::ISODate)
+                            : QString();
+        }
+        return m_reading;
     }
 
     // A watcher's tick that changed its output matched its moment. No moment of a schedule
@@ -572,6 +577,9 @@ private:
     // (yyyy-MM-dd) on which it switched on.
     std::array<QString, 2> m_watchedSince;
     std::array<QSet<QString>, 2> m_startedOn;
+    // The label texts last read, and what they read as.
+    QString m_labels;
+    QString m_reading;
     int m_everyDayStarts = 0;
     int m_clockSteps = 0;
 };

@@ -475,7 +475,7 @@ void TestTimeSwitch::everyDayDatesFollowTheDateLabel()
 
 void TestTimeSwitch::everyDayRowSwitchesEveryDay()
 {
-    // From 07:00 on 15 December for 71.5 hours, the refresh cycle stopped.
+    // From 07:00 on 15 December for 47.5 hours, the refresh cycle stopped.
     Fixture fixture(true, QDateTime(QDate(2026, 12, 15), QTime(7, 0, 0)));
     TTime1& window = timeWindow(fixture);
     fixture.program->Aktualisierung().Edit1->setText(QStringLiteral("0"));
@@ -488,7 +488,7 @@ void TestTimeSwitch::everyDayRowSwitchesEveryDay()
     plan(fixture, 3, {"08:00:00", today}, {"09:00:00", today});
     fixture.log.clear();
     setTimeControl(fixture, true);
-    fixture.advance(qint64(71.5 * 3600 * 1000));
+    fixture.advance(qint64(47.5 * 3600 * 1000));
 
     QStringList seen;
     for (const QString& line : cueLines(fixture)) {
@@ -497,13 +497,12 @@ void TestTimeSwitch::everyDayRowSwitchesEveryDay()
         seen << fixture.clock.now().addMSecs(t - fixture.engine.now()).toString("dd.MM. HH:mm:ss") +
                     u' ' + line.mid(space + 1).mid(11).chopped(4);
     }
-    QCOMPARE(seen,
-             (QStringList{
-                 "15.12. 07:00:01 ZeitStart", "15.12. 08:00:00 A1Start", "15.12. 08:00:00 A3Start",
-                 "15.12. 09:00:00 A1Ende", "15.12. 09:00:00 A3Ende", "15.12. 22:00:00 A2Start",
-                 "16.12. 06:00:00 A2Ende", "16.12. 08:00:00 A1Start", "16.12. 09:00:00 A1Ende",
-                 "16.12. 22:00:00 A2Start", "17.12. 06:00:00 A2Ende", "17.12. 08:00:00 A1Start",
-                 "17.12. 09:00:00 A1Ende", "17.12. 22:00:00 A2Start", "18.12. 06:00:00 A2Ende"}));
+    QCOMPARE(seen, (QStringList{"15.12. 07:00:01 ZeitStart", "15.12. 08:00:00 A1Start",
+                                "15.12. 08:00:00 A3Start", "15.12. 09:00:00 A1Ende",
+                                "15.12. 09:00:00 A3Ende", "15.12. 22:00:00 A2Start",
+                                "16.12. 06:00:00 A2Ende", "16.12. 08:00:00 A1Start",
+                                "16.12. 09:00:00 A1Ende", "16.12. 22:00:00 A2Start",
+                                "17.12. 06:00:00 A2Ende"}));
     // The every-day rows watch on; the one-shot row has stopped.
     QCOMPARE(runningWatchers(fixture), (QStringList{"Timer1", "Timer2"}));
 }

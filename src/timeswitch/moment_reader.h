@@ -11,7 +11,7 @@
 // moments twice.
 //
 // Only texts written exactly in the labels' formats are moments. A watcher reads the same
-// texts every second, so the last texts and their moment are kept.
+// texts every second, so the last texts and what they stand for are kept.
 class MomentReader {
 public:
     std::optional<qint64> read(const QLocale& locale, const QString& time, const QString& date);
@@ -22,6 +22,8 @@ private:
     QLocale m_locale;
     QString m_time;
     QString m_date;
+    std::optional<qint64> m_seconds;
+    std::optional<qint64> m_day;
     std::optional<qint64> m_moment;
     bool m_read = false;
 };
