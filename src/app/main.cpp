@@ -2,6 +2,8 @@
 #include "error_box.h"
 #include "event_boundary.h"
 #include "file_port_device.h"
+#include "port_discovery.h"
+#include "port_listing.h"
 #include "program.h"
 #include "qt_modality.h"
 #include "qt_prompts.h"
@@ -12,6 +14,7 @@
 #include "timerfd_engine.h"
 
 #include <QApplication>
+#include <QTextStream>
 #include <QTranslator>
 #include <memory>
 
@@ -27,10 +30,25 @@ std::unique_ptr<PortDevice> makePortDevice()
     return std::make_unique<SystemPortDevice>();
 }
 
+bool wantsPortList(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--list-ports") == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // Before any application object: the list needs neither a window nor a display.
+    const PortDiscovery discovery(qEnvironmentVariable("VELUMAT_PORT_DEVICE"));
+    if (wantsPortList(argc, argv)) {
+        QTextStream out(stdout);
+        return printPortList(discovery, out);
+    }
+
     QApplication app(argc, argv);
     QTranslator qtTranslator;
     setUpApplication(qtTranslator);
@@ -47,7 +65,7 @@ int main(int argc, char* argv[])
     Services services{timers, events, clock, prompts, modality, sound};
     const std::unique_ptr<PortDevice> device = makePortDevice();
 
-    Program program(services, *device);
+    Program program(services, *device, discovery);
     program.showMainWindow();
     return QApplication::exec();
 }

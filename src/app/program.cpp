@@ -15,14 +15,14 @@
 #include <QLineEdit>
 #include <QScreen>
 
-Program::Program(Services& services, PortDevice& device)
+Program::Program(Services& services, PortDevice& device, const PortDiscovery& discovery)
     : m_services(services)
     , m_port(device)
 {
     // The main window clears the port while it is created, before any other window exists.
     m_form1 = std::make_unique<TForm1>(services, m_port, *this);
     m_aktualisierung = std::make_unique<TAktualisierung>(services, m_form1->Timer1);
-    m_port1 = std::make_unique<TPort1>(services, m_port);
+    m_port1 = std::make_unique<TPort1>(services, m_port, discovery);
     m_auto = std::make_unique<TAuto>(services, *m_form1);
     m_time1 = std::make_unique<TTime1>(services, *m_form1);
     m_sound = std::make_unique<TSound>(services);

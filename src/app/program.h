@@ -6,6 +6,7 @@
 #include <memory>
 
 class PortDevice;
+class PortDiscovery;
 class QDialog;
 class TAktualisierung;
 class TAuto;
@@ -20,7 +21,8 @@ struct Services;
 // through which they reach each other. Every window lives until the program ends.
 class Program : public MainWindowLinks {
 public:
-    Program(Services& services, PortDevice& device);
+    // discovery: what the port dialog lists as the machine's ports.
+    Program(Services& services, PortDevice& device, const PortDiscovery& discovery);
     ~Program() override;
 
     // Shows the main window centred on the screen.
