@@ -4,6 +4,7 @@
 #include "bench_services.h"
 #include "file_port_device.h"
 #include "main_window.h"
+#include "port_discovery.h"
 #include "program.h"
 #include "statistics.h"
 #include "timerfd_engine.h"
@@ -46,7 +47,8 @@ void benchAutomaticTiming(const QString& dir)
     TimerfdEngine timers;
     BenchServices bench(timers);
     FilePortDevice device(dir + QStringLiteral("/port-auto"));
-    Program program(bench.services(), device);
+    const PortDiscovery discovery(dir + QStringLiteral("/port-auto"));
+    Program program(bench.services(), device, discovery);
     program.showMainWindow();
     TForm1& form1 = program.Form1();
     TAuto& automatic = program.Auto();

@@ -1,4 +1,5 @@
 #include "refresh_period.h"
+#include "port_discovery.h"
 
 #include "bench_services.h"
 #include "file_port_device.h"
@@ -26,7 +27,8 @@ void benchRefreshPeriod(const QString& dir)
     BenchServices bench(timers);
     FilePortDevice file(dir + QStringLiteral("/port-period"));
     TimestampingPortDevice device(file);
-    Program program(bench.services(), device);
+    const PortDiscovery discovery(dir + QStringLiteral("/port-period"));
+    Program program(bench.services(), device, discovery);
     program.showMainWindow();
     device.clear();
 

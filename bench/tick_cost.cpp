@@ -1,4 +1,5 @@
 #include "tick_cost.h"
+#include "port_discovery.h"
 
 #include "bench_services.h"
 #include "file_port_device.h"
@@ -40,7 +41,8 @@ void benchTickCost(const QString& dir)
     IdleTimerEngine timers;
     BenchServices bench(timers);
     FilePortDevice device(path);
-    Program program(bench.services(), device);
+    const PortDiscovery discovery(path);
+    Program program(bench.services(), device, discovery);
     TForm1& form1 = program.Form1();
     // Outputs 1 and 3 on: the tick writes 5, and so does the bare write.
     form1.CheckBox1->setChecked(true);

@@ -150,8 +150,9 @@ void TestEndToEnd::answersOnTheTerminalWithoutADisplay_data()
                                    << "Nur eine Zeitplandatei";
     QTest::newRow("bad port") << QStringList{"--port", "xyz"} << 2 << ""
                               << "»xyz«";
-    QTest::newRow("--list-ports, not yet here") << QStringList{"--list-ports"} << 1 << ""
-                                                << "--list-ports";
+    QTest::newRow("--list-ports on the simulated port")
+        << QStringList{"--list-ports"} << 0 << "simuliert"
+        << "";
 }
 
 void TestEndToEnd::answersOnTheTerminalWithoutADisplay()

@@ -3,6 +3,8 @@
 #include "error_box.h"
 #include "event_boundary.h"
 #include "file_port_device.h"
+#include "port_discovery.h"
+#include "port_listing.h"
 #include "program.h"
 #include "qt_modality.h"
 #include "qt_prompts.h"
@@ -14,6 +16,7 @@
 #include "timerfd_engine.h"
 
 #include <QApplication>
+#include <QTextStream>
 #include <QTranslator>
 #include <cstdio>
 #include <memory>
@@ -60,9 +63,11 @@ int main(int argc, char* argv[])
     if (const int* exitCode = std::get_if<int>(&commandLine))
         return *exitCode;
     const StartOptions& options = std::get<StartOptions>(commandLine);
+    // Before any application object: the list needs neither a window nor a display.
+    const PortDiscovery discovery(qEnvironmentVariable("VELUMAT_PORT_DEVICE"));
     if (options.listPorts) {
-        std::fputs("velumat: --list-ports kann diese Version noch nicht ausführen.\n", stderr);
-        return 1;
+        QTextStream out(stdout);
+        return printPortList(discovery, out);
     }
 
     QApplication app(argc, argv);
@@ -83,7 +88,7 @@ int main(int argc, char* argv[])
 
     SettingsStore settings(SettingsStore::defaultFileName());
 
-    Program program(services, *device, &settings, options);
+    Program program(services, *device, discovery, &settings, options);
     program.showMainWindow();
     program.startRequestedControls();
     return QApplication::exec();

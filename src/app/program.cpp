@@ -59,8 +59,8 @@ QString keyOf(const QObject& window, const QObject& control)
 
 } // namespace
 
-Program::Program(Services& services, PortDevice& device, SettingsStore* settings,
-                 StartOptions options)
+Program::Program(Services& services, PortDevice& device, const PortDiscovery& discovery,
+                 SettingsStore* settings, StartOptions options)
     : m_services(services)
     , m_settings(settings)
     , m_options(std::move(options))
@@ -73,7 +73,7 @@ Program::Program(Services& services, PortDevice& device, SettingsStore* settings
     m_form1 = std::make_unique<TForm1>(services, m_port, *this, startPortAddress(remembered));
     m_aktualisierung = std::make_unique<TAktualisierung>(
         services, [this](quint32 intervalMs) { m_form1->Timer1.setInterval(intervalMs); });
-    m_port1 = std::make_unique<TPort1>(services, m_port);
+    m_port1 = std::make_unique<TPort1>(services, m_port, discovery);
     m_auto = std::make_unique<TAuto>(services, *m_form1);
     m_time1 = std::make_unique<TTime1>(services, *m_form1);
     m_sound = std::make_unique<TSound>(services);

@@ -9,6 +9,7 @@
 #include <vector>
 
 class PortDevice;
+class PortDiscovery;
 class QDialog;
 class SettingsStore;
 class TAktualisierung;
@@ -29,8 +30,10 @@ struct Services;
 // every run starts from the design defaults and nothing is written.
 class Program : public MainWindowLinks {
 public:
-    Program(Services& services, PortDevice& device, SettingsStore* settings = nullptr,
-            StartOptions options = {});
+    // discovery: what the port dialog lists as the machine's ports. Without a settings store
+    // nothing is remembered.
+    Program(Services& services, PortDevice& device, const PortDiscovery& discovery,
+            SettingsStore* settings = nullptr, StartOptions options = {});
     ~Program() override;
 
     // Shows the main window centred on the screen.

@@ -3,26 +3,31 @@
 #include "credit_bar.h"
 #include "event_boundary.h"
 #include "port.h"
+#include "port_discovery.h"
 #include "services.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 
 namespace {
 
-constexpr int windowWidth = 215;
-constexpr int windowHeight = 115;
+// Room for the list of found ports under the address edit.
+constexpr int windowWidth = 460;
+constexpr int windowHeight = 300;
 // Beyond the text's own width: the edit's frame and margins.
 constexpr int editPadding = 12;
 
 } // namespace
 
-TPort1::TPort1(Services& services, Port& port)
+TPort1::TPort1(Services& services, Port& port, const PortDiscovery& discovery)
     : Form(QStringLiteral("Port1"), QStringLiteral("Port"))
     , m_port(port)
+    , m_discovery(discovery)
 {
     auto* layout = new QGridLayout(this);
     Label1 = new QLabel(QStringLiteral("Ausgabe Port"), this);
@@ -35,17 +40,42 @@ TPort1::TPort1(Services& services, Port& port)
     Label1->setBuddy(Edit1);
     layout->addWidget(Label1, 0, 0);
     layout->addWidget(Edit1, 0, 1, Qt::AlignLeft);
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { showVerdict(); });
 
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setAccessibleName(QStringLiteral("Gefundene Ports"));
+    layout->addWidget(ListBox1, 1, 0, 1, 2);
+    connect(ListBox1, &QListWidget::currentRowChanged, this,
+            services.events.wrap([this] { ListBox1Click(ListBox1->currentRow()); }));
+
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setAccessibleName(QStringLiteral("Prüfung der Adresse"));
+    Label2->setWordWrap(true);
+    Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(Label2, 2, 0, 1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    Button2 = new QPushButton(QStringLiteral("Suchen"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAutoDefault(false);
+    connect(Button2, &QPushButton::clicked, this, services.events.wrap([this] { Button2Click(); }));
     Button1 = new QPushButton(QStringLiteral("O.K."), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
-    layout->addWidget(Button1, 1, 0, 1, 2, Qt::AlignHCenter);
     connect(Button1, &QPushButton::clicked, this, services.events.wrap([this] { Button1Click(); }));
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    buttons->addStretch();
+    layout->addLayout(buttons, 3, 0, 1, 2);
 
     StatusBar1 = createCreditBar(this);
-    layout->addWidget(StatusBar1, 2, 0, 1, 2);
+    layout->addWidget(StatusBar1, 4, 0, 1, 2);
 
     setFixedSize(windowWidth, windowHeight);
+    setTabOrder(Edit1, ListBox1);
     Edit1->setFocus();
 }
 
@@ -53,4 +83,51 @@ void TPort1::Button1Click()
 {
     m_port.setPortAddress(u'$' + Edit1->text());
     close();
+}
+
+void TPort1::Button2Click()
+{
+    m_survey = m_discovery.survey();
+    // Filling the list must not count as a choice: the edit keeps what the user typed.
+    const QSignalBlocker blocker(ListBox1);
+    ListBox1->clear();
+    for (const FoundPort& port : m_survey.ports) {
+        const QString address = port.isSimulated() ? QStringLiteral("alle") : port.addressText();
+        auto* item =
+            new QListWidgetItem(QStringLiteral("%1   %2   %3: %4")
+                                    .arg(address, port.name, port.device,
+                                         port.usable ? QStringLiteral("beschreibbar")
+                                                     : QStringLiteral("nicht beschreibbar")),
+                                ListBox1);
+        item->setData(Qt::UserRole, port.addressText());
+        item->setToolTip(port.remark);
+    }
+    if (!m_survey.noParallelPort.isEmpty()) {
+        auto* item = new QListWidgetItem(m_survey.noParallelPort, ListBox1);
+        item->setFlags(Qt::NoItemFlags);
+        item->setToolTip(m_survey.noParallelPort);
+    }
+    ListBox1->setCurrentRow(-1);
+    showVerdict();
+}
+
+void TPort1::FormActivate()
+{
+    Button2Click();
+}
+
+void TPort1::ListBox1Click(int row)
+{
+    const QListWidgetItem* item = ListBox1->item(row);
+    if (!item)
+        return;
+    // The simulated port takes every address: choosing it leaves the edit as it is.
+    const QString address = item->data(Qt::UserRole).toString();
+    if (!address.isEmpty())
+        Edit1->setText(address);
+}
+
+void TPort1::showVerdict()
+{
+    Label2->setText(m_survey.verdictFor(Edit1->text()));
 }

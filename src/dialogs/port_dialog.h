@@ -1,28 +1,46 @@
 #pragma once
 
 #include "form.h"
+#include "port_survey.h"
 
 class Port;
+class PortDiscovery;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QStatusBar;
 struct Services;
 
 // The port dialog: O.K. sets PortAddress to "$" and the edit's text, unchecked; every user
-// of the address converts it anew.
+// of the address converts it anew. Below the edit it lists the machine's ports, looked for
+// anew at each showing and by "Suchen"; choosing one puts its address into the edit, and a
+// line says whether the address in the edit can be written now, and if not, why.
 class TPort1 : public Form {
     Q_OBJECT
 public:
-    TPort1(Services& services, Port& port);
+    TPort1(Services& services, Port& port, const PortDiscovery& discovery);
 
     QLabel* Label1;
     QLineEdit* Edit1;
+    QListWidget* ListBox1;
+    QLabel* Label2;
+    QPushButton* Button2;
     QPushButton* Button1;
     QStatusBar* StatusBar1;
 
     void Button1Click();
+    // "Suchen": reads the ports anew.
+    void Button2Click();
+
+protected:
+    void FormActivate() override;
 
 private:
+    void ListBox1Click(int row);
+    void showVerdict();
+
     Port& m_port;
+    const PortDiscovery& m_discovery;
+    PortSurvey m_survey;
 };

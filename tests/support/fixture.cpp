@@ -6,6 +6,7 @@ Fixture::Fixture(bool startNow, QDateTime start)
     : log([this] { return engine.now(); })
     , clock(engine, std::move(start))
     , port(log, [this] { return engine.now(); })
+    , discovery({}, kernelFiles.roots(), FakeKernelFiles::member())
     , sound(log)
     , prompts(log)
     , modality(log, engine)
@@ -26,7 +27,7 @@ Fixture::~Fixture()
 
 void Fixture::start()
 {
-    program = std::make_unique<Program>(services, port, settings, options);
+    program = std::make_unique<Program>(services, port, discovery, settings, options);
 }
 
 void Fixture::cutPower()

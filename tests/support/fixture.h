@@ -3,6 +3,8 @@
 #include "error_box.h"
 #include "event_boundary.h"
 #include "event_log.h"
+#include "fake_kernel_files.h"
+#include "port_discovery.h"
 #include "program.h"
 #include "recording_port_device.h"
 #include "recording_sound.h"
@@ -18,7 +20,8 @@ class TForm1;
 
 // The whole program on fake services: virtual time and clock (German locale, starting
 // 2026-12-15 13:05:09.000 unless told otherwise), a recording port, recorded cues and
-// scripted prompts and modal showings, all writing into one log.
+// scripted prompts and modal showings, all writing into one log; fake kernel files for the
+// port dialog's list of ports.
 class Fixture {
 public:
     static QDateTime defaultStart() { return QDateTime(QDate(2026, 12, 15), QTime(13, 5, 9)); }
@@ -43,6 +46,10 @@ public:
     EventLog log;
     VirtualClock clock;
     RecordingPortDevice port;
+    // The port dialog's list: no parallel port unless a test lays out kernel files, looked
+    // at by a user in group lp.
+    FakeKernelFiles kernelFiles;
+    PortDiscovery discovery;
     RecordingSound sound;
     ScriptedPrompts prompts;
     ScriptedModality modality;

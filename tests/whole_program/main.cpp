@@ -2,6 +2,7 @@
 #include "error_box.h"
 #include "event_boundary.h"
 #include "file_port_device.h"
+#include "port_discovery.h"
 #include "port_write_counter.h"
 #include "program.h"
 #include "qt_modality.h"
@@ -110,7 +111,8 @@ int main(int argc, char* argv[])
     int loopExit = -1;
     bool reachedExit = false;
     {
-        Program program(services, device);
+        const PortDiscovery discovery(portFile);
+        Program program(services, device, discovery);
         ScriptedUse use(program, clock, device, prompts, portFile, scheduleFile, *duration, log);
         program.showMainWindow();
         use.start();

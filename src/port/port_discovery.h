@@ -1,0 +1,42 @@
+#pragma once
+
+#include "port_survey.h"
+#include "port_user.h"
+
+#include <QString>
+
+// Finds the machine's parallel ports and tells for each whether this user can write to it
+// now, and if not, why and what helps. Everything comes from the kernel's files, read anew at
+// every survey(); the roots are parameters so tests can lay out a fake tree. The verdicts
+// follow the way SystemPortDevice writes: the ppdev device of the port, else /dev/port, else
+// refused; with a simulated port (VELUMAT_PORT_DEVICE) every write goes to its file instead.
+class PortDiscovery {
+public:
+    struct Roots {
+        // parportN/base-addr for each port the low-level driver (parport_pc) found.
+        QString parport = QStringLiteral("/proc/sys/dev/parport");
+        // parportN for each port ppdev serves.
+        QString ppdevClass = QStringLiteral("/sys/class/ppdev");
+        // The loaded modules (parport_pc, ppdev).
+        QString modules = QStringLiteral("/sys/module");
+        // The device nodes parportN and port.
+        QString dev = QStringLiteral("/dev");
+    };
+
+    // simulatedPath: the file of VELUMAT_PORT_DEVICE, or empty. The machine's own files and
+    // the user of this process.
+    explicit PortDiscovery(QString simulatedPath);
+    PortDiscovery(QString simulatedPath, Roots roots, PortUser user);
+
+    PortSurvey survey() const;
+
+private:
+    FoundPort simulatedPort() const;
+    FoundPort parallelPort(const QString& name, quint16 address, bool devPortWritable) const;
+    QString noParallelPortReason() const;
+    QString permissionReason(const QString& node) const;
+
+    QString m_simulatedPath;
+    Roots m_roots;
+    PortUser m_user;
+};

@@ -1,0 +1,30 @@
+#include "port_listing.h"
+
+#include "port_discovery.h"
+
+#include <QTextStream>
+
+QString portListLine(const FoundPort& port)
+{
+    const QString address = port.isSimulated() ? QStringLiteral("alle") : port.addressText();
+    QString verdict = port.usable ? QStringLiteral("beschreibbar")
+                                  : QStringLiteral("nicht beschreibbar: ") + port.remark;
+    if (port.usable && !port.remark.isEmpty())
+        verdict += QStringLiteral(" – ") + port.remark;
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(port.name, -10)
+        .arg(address, -5)
+        .arg(port.device, -14)
+        .arg(verdict);
+}
+
+int printPortList(const PortDiscovery& discovery, QTextStream& out)
+{
+    const PortSurvey survey = discovery.survey();
+    for (const FoundPort& port : survey.ports)
+        out << portListLine(port) << '\n';
+    if (!survey.noParallelPort.isEmpty())
+        out << survey.noParallelPort << '\n';
+    out.flush();
+    return survey.anyUsable() ? 0 : 1;
+}

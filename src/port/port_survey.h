@@ -1,0 +1,26 @@
+#pragma once
+
+#include "found_port.h"
+
+#include <QList>
+#include <QString>
+
+// What PortDiscovery found at one moment: the ports, in the order they are listed, and what
+// the dialog needs to judge any other address.
+struct PortSurvey {
+    // The simulated port first when there is one, then the parallel ports by number.
+    QList<FoundPort> ports;
+    // When no parallel port was found: why, and what to do, in one German sentence.
+    QString noParallelPort;
+    // The file of VELUMAT_PORT_DEVICE, or empty.
+    QString simulatedPath;
+    // /dev/port, where the program writes to an address without a usable ppdev device.
+    QString devPort;
+    bool devPortWritable = false;
+
+    bool anyUsable() const;
+
+    // One line on whether the address typed in the port dialog (hexadecimal, without "$")
+    // can be written now, and if not, why.
+    QString verdictFor(const QString& addressText) const;
+};

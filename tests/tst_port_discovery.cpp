@@ -1,0 +1,426 @@
+#include "fake_kernel_files.h"
+#include "fixture.h"
+#include "main_window.h"
+#include "port_dialog.h"
+#include "port_discovery.h"
+#include "port_listing.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+// Finding the parallel ports and telling why one cannot be written, on fake kernel files; and
+// `velumat --list-ports` on the built program; the list in the port dialog.
+class TestPortDiscovery : public QObject {
+    Q_OBJECT
+private slots:
+    void listing_data();
+    void listing();
+    void verdict_data();
+    void verdict();
+    void portsAreListedByNumber();
+    void listPortsOption_data();
+    void listPortsOption();
+    void dialogChoosingAPortFillsTheAddress();
+    void dialogLooksAgainAndJudgesWhatIsTyped();
+};
+
+namespace {
+
+// Lays out a fake tree from lines such as "port parport0 888" (found by parport_pc at that
+// base address), "ppdev parport0 660" (ppdev serves it, node with these rights), "class
+// parport0" (ppdev serves it, but the node is missing), "module parport_pc", "devport 640".
+void layOut(FakeKernelFiles& kernel, const QStringList& setup)
+{
+    const auto rights = [](const QString& mode) {
+        if (mode == QLatin1String("660"))
+            return FakeKernelFiles::ownerAndGroupRw;
+        if (mode == QLatin1String("640"))
+            return FakeKernelFiles::rootOnly;
+        return FakeKernelFiles::ownerRw;
+    };
+    for (const QString& line : setup) {
+        const QStringList w = line.split(u' ');
+        if (w[0] == QLatin1String("port"))
+            kernel.addPort(w[1], w[2].toUInt());
+        else if (w[0] == QLatin1String("ppdev"))
+            kernel.addPpdev(w[1], rights(w[2]));
+        else if (w[0] == QLatin1String("class"))
+            QDir().mkpath(kernel.path(QStringLiteral("sys/class/ppdev/") + w[1]));
+        else if (w[0] == QLatin1String("module"))
+            kernel.loadModule(w[1]);
+        else if (w[0] == QLatin1String("devport"))
+            kernel.addNode(QStringLiteral("port"), rights(w[1]));
+        else
+            QFAIL(qPrintable(line));
+    }
+}
+
+PortUser userCalled(const QString& who)
+{
+    if (who == QLatin1String("root"))
+        return FakeKernelFiles::root();
+    if (who == QLatin1String("member"))
+        return FakeKernelFiles::member();
+    return FakeKernelFiles::stranger();
+}
+
+// "" for none, "file" for a file the nodes' group may write, "missing folder" for one that
+// cannot be created.
+QString simulatedPath(FakeKernelFiles& kernel, const QString& simulated)
+{
+    if (simulated == QLatin1String("file")) {
+        kernel.addNode(QStringLiteral("../port.bin"), FakeKernelFiles::ownerAndGroupRw);
+        return kernel.path(QStringLiteral("port.bin"));
+    }
+    if (simulated == QLatin1String("missing folder"))
+        return kernel.path(QStringLiteral("no/such/folder/port.bin"));
+    return {};
+}
+
+const QString noModule = QStringLiteral("Kein Parallelport gefunden: Das Modul parport_pc ist "
+                                        "nicht geladen; Abhilfe: „sudo modprobe parport_pc“.");
+
+} // namespace
+
+void TestPortDiscovery::listing_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("simulated");
+    // <dev> stands for the fake /dev, <sim> for the simulated port's file.
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("exitStatus");
+
+    QTest::newRow("no parport: parport_pc not loaded") << QStringList{} << "stranger"
+                                                       << "" << QStringList{noModule} << 1;
+    QTest::newRow("no parport although parport_pc is loaded")
+        << QStringList{"module parport_pc"} << "stranger"
+        << ""
+        << QStringList{"Kein Parallelport gefunden, obwohl parport_pc geladen ist: Der Rechner "
+                       "hat keine Parallelschnittstelle, sie ist im BIOS abgeschaltet oder ihre "
+                       "Steckkarte wird nicht erkannt."}
+        << 1;
+    QTest::newRow("ppdev not loaded")
+        << QStringList{"port parport0 888"} << "stranger"
+        << ""
+        << QStringList{"parport0   378   <dev>/parport0 nicht beschreibbar: Das Modul ppdev ist "
+                       "nicht geladen; Abhilfe: „sudo modprobe ppdev“ (und /dev/port ist nur "
+                       "für root)."}
+        << 1;
+    QTest::newRow("/dev/port only for root")
+        << QStringList{"port parport0 888", "devport 640"} << "stranger"
+        << ""
+        << QStringList{"parport0   378   <dev>/parport0 nicht beschreibbar: Das Modul ppdev ist "
+                       "nicht geladen; Abhilfe: „sudo modprobe ppdev“ (und /dev/port ist nur "
+                       "für root)."}
+        << 1;
+    QTest::newRow("root without ppdev writes through /dev/port")
+        << QStringList{"port parport0 888", "devport 640"} << "root"
+        << ""
+        << QStringList{"parport0   378   <dev>/port beschreibbar – Das geht nur als root; ohne "
+                       "root geht es über <dev>/parport0 (Modul ppdev, Gruppe lp)."}
+        << 0;
+    QTest::newRow("device node missing")
+        << QStringList{"port parport0 888", "class parport0"} << "stranger"
+        << ""
+        << QStringList{"parport0   378   <dev>/parport0 nicht beschreibbar: Die Gerätedatei "
+                       "<dev>/parport0 fehlt, obwohl ppdev geladen ist; Abhilfe: „sudo modprobe "
+                       "-r ppdev && sudo modprobe ppdev“."}
+        << 1;
+    QTest::newRow("device without permission, not in group lp")
+        << QStringList{"port parport0 888", "ppdev parport0 660"} << "stranger"
+        << ""
+        << QStringList{"parport0   378   <dev>/parport0 nicht beschreibbar: Keine "
+                       "Schreibberechtigung auf <dev>/parport0, denn Sie sind nicht in der Gruppe "
+                       "lp; Abhilfe: „sudo usermod -aG lp anna“, danach neu anmelden."}
+        << 1;
+    QTest::newRow("device writable for group lp")
+        << QStringList{"port parport0 888", "ppdev parport0 660"} << "member"
+        << "" << QStringList{"parport0   378   <dev>/parport0 beschreibbar"} << 0;
+    QTest::newRow("device only for its owner")
+        << QStringList{"port parport0 888", "ppdev parport0 600"} << "member"
+        << ""
+        << QStringList{"parport0   378   <dev>/parport0 nicht beschreibbar: Keine "
+                       "Schreibberechtigung auf <dev>/parport0 (Rechte 0600, Gruppe lp); Abhilfe: "
+                       "eine udev-Regel mit GROUP=\"lp\", MODE=\"0660\" und „sudo usermod -aG lp "
+                       "anna“, danach neu anmelden."}
+        << 1;
+    QTest::newRow("two ports, one a PCIe card")
+        << QStringList{"port parport0 888", "ppdev parport0 600", "port parport1 53264",
+                       "ppdev parport1 660"}
+        << "member"
+        << ""
+        << QStringList{"parport0   378   <dev>/parport0 nicht beschreibbar: Keine "
+                       "Schreibberechtigung auf <dev>/parport0 (Rechte 0600, Gruppe lp); Abhilfe: "
+                       "eine udev-Regel mit GROUP=\"lp\", MODE=\"0660\" und „sudo usermod -aG lp "
+                       "anna“, danach neu anmelden.",
+                       "parport1   D010  <dev>/parport1 beschreibbar"}
+        << 0;
+    QTest::newRow("simulated port: the only usable one")
+        << QStringList{"port parport0 888", "ppdev parport0 660"} << "member"
+        << "file"
+        << QStringList{"simuliert  alle  <sim> beschreibbar – VELUMAT_PORT_DEVICE: jede Adresse "
+                       "wird in diese Datei geschrieben, kein anderer Port.",
+                       "parport0   378   <dev>/parport0 nicht beschreibbar: Nicht verwendet, denn "
+                       "VELUMAT_PORT_DEVICE leitet alle Schreibzugriffe in die Datei <sim> um."}
+        << 0;
+    QTest::newRow("simulated port in a missing folder")
+        << QStringList{} << "root"
+        << "missing folder"
+        << QStringList{"simuliert  alle  <sim> nicht beschreibbar: Die Datei <sim> aus "
+                       "VELUMAT_PORT_DEVICE ist nicht beschreibbar; Abhilfe: "
+                       "VELUMAT_PORT_DEVICE auf eine beschreibbare Datei setzen.",
+                       noModule}
+        << 1;
+}
+
+void TestPortDiscovery::listing()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, user);
+    QFETCH(QString, simulated);
+    QFETCH(QStringList, lines);
+    QFETCH(int, exitStatus);
+
+    FakeKernelFiles kernel;
+    layOut(kernel, setup);
+    const QString sim = simulatedPath(kernel, simulated);
+    const PortDiscovery discovery(sim, kernel.roots(), userCalled(user));
+
+    QString output;
+    QTextStream out(&output);
+    QCOMPARE(printPortList(discovery, out), exitStatus);
+    QString expected = lines.join(u'\n') + u'\n';
+    expected.replace(QStringLiteral("<dev>"), kernel.roots().dev);
+    if (!sim.isEmpty())
+        expected.replace(QStringLiteral("<sim>"), sim);
+    QCOMPARE(output, expected);
+}
+
+void TestPortDiscovery::verdict_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("simulated");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("verdict");
+
+    const QStringList twoPorts{"port parport0 888", "ppdev parport0 660", "port parport1 53264",
+                               "class parport1"};
+    QTest::newRow("usable port")
+        << twoPorts << "member"
+        << ""
+        << "378"
+        << "Adresse 378 (parport0) kann über <dev>/parport0 geschrieben werden.";
+    QTest::newRow("lower-case digits name the same port")
+        << twoPorts << "member"
+        << ""
+        << "d010"
+        << "Adresse D010 (parport1) kann nicht geschrieben werden: Die Gerätedatei "
+           "<dev>/parport1 fehlt, obwohl ppdev geladen ist; Abhilfe: „sudo modprobe -r ppdev && "
+           "sudo modprobe ppdev“.";
+    QTest::newRow("only the low 16 bits count")
+        << twoPorts << "member"
+        << ""
+        << "10378"
+        << "Adresse 378 (parport0) kann über <dev>/parport0 geschrieben werden.";
+    QTest::newRow("no port at the address, /dev/port only for root")
+        << twoPorts << "member"
+        << ""
+        << "278"
+        << "Adresse 278 kann nicht geschrieben werden: Kein Parallelport hat diese Adresse, und "
+           "<dev>/port ist nur für root beschreibbar.";
+    QTest::newRow("no port at the address, root writes through /dev/port")
+        << QStringList{"devport 640"} << "root"
+        << ""
+        << "278"
+        << "Kein Parallelport hat die Adresse 278; geschrieben wird trotzdem über <dev>/port.";
+    QTest::newRow("not an address")
+        << twoPorts << "member"
+        << ""
+        << "37G"
+        << "„37G“ ist keine Adresse: erwartet werden hexadezimale Ziffern wie 378 oder D010.";
+    QTest::newRow("empty edit")
+        << twoPorts << "member"
+        << ""
+        << ""
+        << "„“ ist keine Adresse: erwartet werden hexadezimale Ziffern wie 378 oder D010.";
+    QTest::newRow("simulated port takes every address")
+        << twoPorts << "member"
+        << "file"
+        << "2F8"
+        << "Adresse 2F8 wird in den simulierten Port <sim> geschrieben.";
+    QTest::newRow("simulated port that cannot be written")
+        << twoPorts << "member"
+        << "missing folder"
+        << "378"
+        << "Adresse 378 kann nicht geschrieben werden: Die Datei <sim> aus VELUMAT_PORT_DEVICE "
+           "ist nicht beschreibbar; Abhilfe: VELUMAT_PORT_DEVICE auf eine beschreibbare Datei "
+           "setzen.";
+}
+
+void TestPortDiscovery::verdict()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, user);
+    QFETCH(QString, simulated);
+    QFETCH(QString, address);
+    QFETCH(QString, verdict);
+
+    FakeKernelFiles kernel;
+    layOut(kernel, setup);
+    const QString sim = simulatedPath(kernel, simulated);
+    const PortDiscovery discovery(sim, kernel.roots(), userCalled(user));
+    verdict.replace(QStringLiteral("<dev>"), kernel.roots().dev);
+    if (!sim.isEmpty())
+        verdict.replace(QStringLiteral("<sim>"), sim);
+    QCOMPARE(discovery.survey().verdictFor(address), verdict);
+}
+
+void TestPortDiscovery::portsAreListedByNumber()
+{
+    FakeKernelFiles kernel;
+    layOut(kernel, {"port parport10 632", "port parport2 956", "port parport0 888"});
+    QStringList names;
+    for (const FoundPort& port :
+         PortDiscovery({}, kernel.roots(), FakeKernelFiles::member()).survey().ports)
+        names << port.name + u' ' + port.addressText();
+    QCOMPARE(names, QStringList({"parport0 378", "parport2 3BC", "parport10 278"}));
+}
+
+void TestPortDiscovery::listPortsOption_data()
+{
+    QTest::addColumn<QString>("simulated");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<int>("exitStatus");
+    QTest::newRow("simulated port") << "port.bin"
+                                    << "simuliert  alle  <sim> beschreibbar – " << 0;
+    QTest::newRow("simulated port that cannot be written")
+        << "no/such/folder/port.bin"
+        << "simuliert  alle  <sim> nicht beschreibbar: " << 1;
+}
+
+void TestPortDiscovery::listPortsOption()
+{
+    QFETCH(QString, simulated);
+    QFETCH(QString, firstLine);
+    QFETCH(int, exitStatus);
+
+    // The simulated port makes the result the same on any machine, with or without ports.
+    QTemporaryDir dir;
+    const QString sim = dir.filePath(simulated);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELUMAT_PORT_DEVICE"), sim);
+    // No display at all: creating a window or a QApplication would fail.
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VELUMAT_BINARY), {QStringLiteral("--list-ports")});
+    QVERIFY(program.waitForFinished(60000));
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), exitStatus);
+    QVERIFY2(output.startsWith(QString(firstLine).replace(QStringLiteral("<sim>"), sim)),
+             qPrintable(output));
+    QVERIFY(output.endsWith(u'\n'));
+    QVERIFY(!QFile::exists(sim));
+}
+
+void TestPortDiscovery::dialogChoosingAPortFillsTheAddress()
+{
+    Fixture f;
+    layOut(f.kernelFiles, {"port parport0 888", "ppdev parport0 660", "port parport1 53264",
+                           "ppdev parport1 600"});
+    const QString dev = f.kernelFiles.roots().dev;
+    QStringList listed;
+    QString accessibleName, editAtOpen, verdictAtOpen, editChosen, verdictChosen;
+    f.modality.scripts[QStringLiteral("Port1")] = [&](QDialog&) {
+        TPort1& dialog = f.program->Port1();
+        accessibleName = dialog.ListBox1->accessibleName();
+        for (int row = 0; row < dialog.ListBox1->count(); ++row)
+            listed << dialog.ListBox1->item(row)->text();
+        editAtOpen = dialog.Edit1->text();
+        verdictAtOpen = dialog.Label2->text();
+        QListWidget* list = dialog.ListBox1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        editChosen = dialog.Edit1->text();
+        verdictChosen = dialog.Label2->text();
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    };
+    f.form1().PortEinstellungen1->trigger();
+
+    QCOMPARE(accessibleName, QStringLiteral("Gefundene Ports"));
+    QCOMPARE(listed, QStringList({"378   parport0   " + dev + "/parport0: beschreibbar",
+                                  "D010   parport1   " + dev + "/parport1: nicht beschreibbar"}));
+    QCOMPARE(editAtOpen, QStringLiteral("378"));
+    QCOMPARE(verdictAtOpen,
+             "Adresse 378 (parport0) kann über " + dev + "/parport0 geschrieben werden.");
+    QCOMPARE(editChosen, QStringLiteral("D010"));
+    QCOMPARE(verdictChosen,
+             "Adresse D010 (parport1) kann nicht geschrieben werden: Keine "
+             "Schreibberechtigung auf " +
+                 dev +
+                 "/parport1 (Rechte 0600, Gruppe lp); "
+                 "Abhilfe: eine udev-Regel mit GROUP=\"lp\", MODE=\"0660\" und „sudo "
+                 "usermod -aG lp anna“, danach neu anmelden.");
+    // O.K. as ever: the chosen address, written from the next tick on.
+    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$D010"));
+    f.log.clear();
+    f.advance(10);
+    QCOMPARE(f.log.filtered(QStringLiteral("port")), QStringList({"t=10 port 53264 = 0"}));
+}
+
+void TestPortDiscovery::dialogLooksAgainAndJudgesWhatIsTyped()
+{
+    Fixture f;
+    f.program->Port1().Edit1->setText(QStringLiteral("3BC"));
+    QStringList listedAtOpen, listedAfterSearch;
+    QStringList verdicts;
+    QString editAfterSearch;
+    f.modality.scripts[QStringLiteral("Port1")] = [&](QDialog&) {
+        TPort1& dialog = f.program->Port1();
+        for (int row = 0; row < dialog.ListBox1->count(); ++row)
+            listedAtOpen << dialog.ListBox1->item(row)->text();
+        verdicts << dialog.Label2->text();
+        layOut(f.kernelFiles, {"port parport2 956", "ppdev parport2 660"});
+        QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+        for (int row = 0; row < dialog.ListBox1->count(); ++row)
+            listedAfterSearch << dialog.ListBox1->item(row)->text();
+        editAfterSearch = dialog.Edit1->text();
+        verdicts << dialog.Label2->text();
+        dialog.Edit1->setText(QStringLiteral("3B"));
+        verdicts << dialog.Label2->text();
+        dialog.Edit1->setText(QStringLiteral("3B$"));
+        verdicts << dialog.Label2->text();
+    };
+    f.form1().PortEinstellungen1->trigger();
+
+    QCOMPARE(listedAtOpen, QStringList({noModule}));
+    QCOMPARE(listedAfterSearch, QStringList({"3BC   parport2   " + f.kernelFiles.roots().dev +
+                                             "/parport2: beschreibbar"}));
+    QCOMPARE(editAfterSearch, QStringLiteral("3BC"));
+    QCOMPARE(verdicts,
+             QStringList({"Adresse 3BC kann nicht geschrieben werden. " + noModule,
+                          "Adresse 3BC (parport2) kann über " + f.kernelFiles.roots().dev +
+                              "/parport2 geschrieben werden.",
+                          "Adresse 3B kann nicht geschrieben werden: Kein Parallelport hat diese "
+                          "Adresse, und " +
+                              f.kernelFiles.roots().dev + "/port ist nur für root beschreibbar.",
+                          "„3B$“ ist keine Adresse: erwartet werden hexadezimale Ziffern wie 378 "
+                          "oder D010."}));
+    // Closed with its close box: nothing applied.
+    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$378"));
+}
+
+QTEST_MAIN(TestPortDiscovery)
+#include "tst_port_discovery.moc"
