@@ -19,6 +19,8 @@ public:
     QDateTime now() const override { return m_start.addMSecs(m_engine.now()); }
     qint64 nowMSecsSinceEpoch() const override { return m_startMs + m_engine.now(); }
     QLocale locale() const override { return m_locale; }
+    // As the user changing the regional settings.
+    void setLocale(QLocale locale) { m_locale = std::move(locale); }
 
 private:
     const VirtualTimerEngine& m_engine;
