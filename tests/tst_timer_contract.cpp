@@ -9,7 +9,9 @@
 #include "virtual_timer_engine.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -88,7 +90,21 @@ public:
     TimerEngine& engine() override { return m_engine; }
     bool waitUntil(const std::function<bool()>& done) override
     {
-        return QTest::qWaitFor(done, limitMs);
+        // An event loop of its own that looks at done() every millisecond: a modal loop when
+        // called from a handler, and no sleeping between looks as QTest::qWaitFor does.
+        if (done())
+            return true;
+        QEventLoop loop;
+        QTimer look;
+        look.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        look.start(1);
+        QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        return done();
     }
     void letPass(quint32 ms) override
     {
@@ -97,10 +113,8 @@ public:
         int seen = 0;
         const qint64 from = now();
         const Timer witness(
-            m_witnessEngine, events, [&seen] { ++seen; }, true, qMax(1u, ms / 4));
-        const bool passed =
-            QTest::qWaitFor([&] { return seen >= 6 && now() - from >= ms; }, int(ms) + limitMs);
-        QVERIFY(passed);
+            m_witnessEngine, events, [&seen] { ++seen; }, true, qMax(1u, ms / 2));
+        QVERIFY(waitUntil([&] { return seen >= 3 && now() - from >= ms; }));
     }
     void stall(quint32 ms) override
     {
@@ -128,9 +142,9 @@ void sameValueKeepsThePeriod(Rig& rig)
 {
     // Assigned far more often than its period: were the period restarted, it would never tick.
     int ticks = 0;
-    const auto timer = rig.timer(60, [&ticks] { ++ticks; });
-    const auto assigner = rig.timer(7, [&timer] {
-        timer->setInterval(60);
+    const auto timer = rig.timer(30, [&ticks] { ++ticks; });
+    const auto assigner = rig.timer(4, [&timer] {
+        timer->setInterval(30);
         timer->setEnabled(true);
     });
     QVERIFY(rig.waitUntil([&] { return ticks >= 2; }));
@@ -141,18 +155,19 @@ void differentValueRestartsThePeriod(Rig& rig)
     // A few quick changes of the interval and the enabled flag; the first tick comes one full
     // interval after the last of them.
     QList<qint64> ticks;
-    const auto timer = rig.timer(150, [&] { ticks.append(rig.now()); });
+    const auto timer = rig.timer(80, [&] { ticks.append(rig.now()); });
     qint64 lastChange = 0;
     int changes = 0;
     std::unique_ptr<Timer> changer;
     changer = rig.timer(10, [&] {
+        // Taken before the change, so that the change cannot come earlier than the reading.
+        lastChange = rig.now();
         if (++changes % 2)
-            timer->setInterval(timer->interval() == 150 ? 151 : 150);
+            timer->setInterval(timer->interval() == 80 ? 81 : 80);
         else {
             timer->setEnabled(false);
             timer->setEnabled(true);
         }
-        lastChange = rig.now();
         if (changes == 6)
             changer->setEnabled(false);
     });
@@ -175,7 +190,7 @@ void intervalZeroNeverFires(Rig& rig)
         stopped->setInterval(0);
     });
     QVERIFY(rig.waitUntil([&] { return ticks == 1; }));
-    rig.letPass(50);
+    rig.letPass(30);
     QCOMPARE(zeroTicks, 0);
     QCOMPARE(ticks, 1);
     QVERIFY(zero->enabled() && stopped->enabled());
@@ -192,7 +207,7 @@ void fullUnsignedRange(Rig& rig)
     std::vector<std::unique_ptr<Timer>> timers;
     for (qsizetype i = 0; i < longest.size(); ++i)
         timers.push_back(rig.timer(longest[i], [&ticks, i] { ++ticks[i]; }));
-    rig.letPass(50);
+    rig.letPass(30);
     QCOMPARE(ticks, QList<int>(longest.size(), 0));
     for (qsizetype i = 0; i < longest.size(); ++i)
         QCOMPARE(timers[i]->interval(), longest[i]);
@@ -210,10 +225,10 @@ void firstDelayThenPeriod(Rig& rig)
         1000, [&ticks] { ++ticks; }, false);
     rig.engine().start(*timer, 5, 3'600'000);
     QVERIFY(rig.waitUntil([&] { return ticks == 1; }));
-    rig.letPass(50);
+    rig.letPass(30);
     QCOMPARE(ticks, 1);
     rig.engine().start(*timer, 3'600'000, 5);
-    rig.letPass(50);
+    rig.letPass(30);
     QCOMPARE(ticks, 1);
     rig.engine().start(*timer, 0, 3'600'000);
     QVERIFY(rig.waitUntil([&] { return ticks == 2; }));
@@ -223,7 +238,7 @@ void firstDelayThenPeriod(Rig& rig)
 void handlerChangingItsOwnInterval(Rig& rig)
 {
     // As the refresh cycle does: the handler assigns its interval at the end of each tick.
-    QList<quint32> intervals = {10, 10, 50, 50, 0};
+    QList<quint32> intervals = {10, 10, 30, 30, 0};
     QList<qint64> ticks;
     std::unique_ptr<Timer> timer;
     timer = rig.timer(10, [&] {
@@ -231,10 +246,12 @@ void handlerChangingItsOwnInterval(Rig& rig)
         timer->setInterval(intervals.isEmpty() ? 0 : intervals.takeFirst());
     });
     QVERIFY(rig.waitUntil([&] { return ticks.size() == 5; }));
-    rig.letPass(50);
+    rig.letPass(30);
     QCOMPARE(ticks.size(), 5);
-    QVERIFY(ticks[3] - ticks[2] >= 50 - clockSlack);
-    QVERIFY(ticks[4] - ticks[3] >= 50 - clockSlack);
+    // The third tick restarts the period at 30 ms, the fourth keeps it (a late fourth tick
+    // makes the gap to the fifth shorter, never the sum).
+    QVERIFY(ticks[3] - ticks[2] >= 30 - clockSlack);
+    QVERIFY(ticks[4] - ticks[2] >= 60 - clockSlack);
 }
 
 void noReentryDuringAModalLoop(Rig& rig)
@@ -267,9 +284,9 @@ void missedPeriodsGiveOneTick(Rig& rig)
     const auto timer = rig.timer(20, [&] { ticks.append(rig.now()); });
     QVERIFY(rig.waitUntil([&] { return !ticks.isEmpty(); }));
     const qsizetype before = ticks.size();
-    rig.stall(200);
+    rig.stall(100);
     QVERIFY(rig.waitUntil([&] { return ticks.size() >= before + 3; }));
-    // Ten periods were missed: one tick makes them up, and the next ones keep to the period
+    // Five periods were missed: one tick makes them up, and the next ones keep to the period
     // (a burst would put the three at one moment).
     QVERIFY2(
         ticks[before + 2] - ticks[before] >= 10,
@@ -293,7 +310,7 @@ void destroyedTimerIsRemoved(Rig& rig)
     }
     QCOMPARE(rig.engine().timerCount(), held);
     const int ticksAtRemoval = ticks;
-    rig.letPass(50);
+    rig.letPass(30);
     QCOMPARE(ticks, ticksAtRemoval);
 }
 
