@@ -140,14 +140,22 @@ constexpr qint64 clockSlack = 2;
 
 void sameValueKeepsThePeriod(Rig& rig)
 {
-    // Assigned far more often than its period: were the period restarted, it would never tick.
-    int ticks = 0;
-    const auto timer = rig.timer(30, [&ticks] { ++ticks; });
-    const auto assigner = rig.timer(4, [&timer] {
+    // Assigned far more often than its period. Were the period restarted, every tick would
+    // come a full period after the assignment before it; kept, most come soon after one.
+    QList<qint64> sinceAssignment;
+    qint64 assigned = 0;
+    const auto timer = rig.timer(30, [&] { sinceAssignment.append(rig.now() - assigned); });
+    const auto assigner = rig.timer(4, [&] {
+        // Taken before the assignment, so that a restart cannot come earlier than the reading.
+        assigned = rig.now();
         timer->setInterval(30);
         timer->setEnabled(true);
     });
-    QVERIFY(rig.waitUntil([&] { return ticks >= 2; }));
+    QVERIFY(rig.waitUntil([&] { return sinceAssignment.size() >= 3; }));
+    QVERIFY2(
+        *std::min_element(sinceAssignment.begin(), sinceAssignment.end()) < 30 - clockSlack,
+        qPrintable(QStringLiteral("ticks %1 ms after an assignment")
+                       .arg(*std::min_element(sinceAssignment.begin(), sinceAssignment.end()))));
 }
 
 void differentValueRestartsThePeriod(Rig& rig)
