@@ -8,5 +8,7 @@ class IdleTimerEngine : public TimerEngine {
 public:
     void start(Timer&, quint32, quint32) override {}
     void stop(Timer&) override {}
+    void remove(Timer&) noexcept override {}
+    std::size_t timerCount() const override { return 0; }
     void shutdown() override {}
 };

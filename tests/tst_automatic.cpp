@@ -1,4 +1,5 @@
 #include "auto_window.h"
+#include "control_names.h"
 #include "fixture.h"
 #include "led_button.h"
 #include "log_lines.h"
@@ -17,85 +18,6 @@
 
 namespace {
 
-// Output n's controls, by the names the window gives them.
-struct RowNames {
-    QCheckBox* TAuto::*selection;
-    QLineEdit* TAuto::*runTime;
-    QLineEdit* TAuto::*restTime;
-    QLineEdit* TAuto::*runCount;
-    QLabel* TAuto::*panel;
-    std::array<QLabel * TAuto::*, 3> labels;
-    Timer TAuto::*runTimer;
-    Timer TAuto::*restTimer;
-};
-
-const std::array<RowNames, 8> rowNames = {{
-    {&TAuto::CheckBox1,
-     &TAuto::Edit1,
-     &TAuto::Edit2,
-     &TAuto::Edit3,
-     &TAuto::Panel1,
-     {&TAuto::Label1, &TAuto::Label2, &TAuto::Label3},
-     &TAuto::Timer1,
-     &TAuto::Timer2},
-    {&TAuto::CheckBox2,
-     &TAuto::Edit6,
-     &TAuto::Edit4,
-     &TAuto::Edit5,
-     &TAuto::Panel2,
-     {&TAuto::Label4, &TAuto::Label5, &TAuto::Label6},
-     &TAuto::Timer3,
-     &TAuto::Timer4},
-    {&TAuto::CheckBox3,
-     &TAuto::Edit9,
-     &TAuto::Edit7,
-     &TAuto::Edit8,
-     &TAuto::Panel3,
-     {&TAuto::Label7, &TAuto::Label8, &TAuto::Label9},
-     &TAuto::Timer5,
-     &TAuto::Timer6},
-    {&TAuto::CheckBox4,
-     &TAuto::Edit12,
-     &TAuto::Edit10,
-     &TAuto::Edit11,
-     &TAuto::Panel4,
-     {&TAuto::Label10, &TAuto::Label11, &TAuto::Label12},
-     &TAuto::Timer7,
-     &TAuto::Timer8},
-    {&TAuto::CheckBox5,
-     &TAuto::Edit15,
-     &TAuto::Edit13,
-     &TAuto::Edit14,
-     &TAuto::Panel5,
-     {&TAuto::Label13, &TAuto::Label14, &TAuto::Label15},
-     &TAuto::Timer9,
-     &TAuto::Timer10},
-    {&TAuto::CheckBox6,
-     &TAuto::Edit18,
-     &TAuto::Edit16,
-     &TAuto::Edit17,
-     &TAuto::Panel6,
-     {&TAuto::Label16, &TAuto::Label17, &TAuto::Label18},
-     &TAuto::Timer11,
-     &TAuto::Timer12},
-    {&TAuto::CheckBox7,
-     &TAuto::Edit21,
-     &TAuto::Edit19,
-     &TAuto::Edit20,
-     &TAuto::Panel7,
-     {&TAuto::Label19, &TAuto::Label20, &TAuto::Label21},
-     &TAuto::Timer13,
-     &TAuto::Timer14},
-    {&TAuto::CheckBox8,
-     &TAuto::Edit24,
-     &TAuto::Edit22,
-     &TAuto::Edit23,
-     &TAuto::Panel8,
-     {&TAuto::Label22, &TAuto::Label23, &TAuto::Label24},
-     &TAuto::Timer15,
-     &TAuto::Timer16},
-}};
-
 TAuto& autoWindow(Fixture& fixture)
 {
     return fixture.program->Auto();
@@ -103,12 +25,12 @@ TAuto& autoWindow(Fixture& fixture)
 
 QLineEdit* runTimeEdit(Fixture& fixture, int output)
 {
-    return autoWindow(fixture).*rowNames[output - 1].runTime;
+    return autoWindow(fixture).*autoRowNames[output - 1].runTime;
 }
 
 QLineEdit* restTimeEdit(Fixture& fixture, int output)
 {
-    return autoWindow(fixture).*rowNames[output - 1].restTime;
+    return autoWindow(fixture).*autoRowNames[output - 1].restTime;
 }
 
 // Ticks output n's selection box; a null text leaves the edit's design text.
@@ -118,7 +40,7 @@ void select(Fixture& fixture, int output, const QString& runTime, const QString&
         runTimeEdit(fixture, output)->setText(runTime);
     if (!restTime.isNull())
         restTimeEdit(fixture, output)->setText(restTime);
-    (autoWindow(fixture).*rowNames[output - 1].selection)->setChecked(true);
+    (autoWindow(fixture).*autoRowNames[output - 1].selection)->setChecked(true);
 }
 
 // A user's click on the automatic-control switch; the event loop then shows any error box.
@@ -134,7 +56,7 @@ QStringList changedTimers(Fixture& fixture)
 {
     QStringList changed;
     for (int n = 1; n <= 8; ++n) {
-        const RowNames& names = rowNames[n - 1];
+        const AutoRowNames& names = autoRowNames[n - 1];
         const std::array<std::pair<int, const Timer*>, 2> timers = {
             {{2 * n - 1, &(autoWindow(fixture).*names.runTimer)},
              {2 * n, &(autoWindow(fixture).*names.restTimer)}}};
@@ -247,7 +169,7 @@ void TestAutomatic::rowControls()
     QFETCH(int, output);
     Fixture fixture;
     TAuto& window = autoWindow(fixture);
-    const RowNames& names = rowNames[output - 1];
+    const AutoRowNames& names = autoRowNames[output - 1];
     const QString suffix = QStringLiteral(" Anschluss %1").arg(output);
 
     QCheckBox* selection = window.*names.selection;
@@ -492,7 +414,7 @@ void TestAutomatic::runCount()
     Fixture fixture;
     fixture.log.clear();
     select(fixture, output, "200", restTime);
-    (autoWindow(fixture).*rowNames[output - 1].runCount)->setText(runCount);
+    (autoWindow(fixture).*autoRowNames[output - 1].runCount)->setText(runCount);
     setSwitch(fixture, true);
     fixture.advance(1800);
 
@@ -582,7 +504,7 @@ void TestAutomatic::openingClearsSelectionAndLeavesCycles()
     select(fixture, 5, "700", "300");
     setSwitch(fixture, true);
     for (int n = 1; n <= 8; ++n)
-        (window.*rowNames[n - 1].selection)->setChecked(true);
+        (window.*autoRowNames[n - 1].selection)->setChecked(true);
     fixture.advance(1200);
     fixture.log.clear();
 
@@ -590,7 +512,7 @@ void TestAutomatic::openingClearsSelectionAndLeavesCycles()
     fixture.modality.maxOpenMs = 60000;
     fixture.modality.scripts[QStringLiteral("Auto")] = [&](QDialog&) {
         for (int n = 1; n <= 8; ++n)
-            checkedWhenShown << (window.*rowNames[n - 1].selection)->isChecked();
+            checkedWhenShown << (window.*autoRowNames[n - 1].selection)->isChecked();
         // Ticking a box while cycles run starts nothing.
         window.CheckBox3->setChecked(true);
         fixture.advance(2000);
@@ -623,7 +545,7 @@ void TestAutomatic::loeschenEmptiesEditsThenRunTickFails()
         connect(edit, &QLineEdit::textChanged, edit,
                 [&changes, edit] { changes << edit->objectName(); });
     for (int n = 1; n <= 8; ++n) {
-        QCheckBox* box = window.*rowNames[n - 1].selection;
+        QCheckBox* box = window.*autoRowNames[n - 1].selection;
         connect(box, &QCheckBox::toggled, box, [&changes, box] { changes << box->objectName(); });
     }
     const QStringList timersBefore = changedTimers(fixture);
@@ -631,7 +553,7 @@ void TestAutomatic::loeschenEmptiesEditsThenRunTickFails()
 
     fixture.modality.scripts[QStringLiteral("Auto")] = [&](QDialog&) {
         for (int n = 1; n <= 8; ++n)
-            (window.*rowNames[n - 1].selection)->setChecked(true);
+            (window.*autoRowNames[n - 1].selection)->setChecked(true);
         changes.clear();
         QTest::mouseClick(window.Button1, Qt::LeftButton);
         QTest::mouseClick(window.Button2, Qt::LeftButton);

@@ -24,9 +24,13 @@ private slots:
     void clearPortWritesZero();
     void fileDeviceWritesOneByteAtThePortOffset();
     void fileDeviceRefusesAnUnwritablePath();
+    void fileDeviceIsOpenedOnce();
     void ppdevIsFoundByBaseAddress();
     void systemDeviceFallsBackToDevPort();
     void systemDeviceRefusesWithoutAnyDevice();
+    void systemDeviceIsOpenedOnce();
+    void ppdevWhoseClaimFailsFallsBackToDevPort();
+    void systemDeviceRetriesAfterAPause();
 };
 
 void TestPort::packOutputs_data()
@@ -145,7 +149,26 @@ void TestPort::fileDeviceRefusesAnUnwritablePath()
     QVERIFY_THROWS_EXCEPTION(PortRefused, device.write(0x378, 1));
 }
 
+void TestPort::fileDeviceIsOpenedOnce()
+{
+    // The file is gone after the first write: the next one still goes to the file opened
+    // then, and nothing makes the file anew.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("port.bin"));
+    FilePortDevice device(path);
+    device.write(0x378, 1);
+    QVERIFY(QFile::remove(path));
+    device.write(0x378, 2);
+    QVERIFY(!QFile::exists(path));
+}
+
 namespace {
+
+// The file descriptors the process holds.
+int openFileCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
 
 void writeFile(const QString& path, const QByteArray& content)
 {
@@ -193,6 +216,59 @@ void TestPort::systemDeviceRefusesWithoutAnyDevice()
     } catch (const PortRefused& e) {
         QCOMPARE(e.message(), QStringLiteral("Privilegierte Anweisung"));
     }
+}
+
+void TestPort::systemDeviceIsOpenedOnce()
+{
+    QTemporaryDir proc;
+    QTemporaryDir dev;
+    const QString port = dev.filePath(QStringLiteral("port"));
+    writeFile(port, QByteArray(0x400, '\0'));
+    SystemPortDevice device(proc.path(), dev.path());
+    device.write(0x378, 1);
+    QVERIFY(QFile::remove(port));
+    device.write(0x378, 2);
+}
+
+void TestPort::ppdevWhoseClaimFailsFallsBackToDevPort()
+{
+    // The listed parallel port's device is a plain file here, which cannot be claimed.
+    QTemporaryDir proc;
+    QTemporaryDir dev;
+    writeFile(proc.filePath(QStringLiteral("parport0/base-addr")), "888\t1912\n");
+    writeFile(dev.filePath(QStringLiteral("parport0")), QByteArray(0x400, '\0'));
+    writeFile(dev.filePath(QStringLiteral("port")), QByteArray(0x400, '\0'));
+    SystemPortDevice device(proc.path(), dev.path());
+    const int filesBefore = openFileCount();
+    device.write(0x378, 0x42);
+    // The unclaimed device is closed again; only the port device stays open.
+    QCOMPARE(openFileCount(), filesBefore + 1);
+
+    QFile port(dev.filePath(QStringLiteral("port")));
+    QVERIFY(port.open(QIODevice::ReadOnly));
+    QCOMPARE(quint8(port.readAll()[0x378]), quint8(0x42));
+    QFile parport(dev.filePath(QStringLiteral("parport0")));
+    QVERIFY(parport.open(QIODevice::ReadOnly));
+    QCOMPARE(parport.readAll(), QByteArray(0x400, '\0'));
+}
+
+void TestPort::systemDeviceRetriesAfterAPause()
+{
+    // A refused port is looked for again at most once a second; a port that has come back is
+    // used from then on.
+    QTemporaryDir proc;
+    QTemporaryDir dev;
+    qint64 now = 5000;
+    SystemPortDevice device(proc.path(), dev.path(), [&now] { return now; });
+    QVERIFY_THROWS_EXCEPTION(PortRefused, device.write(0x378, 1));
+    writeFile(dev.filePath(QStringLiteral("port")), QByteArray(0x400, '\0'));
+    now += 999;
+    QVERIFY_THROWS_EXCEPTION(PortRefused, device.write(0x378, 2));
+    now += 1;
+    device.write(0x378, 3);
+    QFile port(dev.filePath(QStringLiteral("port")));
+    QVERIFY(port.open(QIODevice::ReadOnly));
+    QCOMPARE(quint8(port.readAll()[0x378]), quint8(3));
 }
 
 QTEST_GUILESS_MAIN(TestPort)

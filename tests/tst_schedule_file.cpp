@@ -1,3 +1,4 @@
+#include "control_names.h"
 #include "fixture.h"
 #include "main_window.h"
 #include "time_window.h"
@@ -14,17 +15,6 @@
 
 namespace {
 
-// The edits in the order of the file's lines: per output start time, start date, end time,
-// end date.
-const std::array<QLineEdit * TTime1::*, 32> fileOrder = {
-    &TTime1::Edit1,  &TTime1::Edit13, &TTime1::Edit25, &TTime1::Edit23, &TTime1::Edit2,
-    &TTime1::Edit15, &TTime1::Edit5,  &TTime1::Edit3,  &TTime1::Edit4,  &TTime1::Edit16,
-    &TTime1::Edit11, &TTime1::Edit8,  &TTime1::Edit6,  &TTime1::Edit18, &TTime1::Edit17,
-    &TTime1::Edit14, &TTime1::Edit7,  &TTime1::Edit19, &TTime1::Edit26, &TTime1::Edit20,
-    &TTime1::Edit9,  &TTime1::Edit21, &TTime1::Edit28, &TTime1::Edit27, &TTime1::Edit10,
-    &TTime1::Edit22, &TTime1::Edit30, &TTime1::Edit29, &TTime1::Edit12, &TTime1::Edit24,
-    &TTime1::Edit32, &TTime1::Edit31};
-
 TTime1& timeWindow(Fixture& fixture)
 {
     return fixture.program->Time1();
@@ -33,15 +23,16 @@ TTime1& timeWindow(Fixture& fixture)
 QStringList fields(Fixture& fixture)
 {
     QStringList texts;
-    for (QLineEdit* TTime1::*edit : fileOrder)
+    for (QLineEdit* TTime1::*edit : scheduleFileOrder())
         texts << (timeWindow(fixture).*edit)->text();
     return texts;
 }
 
 void setFields(Fixture& fixture, const QStringList& texts)
 {
+    const auto order = scheduleFileOrder();
     for (int i = 0; i < 32; ++i)
-        (timeWindow(fixture).*fileOrder[i])->setText(texts.value(i));
+        (timeWindow(fixture).*order[i])->setText(texts.value(i));
 }
 
 // Each text followed by CR LF, as single bytes.

@@ -2,7 +2,6 @@
 #include "main_window.h"
 #include "port_dialog.h"
 #include "refresh_interval_dialog.h"
-#include "str_to_int.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -126,31 +125,31 @@ void TestSettingsDialogs::portOk_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("port");
     QTest::addColumn<QString>("error");
     QTest::newRow("3BC") << "3BC"
-                         << "$3BC"
-                         << "";
-    QTest::newRow("lower case") << "278"
-                                << "$278"
-                                << "";
+                         << "$3BC" << 0x3BC << "";
+    QTest::newRow("lower case") << "3bc"
+                                << "$3bc" << 0x3BC << "";
+    QTest::newRow("second parallel port") << "278"
+                                          << "$278" << 0x278 << "";
+    QTest::newRow("only the low 16 bits count") << "10278"
+                                                << "$10278" << 0x278 << "";
     QTest::newRow("empty") << ""
-                           << "$"
-                           << "'$' ist kein gültiger Integerwert.";
+                           << "$" << 0 << "'$' ist kein gültiger Integerwert.";
     QTest::newRow("typed dollar") << "$378"
-                                  << "$$378"
-                                  << "'$$378' ist kein gültiger Integerwert.";
+                                  << "$$378" << 0 << "'$$378' ist kein gültiger Integerwert.";
     QTest::newRow("trailing blank") << "378 "
-                                    << "$378 "
-                                    << "'$378 ' ist kein gültiger Integerwert.";
+                                    << "$378 " << 0 << "'$378 ' ist kein gültiger Integerwert.";
     QTest::newRow("0x prefix") << "0x378"
-                               << "$0x378"
-                               << "'$0x378' ist kein gültiger Integerwert.";
+                               << "$0x378" << 0 << "'$0x378' ist kein gültiger Integerwert.";
 }
 
 void TestSettingsDialogs::portOk()
 {
     QFETCH(QString, text);
     QFETCH(QString, address);
+    QFETCH(int, port);
     QFETCH(QString, error);
 
     Fixture f;
@@ -162,7 +161,6 @@ void TestSettingsDialogs::portOk()
     f.advance(10);
 
     if (error.isEmpty()) {
-        const int port = int(StrToInt(address) & 0xFFFF);
         QCOMPARE(f.log.filtered(QStringLiteral("port")),
                  QStringList({QStringLiteral("t=20 port %1 = 1").arg(port)}));
     } else {

@@ -25,7 +25,8 @@
 // time switch (one-shot and every-day rows), a wall clock that steps and a seeded random
 // stream of user actions, checking the program's invariants after every tick.
 // VELUMAT_SOAK_HOURS sets the length (24 unless given; scripts/soak.sh runs a week) and
-// VELUMAT_SOAK_SEED repeats a run; a failure prints the seed.
+// VELUMAT_SOAK_SEED the seed: a fixed one unless given, so that a failure in the test suite
+// repeats for anyone; scripts/soak.sh gives a fresh one each run. A failure prints the seed.
 class TestSoak : public QObject {
     Q_OBJECT
 private slots:
@@ -593,7 +594,7 @@ void TestSoak::soak()
                              : 24;
     const quint32 seed = qEnvironmentVariableIsSet("VELUMAT_SOAK_SEED")
                              ? quint32(qEnvironmentVariable("VELUMAT_SOAK_SEED").toUInt())
-                             : QRandomGenerator::global()->generate();
+                             : 20261216u;
     QElapsedTimer wall;
     wall.start();
     Soak soak(seed, hours * 3600 * 1000);

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +88,8 @@ private slots:
     void cueFilesMatchTheTable();
     void resolve_data();
     void resolve();
+    void outputPlaysCues_data();
+    void outputPlaysCues();
 
 private:
     QTemporaryDir m_folders;
@@ -236,6 +240,88 @@ void TestSound::resolve()
     const QString file = QtSoundOutput::resolve(
         cue, {root.filePath(QStringLiteral("first")), root.filePath(QStringLiteral("second"))});
     QCOMPARE(file, found.isEmpty() ? QString() : root.filePath(found));
+}
+
+namespace {
+
+// The audio system as QtSoundOutput sees it, logging what is done with it: "make A.wav",
+// "play A.wav", "stop A.wav", "beep". The default device can be taken away or changed.
+struct RecordingAudio {
+    class Effect : public CueEffect {
+    public:
+        Effect(QStringList& log, QString name)
+            : m_log(log)
+            , m_name(std::move(name))
+        {
+        }
+        void play() override { m_log << QStringLiteral("play ") + m_name; }
+        void stop() override { m_log << QStringLiteral("stop ") + m_name; }
+
+    private:
+        QStringList& m_log;
+        QString m_name;
+    };
+
+    QtSoundOutput::Backend backend()
+    {
+        return {[this] { return device; },
+                [this](const QString& file) -> std::unique_ptr<CueEffect> {
+                    const QString name = QFileInfo(file).fileName();
+                    log << QStringLiteral("make ") + name;
+                    return std::make_unique<Effect>(log, name);
+                },
+                [this] { log << QStringLiteral("beep"); }};
+    }
+
+    QStringList log;
+    QByteArray device = "speakers";
+};
+
+} // namespace
+
+void TestSound::outputPlaysCues_data()
+{
+    // Each step plays a cue ("A", "B", "missing"), or changes the default device ("no device",
+    // "headphones"); the log shows what was done with the audio system.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("one effect per file, the newest cue stopping the playing one")
+        << QStringList{"A", "B", "A", "A"}
+        << QStringList{"make A.wav", "play A.wav", "stop A.wav", "make B.wav", "play B.wav",
+                       "stop B.wav", "play A.wav", "stop A.wav", "play A.wav"};
+    QTest::newRow("a missing file beeps and stops the playing cue")
+        << QStringList{"A", "missing", "missing", "A"}
+        << QStringList{"make A.wav", "play A.wav", "stop A.wav", "beep", "beep", "play A.wav"};
+    QTest::newRow("no device is silence") << QStringList{"A", "no device", "B", "A"}
+                                          << QStringList{"make A.wav", "play A.wav", "stop A.wav"};
+    QTest::newRow("a missing file beeps without a device too")
+        << QStringList{"no device", "missing"} << QStringList{"beep"};
+    QTest::newRow("a new default device gets new effects")
+        << QStringList{"A", "headphones", "A"}
+        << QStringList{"make A.wav", "play A.wav", "stop A.wav", "make A.wav", "play A.wav"};
+}
+
+void TestSound::outputPlaysCues()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, expected);
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("Sounds"));
+    for (const char* name : {"Sounds/A.wav", "Sounds/B.wav"}) {
+        QFile file(QDir(folder.path()).filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    RecordingAudio audio;
+    QtSoundOutput output({folder.path()}, audio.backend());
+    for (const QString& step : steps) {
+        if (step == QLatin1String("no device"))
+            audio.device.clear();
+        else if (step == QLatin1String("headphones"))
+            audio.device = "headphones";
+        else
+            output.play(QStringLiteral("Sounds\\%1.wav").arg(step));
+    }
+    QCOMPARE(audio.log, expected);
 }
 
 QTEST_MAIN(TestSound)

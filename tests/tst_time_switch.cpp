@@ -1,3 +1,4 @@
+#include "control_names.h"
 #include "fixture.h"
 #include "led_button.h"
 #include "log_lines.h"
@@ -20,39 +21,6 @@
 
 namespace {
 
-// Output n's controls, by the names the window gives them.
-struct RowNames {
-    QCheckBox* TTime1::*selection;
-    QLineEdit* TTime1::*startTime;
-    QLineEdit* TTime1::*startDate;
-    QCheckBox* TTime1::*everyDay;
-    QLineEdit* TTime1::*endDate;
-    QLineEdit* TTime1::*endTime;
-    Timer TTime1::*startWatcher;
-    Timer TTime1::*endWatcher;
-    QFrame* TTime1::*startPanel;
-    QFrame* TTime1::*endPanel;
-};
-
-const std::array<RowNames, 8> rowNames = {{
-    {&TTime1::CheckBox1, &TTime1::Edit1, &TTime1::Edit13, &TTime1::CheckBox9, &TTime1::Edit23,
-     &TTime1::Edit25, &TTime1::Timer1, &TTime1::Timer9, &TTime1::Panel1, &TTime1::Panel16},
-    {&TTime1::CheckBox2, &TTime1::Edit2, &TTime1::Edit15, &TTime1::CheckBox10, &TTime1::Edit3,
-     &TTime1::Edit5, &TTime1::Timer2, &TTime1::Timer10, &TTime1::Panel2, &TTime1::Panel9},
-    {&TTime1::CheckBox3, &TTime1::Edit4, &TTime1::Edit16, &TTime1::CheckBox11, &TTime1::Edit8,
-     &TTime1::Edit11, &TTime1::Timer3, &TTime1::Timer11, &TTime1::Panel3, &TTime1::Panel10},
-    {&TTime1::CheckBox4, &TTime1::Edit6, &TTime1::Edit18, &TTime1::CheckBox12, &TTime1::Edit14,
-     &TTime1::Edit17, &TTime1::Timer4, &TTime1::Timer12, &TTime1::Panel4, &TTime1::Panel11},
-    {&TTime1::CheckBox5, &TTime1::Edit7, &TTime1::Edit19, &TTime1::CheckBox13, &TTime1::Edit20,
-     &TTime1::Edit26, &TTime1::Timer5, &TTime1::Timer13, &TTime1::Panel5, &TTime1::Panel12},
-    {&TTime1::CheckBox6, &TTime1::Edit9, &TTime1::Edit21, &TTime1::CheckBox14, &TTime1::Edit27,
-     &TTime1::Edit28, &TTime1::Timer6, &TTime1::Timer14, &TTime1::Panel6, &TTime1::Panel13},
-    {&TTime1::CheckBox7, &TTime1::Edit10, &TTime1::Edit22, &TTime1::CheckBox15, &TTime1::Edit29,
-     &TTime1::Edit30, &TTime1::Timer7, &TTime1::Timer15, &TTime1::Panel7, &TTime1::Panel14},
-    {&TTime1::CheckBox8, &TTime1::Edit12, &TTime1::Edit24, &TTime1::CheckBox16, &TTime1::Edit31,
-     &TTime1::Edit32, &TTime1::Timer8, &TTime1::Timer16, &TTime1::Panel8, &TTime1::Panel15},
-}};
-
 // A start or end moment as the user types it.
 struct Moment {
     QString time;
@@ -68,7 +36,7 @@ TTime1& timeWindow(Fixture& fixture)
 void plan(Fixture& fixture, int output, const Moment& start, const Moment& end)
 {
     TTime1& window = timeWindow(fixture);
-    const RowNames& names = rowNames[output - 1];
+    const TimeRowNames& names = timeRowNames[output - 1];
     (window.*names.startTime)->setText(start.time);
     (window.*names.startDate)->setText(start.date);
     (window.*names.endTime)->setText(end.time);
@@ -86,12 +54,12 @@ QStringList runningWatchers(Fixture& fixture)
 {
     QStringList running;
     for (int n = 1; n <= 8; ++n) {
-        const RowNames& names = rowNames[n - 1];
+        const TimeRowNames& names = timeRowNames[n - 1];
         if ((timeWindow(fixture).*names.startWatcher).enabled())
             running << QStringLiteral("Timer%1").arg(n);
     }
     for (int n = 1; n <= 8; ++n) {
-        const RowNames& names = rowNames[n - 1];
+        const TimeRowNames& names = timeRowNames[n - 1];
         if ((timeWindow(fixture).*names.endWatcher).enabled())
             running << QStringLiteral("Timer%1").arg(n + 8);
     }
@@ -184,7 +152,7 @@ void TestTimeSwitch::window()
     QCOMPARE(window.OpenDialog1.fileName(), QString());
     QCOMPARE(runningWatchers(fixture), QStringList());
     for (int n = 1; n <= 8; ++n) {
-        const RowNames& names = rowNames[n - 1];
+        const TimeRowNames& names = timeRowNames[n - 1];
         QCOMPARE((window.*names.selection)->text(), QStringLiteral("Anschluss %1").arg(n));
         QVERIFY(!(window.*names.selection)->isChecked());
         QCOMPARE((window.*names.everyDay)->text(), QStringLiteral("jeden Tag"));
@@ -218,7 +186,7 @@ void TestTimeSwitch::namesAndAccessibleNames()
         QVERIFY2(window.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)),
                  qPrintable(QStringLiteral("Edit%1").arg(n)));
     for (int n = 1; n <= 8; ++n) {
-        const RowNames& names = rowNames[n - 1];
+        const TimeRowNames& names = timeRowNames[n - 1];
         QCOMPARE((window.*names.selection)->objectName(), QStringLiteral("CheckBox%1").arg(n));
         QCOMPARE((window.*names.everyDay)->objectName(), QStringLiteral("CheckBox%1").arg(n + 8));
         QCOMPARE((window.*names.startPanel)->objectName(), QStringLiteral("Panel%1").arg(n));

@@ -15,7 +15,8 @@ void ErrorBox::report(const QString& message)
     if (m_open.contains(message))
         return;
     m_open.insert(message);
-    QMetaObject::invokeMethod(this, [this, message] { show(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message] { show(message); }, Qt::QueuedConnection);
 }
 
 void ErrorBox::show(const QString& message)

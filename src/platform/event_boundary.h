@@ -14,8 +14,7 @@ public:
     void run(const std::function<void()>& handler) noexcept;
 
     // A handler for connect(): runs f through the boundary.
-    template <class F>
-    auto wrap(F f)
+    template <class F> auto wrap(F f)
     {
         return [this, f = std::move(f)] { run(f); };
     }

@@ -34,6 +34,11 @@ void QtTimerEngine::stop(Timer& timer)
         it->second.qtimer->stop();
 }
 
+void QtTimerEngine::remove(Timer& timer) noexcept
+{
+    m_slots.erase(&timer);
+}
+
 void QtTimerEngine::shutdown()
 {
     m_shutDown = true;
@@ -43,9 +48,10 @@ void QtTimerEngine::shutdown()
 
 void QtTimerEngine::fire(Timer& timer)
 {
-    if (m_shutDown)
+    const auto it = m_slots.find(&timer);
+    if (m_shutDown || it == m_slots.end())
         return;
-    Slot& slot = m_slots[&timer];
+    Slot& slot = it->second;
     if (slot.firstShot) {
         slot.firstShot = false;
         slot.qtimer->start(slot.period);

@@ -13,6 +13,8 @@ class QtTimerEngine : public TimerEngine {
 public:
     void start(Timer& timer, quint32 firstDelayMs, quint32 periodMs) override;
     void stop(Timer& timer) override;
+    void remove(Timer& timer) noexcept override;
+    std::size_t timerCount() const override { return m_slots.size(); }
     void shutdown() override;
 
 private:

@@ -3,8 +3,9 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-SystemClock::SystemClock()
-    : m_locale(QLocale::system())
+SystemClock::SystemClock(std::function<QLocale()> systemLocale)
+    : m_systemLocale(std::move(systemLocale))
+    , m_locale(m_systemLocale())
 {
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
@@ -23,6 +24,6 @@ qint64 SystemClock::nowMSecsSinceEpoch() const
 bool SystemClock::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange)
-        m_locale = QLocale::system();
+        m_locale = m_systemLocale();
     return QObject::eventFilter(watched, event);
 }

@@ -19,7 +19,7 @@ Timer::Timer(TimerEngine& engine, EventBoundary& events, std::function<void()> o
 
 Timer::~Timer()
 {
-    m_engine.stop(*this);
+    m_engine.remove(*this);
 }
 
 void Timer::setEnabled(bool enabled)

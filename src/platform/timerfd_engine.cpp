@@ -1,5 +1,6 @@
 #include "timerfd_engine.h"
 
+#include "no_timers.h"
 #include "timer.h"
 
 #include <QScopedValueRollback>
@@ -50,7 +51,8 @@ void TimerfdEngine::start(Timer& timer, quint32 firstDelayMs, quint32 periodMs)
     if (firstDelayMs == 0)
         spec.it_value.tv_nsec = 1;
     // Setting the timer also drops the expirations it has counted but not yet delivered.
-    ::timerfd_settime(slot.fd.get(), 0, &spec, nullptr);
+    if (::timerfd_settime(slot.fd.get(), 0, &spec, nullptr) != 0)
+        throw NoTimers();
 }
 
 void TimerfdEngine::stop(Timer& timer)
@@ -58,14 +60,22 @@ void TimerfdEngine::stop(Timer& timer)
     const auto found = m_slots.find(&timer);
     if (found == m_slots.end())
         return;
-    if (found->second.fd.valid())
-        disarm(found->second);
-    else
+    if (!found->second.fd.valid())
         m_fallback.stop(timer);
+    else if (!disarm(found->second))
+        throw NoTimers();
+}
+
+void TimerfdEngine::remove(Timer& timer) noexcept
+{
+    // Closing the timerfd stops its ticks; the notifier goes first, while its fd is still open.
+    m_slots.erase(&timer);
+    m_fallback.remove(timer);
 }
 
 void TimerfdEngine::shutdown()
 {
+    // A timerfd that cannot be disarmed is harmless from here on: expire() drops its ticks.
     m_shutDown = true;
     for (const auto& entry : m_slots) {
         if (entry.second.fd.valid())
@@ -74,10 +84,10 @@ void TimerfdEngine::shutdown()
     m_fallback.shutdown();
 }
 
-void TimerfdEngine::disarm(const Slot& slot)
+bool TimerfdEngine::disarm(const Slot& slot)
 {
     const itimerspec never{};
-    ::timerfd_settime(slot.fd.get(), 0, &never, nullptr);
+    return ::timerfd_settime(slot.fd.get(), 0, &never, nullptr) == 0;
 }
 
 void TimerfdEngine::expire(Timer& timer, Slot& slot)
@@ -88,7 +98,7 @@ void TimerfdEngine::expire(Timer& timer, Slot& slot)
     std::uint64_t expirations = 0;
     if (::read(slot.fd.get(), &expirations, sizeof expirations) != sizeof expirations)
         return;
-    if (expirations == 0 || slot.firing)
+    if (expirations == 0 || slot.firing || m_shutDown)
         return;
     const QScopedValueRollback firing(slot.firing, true);
     timer.fire();

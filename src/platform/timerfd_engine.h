@@ -19,6 +19,8 @@ class TimerfdEngine : public TimerEngine {
 public:
     void start(Timer& timer, quint32 firstDelayMs, quint32 periodMs) override;
     void stop(Timer& timer) override;
+    void remove(Timer& timer) noexcept override;
+    std::size_t timerCount() const override { return m_slots.size() + m_fallback.timerCount(); }
     void shutdown() override;
 
 private:
@@ -30,7 +32,8 @@ private:
 
     static timespec duration(quint32 ms);
     Slot& slotFor(Timer& timer);
-    static void disarm(const Slot& slot);
+    // Whether the timerfd could be disarmed.
+    static bool disarm(const Slot& slot);
     void expire(Timer& timer, Slot& slot);
 
     std::unordered_map<Timer*, Slot> m_slots;

@@ -1,16 +1,32 @@
 #include "qt_sound_output.h"
 
+#include "qt_cue_effect.h"
+
 #include <QApplication>
+#include <QAudioDevice>
 #include <QDir>
 #include <QFileInfo>
 #include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
 
-QtSoundOutput::QtSoundOutput()
-    : m_folders(installedFolders())
+QtSoundOutput::Backend QtSoundOutput::qtBackend()
+{
+    Backend backend;
+    backend.defaultDevice = [] {
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        return device.isNull() ? QByteArray() : device.id();
+    };
+    backend.makeEffect = [](const QString& file) -> std::unique_ptr<CueEffect> {
+        return std::make_unique<QtCueEffect>(QMediaDevices::defaultAudioOutput(), file);
+    };
+    backend.beep = [] { QApplication::beep(); };
+    return backend;
+}
+
+QtSoundOutput::QtSoundOutput(QStringList folders, Backend backend)
+    : m_folders(std::move(folders))
+    , m_backend(std::move(backend))
     // Asking for the device now sets the audio system up at start-up, not at the first cue.
-    , m_device(QMediaDevices::defaultAudioOutput())
+    , m_device(m_backend.defaultDevice())
 {
 }
 
@@ -46,28 +62,25 @@ void QtSoundOutput::play(const QString& cue)
     }
     const QString file = resolve(cue, m_folders);
     if (file.isEmpty()) {
-        QApplication::beep();
+        m_backend.beep();
         return;
     }
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
+    const QByteArray device = m_backend.defaultDevice();
+    if (device.isEmpty())
         return;
     if (device != m_device) {
         m_effects.clear();
         m_device = device;
     }
-    QSoundEffect& effect = effectFor(file);
-    // An effect still loading starts as soon as its file is read.
+    CueEffect& effect = effectFor(file);
     effect.play();
     m_playing = &effect;
 }
 
-QSoundEffect& QtSoundOutput::effectFor(const QString& file)
+CueEffect& QtSoundOutput::effectFor(const QString& file)
 {
-    std::unique_ptr<QSoundEffect>& effect = m_effects[file];
-    if (!effect) {
-        effect = std::make_unique<QSoundEffect>(m_device);
-        effect->setSource(QUrl::fromLocalFile(file));
-    }
+    std::unique_ptr<CueEffect>& effect = m_effects[file];
+    if (!effect)
+        effect = m_backend.makeEffect(file);
     return *effect;
 }

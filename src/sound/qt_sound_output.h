@@ -1,13 +1,13 @@
 #pragma once
 
+#include "cue_effect.h"
 #include "sound_output.h"
 
-#include <QAudioDevice>
+#include <QByteArray>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
-
-class QSoundEffect;
 
 // Plays cues with QSoundEffect. A cue's stored name ("Sounds\A1Start.wav") is looked up
 // relative to the current directory first, then in the folders of the installed program.
@@ -16,7 +16,17 @@ class QSoundEffect;
 // missing gives the short default beep instead.
 class QtSoundOutput : public SoundOutput {
 public:
-    QtSoundOutput();
+    // What the output needs of the audio system; the program uses qtBackend(), tests record.
+    struct Backend {
+        // The identity of the default output device; empty when there is none.
+        std::function<QByteArray()> defaultDevice;
+        // A new effect playing file on the default output device.
+        std::function<std::unique_ptr<CueEffect>(const QString& file)> makeEffect;
+        std::function<void()> beep;
+    };
+    static Backend qtBackend();
+
+    explicit QtSoundOutput(QStringList folders = installedFolders(), Backend backend = qtBackend());
     ~QtSoundOutput() override;
 
     void play(const QString& cue) override;
@@ -27,11 +37,12 @@ public:
     static QStringList installedFolders();
 
 private:
-    QSoundEffect& effectFor(const QString& file);
+    CueEffect& effectFor(const QString& file);
 
     QStringList m_folders;
+    Backend m_backend;
     // The output the effects were made for; they are made anew when the default changes.
-    QAudioDevice m_device;
-    std::map<QString, std::unique_ptr<QSoundEffect>> m_effects;
-    QSoundEffect* m_playing = nullptr;
+    QByteArray m_device;
+    std::map<QString, std::unique_ptr<CueEffect>> m_effects;
+    CueEffect* m_playing = nullptr;
 };

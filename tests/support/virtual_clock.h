@@ -24,6 +24,8 @@ public:
     }
     qint64 nowMSecsSinceEpoch() const override { return m_startMs + m_engine.now() + m_drift; }
     QLocale locale() const override { return m_locale; }
+    // As the user changing the regional settings.
+    void setLocale(QLocale locale) { m_locale = std::move(locale); }
 
     // The wall clock steps by ms (back if negative), as time synchronisation or a resume from
     // suspend makes it; the timers' virtual time runs on undisturbed.
@@ -35,8 +37,6 @@ public:
     // Every reading of now() moves the clock on by ms, as the real clock moves on between two
     // readings within one handler.
     void setAdvancePerReading(qint64 ms) { m_perReading = ms; }
-    // The user picks other regional settings.
-    void setLocale(QLocale locale) { m_locale = std::move(locale); }
 
 private:
     const VirtualTimerEngine& m_engine;

@@ -58,7 +58,10 @@ bool VirtualTimerEngine::fireNext(qint64 limit)
     Entry& entry = m_entries.at(next);
     m_now = qMax(m_now, entry.deliver);
     const bool busy = entry.firing;
-    schedule(next, entry, entry.due + entry.period);
+    qint64 nextDue = entry.due + entry.period;
+    if (entry.period > 0 && nextDue <= m_now)
+        nextDue += ((m_now - nextDue) / entry.period + 1) * entry.period;
+    schedule(next, entry, nextDue);
     if (busy)
         return true; // a timer whose handler is still running skips this tick
     entry.firing = true;

@@ -17,6 +17,8 @@ class VirtualTimerEngine : public TimerEngine {
 public:
     void start(Timer& timer, quint32 firstDelayMs, quint32 periodMs) override;
     void stop(Timer& timer) override;
+    void remove(Timer& timer) noexcept override { m_entries.erase(&timer); }
+    std::size_t timerCount() const override { return m_entries.size(); }
     void shutdown() override
     {
         m_shutDown = true;
@@ -27,6 +29,9 @@ public:
     qint64 now() const { return m_now; }
     void advance(qint64 ms) { advanceTo(m_now + ms); }
     void advanceTo(qint64 time);
+    // The thread is busy for ms: time passes and nothing fires. Each timer then makes up its
+    // missed periods with one tick and goes on at its old phase, as a timerfd does.
+    void stall(qint64 ms) { m_now += ms; }
     // Fires the next due tick, if one comes no later than limit; returns whether one did.
     bool fireNext(qint64 limit);
 
