@@ -17,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <array>
 
 namespace {
 
@@ -25,21 +24,6 @@ const QString designPortAddress = QStringLiteral("$378");
 const QString portAddressKey = QStringLiteral("Port1/PortAddress");
 const QString openFileKey = QStringLiteral("Time1/OpenDialog1");
 const QString saveFileKey = QStringLiteral("Time1/SaveDialog1");
-
-// Per output, the numbers of the time-switch window's every-day box and its two date edits.
-struct EveryDayRow {
-    int box;
-    int startDate;
-    int endDate;
-};
-constexpr std::array<EveryDayRow, 8> everyDayRows = {{{9, 13, 23},
-                                                      {10, 15, 3},
-                                                      {11, 16, 8},
-                                                      {12, 18, 14},
-                                                      {13, 19, 20},
-                                                      {14, 21, 27},
-                                                      {15, 22, 29},
-                                                      {16, 24, 31}}};
 
 QLineEdit* edit(const QDialog& window, int number)
 {
@@ -146,9 +130,6 @@ void Program::restore(const QVariantMap& remembered)
         }
         for (int n = 1; n <= family.checkBoxes; ++n) {
             QCheckBox* box = checkBox(*family.window, n);
-            const bool everyDay = family.window == m_time1.get() && n > 8;
-            if (everyDay)
-                continue;
             if (const auto checked =
                     SettingsStore::flagOf(remembered.value(keyOf(*family.window, *box))))
                 box->setChecked(*checked);
@@ -158,23 +139,10 @@ void Program::restore(const QVariantMap& remembered)
         m_time1->OpenDialog1.setFileName(*name);
     if (const auto name = SettingsStore::textOf(remembered.value(saveFileKey)))
         m_time1->SaveDialog1.setFileName(*name);
-    restoreEveryDayRows(remembered);
-}
-
-void Program::restoreEveryDayRows(const QVariantMap& remembered)
-{
-    // A ticked row takes today's date and is locked, as if ticked now. The main window's
-    // date label still shows its design text until the first clock tick, so the date is
-    // today's in the label's own format.
-    const QString today = shortDateText(m_services.clock.locale(), m_services.clock.now().date());
-    for (const EveryDayRow& row : everyDayRows) {
-        QCheckBox* box = checkBox(*m_time1, row.box);
-        if (SettingsStore::flagOf(remembered.value(keyOf(*m_time1, *box))) != true)
-            continue;
-        box->setChecked(true);
-        edit(*m_time1, row.startDate)->setText(today);
-        edit(*m_time1, row.endDate)->setText(today);
-    }
+    // A ticked every-day row takes today's date, as if ticked now. The main window's date
+    // label still shows its design text until the first clock tick, so the date is today's
+    // in the label's own format.
+    m_time1->followDate(shortDateText(m_services.clock.locale(), m_services.clock.now().date()));
 }
 
 void Program::openScheduleGiven()

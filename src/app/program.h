@@ -78,7 +78,6 @@ private:
     QString startPortAddress(const QVariantMap& remembered) const;
     QVariantMap rememberedValues() const;
     void restore(const QVariantMap& remembered);
-    void restoreEveryDayRows(const QVariantMap& remembered);
     void openScheduleGiven();
 
     Services& m_services;

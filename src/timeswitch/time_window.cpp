@@ -339,7 +339,11 @@ void TTime1::stopWatchers()
 
 void TTime1::dateLabelChanged()
 {
-    const QString date = m_form1.dateLabelText();
+    followDate(m_form1.dateLabelText());
+}
+
+void TTime1::followDate(const QString& date)
+{
     for (const SwitchRow& row : m_rows) {
         if (row.everyDay->isChecked()) {
             row.startDate->setText(date);

@@ -47,6 +47,8 @@ public:
     void stopWatchers();
     // The main window's date label shows another date: every-day rows take it over.
     void dateLabelChanged();
+    // Every-day rows take this date into both their date edits.
+    void followDate(const QString& date);
 
     // How the schedule reaches its file; a test injects a failing write through it.
     ScheduleFile& scheduleFile() { return m_scheduleFile; }
