@@ -191,6 +191,7 @@ void TAuto::buildRow(int n)
                              selection,
                              rowEdits[0],
                              rowEdits[1],
+                             rowEdits[2],
                              &(this->*timers[numbers.runTimer - 1]),
                              &(this->*timers[numbers.restTimer - 1]),
                              n == 1};
@@ -226,11 +227,6 @@ void TAuto::stopCycles()
     }
 }
 
-QLineEdit* TAuto::runCountEdit(const CycleRow& row) const
-{
-    return m_edits[rowNumbers[row.output - 1].edits[2] - 1];
-}
-
 void TAuto::startCycle(const CycleRow& row)
 {
     // Counting starts afresh. A run time that is no number leaves the output unstarted, and
@@ -241,7 +237,7 @@ void TAuto::startCycle(const CycleRow& row)
     // with the interval it had.
     row.runTimer->setEnabled(true);
     row.runTimer->setInterval(milliseconds(row.runTime));
-    runsLeft = runLimit(runCountEdit(row));
+    runsLeft = runLimit(row.runCount);
     m_form1.clickLedButton(row.output);
 }
 

@@ -153,6 +153,7 @@ private:
         QCheckBox* selection;
         QLineEdit* runTime;
         QLineEdit* restTime;
+        QLineEdit* runCount;
         Timer* runTimer;
         Timer* restTimer;
         // Output 1 arms its rest timer before it toggles, so a rest time that is no number
@@ -167,7 +168,6 @@ private:
     void runTick(const CycleRow& row);
     void restTick(const CycleRow& row);
     void armRestTimer(const CycleRow& row);
-    QLineEdit* runCountEdit(const CycleRow& row) const;
 
     OutputsAndClock& m_form1;
     std::array<CycleRow, 8> m_rows{};
