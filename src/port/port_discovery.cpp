@@ -1,6 +1,7 @@
 #include "port_discovery.h"
 
-#include <QDir>
+#include "kernel_parports.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -50,38 +51,6 @@ bool permits(const Node& node, const PortUser& user, unsigned wanted)
     return (granted & wanted) == wanted;
 }
 
-// "888\t1912": the base address of the data register comes first.
-std::optional<quint16> readBaseAddress(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QList<QByteArray> fields = file.read(256).simplified().split(' ');
-    bool ok = false;
-    const uint base = fields.value(0).toUInt(&ok);
-    if (!ok || base > 0xFFFF)
-        return std::nullopt;
-    return quint16(base);
-}
-
-// parportN folders, by N.
-QStringList parportNames(const QString& root)
-{
-    QStringList names;
-    const QStringList entries = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
-        bool ok = false;
-        if (entry.startsWith(QLatin1String("parport")))
-            entry.mid(7).toUInt(&ok);
-        if (ok)
-            names.append(entry);
-    }
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.mid(7).toUInt() < b.mid(7).toUInt();
-    });
-    return names;
-}
-
 } // namespace
 
 PortDiscovery::PortDiscovery(QString simulatedPath)
@@ -105,13 +74,8 @@ PortSurvey PortDiscovery::survey() const
 
     if (!m_simulatedPath.isEmpty())
         survey.ports.append(simulatedPort());
-    const QStringList names = parportNames(m_roots.parport);
-    for (const QString& name : names) {
-        const auto address =
-            readBaseAddress(m_roots.parport + u'/' + name + QStringLiteral("/base-addr"));
-        if (address)
-            survey.ports.append(parallelPort(name, *address, survey.devPortWritable));
-    }
+    for (const KernelParport& parport : kernelParports(m_roots.parport))
+        survey.ports.append(parallelPort(parport.name, parport.base, survey.devPortWritable));
     if (std::none_of(survey.ports.cbegin(), survey.ports.cend(),
                      [](const FoundPort& port) { return !port.isSimulated(); }))
         survey.noParallelPort = noParallelPortReason();

@@ -1,8 +1,8 @@
 #include "system_port_device.h"
 
+#include "kernel_parports.h"
 #include "port_refused.h"
 
-#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -34,21 +34,9 @@ SystemPortDevice::SystemPortDevice(QString parportRoot, QString devRoot,
 
 QString SystemPortDevice::ppdevFor(quint16 port) const
 {
-    const QDir root(m_parportRoot);
-    const QStringList entries = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& entry : entries) {
-        if (!entry.startsWith(QLatin1String("parport")))
-            continue;
-        QFile baseFile(root.filePath(entry + QStringLiteral("/base-addr")));
-        if (!baseFile.open(QIODevice::ReadOnly))
-            continue;
-        // "888\t1912": the base address of the data register comes first.
-        const QList<QByteArray> fields = baseFile.readAll().simplified().split(' ');
-        bool ok = false;
-        const uint base = fields.value(0).toUInt(&ok);
-        if (ok && base == port)
-            return m_devRoot + u'/' + entry;
-    }
+    for (const KernelParport& parport : kernelParports(m_parportRoot))
+        if (parport.base == port)
+            return m_devRoot + u'/' + parport.name;
     return {};
 }
 
