@@ -86,7 +86,10 @@ void TestShutdown::exitCommands()
     const qint64 lastWrite = closes ? (clears ? 35 : 30) : 1030;
     QCOMPARE(fixture.port.writes().last().time, lastWrite);
     QCOMPARE(fixture.port.byteAt(888), clears ? 0 : 129);
-    QCOMPARE(outputs(form), QStringLiteral("leds 81234568 on x------x"));
+    // The states follow the port's last byte, so whoever watches them sees what was cleared.
+    QCOMPARE(outputs(form), clears ? QStringLiteral("leds 11111111 on --------")
+                                   : QStringLiteral("leds 81234568 on x------x"));
+    QCOMPARE(int(form.outputStates().byte()), clears ? 0 : 129);
 }
 
 // The main window's own close box ends the program without question, cue or write.

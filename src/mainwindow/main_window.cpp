@@ -6,7 +6,6 @@
 #include "led_button.h"
 #include "main_window_links.h"
 #include "named_controls.h"
-#include "pack_outputs.h"
 #include "port.h"
 #include "prompts.h"
 #include "services.h"
@@ -175,6 +174,8 @@ QGroupBox* TForm1::buildOutputs(QWidget* parent)
         layout->addWidget(box);
         m_outputs[n - 1].indicator = box;
     }
+    connect(&m_states, &OutputStates::changed, this,
+            [this](int output, bool on) { m_outputs.at(output - 1).indicator->setChecked(on); });
     layout->addStretch();
     return group;
 }
@@ -348,16 +349,9 @@ QString TForm1::dateLabelText() const
     return Label4->text();
 }
 
-quint8 TForm1::packedOutputs() const
-{
-    return PackOutputs(CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(),
-                       CheckBox4->isChecked(), CheckBox5->isChecked(), CheckBox6->isChecked(),
-                       CheckBox7->isChecked(), CheckBox8->isChecked());
-}
-
 void TForm1::Timer1Timer()
 {
-    const quint8 outputs = packedOutputs();
+    const quint8 outputs = m_states.byte();
     m_port.WritePort(m_port.portNumber(), outputs);
     // After the write: a new interval takes effect from the next tick, and a text that is no
     // number loses nothing but the interval change.
@@ -386,16 +380,12 @@ void TForm1::clickLedButton(int output)
 
 void TForm1::toggle(int output)
 {
+    // The cue first, then the LED, then the state, which the indicator follows.
     const OutputRow& row = m_outputs.at(output - 1);
-    if (row.indicator->isChecked()) {
-        m_links.PlayCue(row.endCue);
-        row.led->setImageIndex(ImageList::unlit);
-        row.indicator->setChecked(false);
-    } else {
-        m_links.PlayCue(row.startCue);
-        row.led->setImageIndex(ImageList::lit);
-        row.indicator->setChecked(true);
-    }
+    const bool on = !m_states.isOn(output);
+    m_links.PlayCue(on ? row.startCue : row.endCue);
+    row.led->setImageIndex(on ? ImageList::lit : ImageList::unlit);
+    m_states.set(output, on);
 }
 
 void TForm1::ToolButton2Click()
@@ -433,8 +423,9 @@ void TForm1::ToolButton16Click()
 
 void TForm1::setAllOutputs(bool on)
 {
-    for (const OutputRow& row : m_outputs)
-        row.indicator->setChecked(on);
+    // All states (and so the indicators) first, then all LEDs.
+    for (int n = 1; n <= OutputStates::count; ++n)
+        m_states.set(n, on);
     for (const OutputRow& row : m_outputs)
         row.led->setImageIndex(on ? ImageList::lit : ImageList::unlit);
 }
@@ -449,7 +440,7 @@ void TForm1::Button1Click()
 void TForm1::Button2Click()
 {
     setAllOutputs(true);
-    const quint8 outputs = packedOutputs();
+    const quint8 outputs = m_states.byte();
     m_port.WritePort(m_port.portNumber(), outputs);
 }
 
@@ -536,6 +527,8 @@ void TForm1::Anschlsselschen1Click()
     if (!confirmExit())
         return;
     m_port.ClearPort(m_port.portNumber());
+    // The states follow the port, so that whoever watches them sees the outputs go off.
+    setAllOutputs(false);
     close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image_list.h"
+#include "output_states.h"
 #include "outputs_and_clock.h"
 #include "timer.h"
 
@@ -23,6 +24,10 @@ struct Services;
 // The main window: outputs, LED buttons, mode switches, clock, menu and the refresh cycle
 // that writes the eight output states to the port.
 //
+// It owns the output states (OutputStates): every switch goes through an LED button's click
+// or "Alle an"/"Alle aus" (and the exit clear), which change the states; the indicators follow
+// the states' change signal, and the refresh cycle writes their byte.
+//
 // Other windows use only these operations of it, through OutputsAndClock: clickLedButton()
 // (the code click of an LED button, which toggles that output) and the texts of the clock
 // label Label3 and the date label Label4. The program object sets the interval of the
@@ -38,6 +43,9 @@ public:
     ~TForm1() override;
 
     void clickLedButton(int output) override;
+    // The eight output states: the indicators show them, the refresh cycle writes them.
+    OutputStates& outputStates() { return m_states; }
+    const OutputStates& outputStates() const { return m_states; }
     LedButton* ledButton(int output) const { return m_outputs.at(output - 1).led; }
     QCheckBox* indicator(int output) const { return m_outputs.at(output - 1).indicator; }
     QString clockLabelText() const override;
@@ -132,7 +140,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // One output: its indicator (the output state), its LED button and its two cues.
+    // One output: its indicator (showing the output state), its LED button and its two cues.
     struct OutputRow {
         QCheckBox* indicator;
         LedButton* led;
@@ -148,7 +156,6 @@ private:
     QGroupBox* buildModes(QWidget* parent);
     void buildMenu();
     void toggle(int output);
-    quint8 packedOutputs() const;
     void setAllOutputs(bool on);
     bool confirmExit();
 
@@ -157,6 +164,7 @@ private:
     MainWindowLinks& m_links;
     QString m_startPortAddress;
     ImageList ImageList1;
+    OutputStates m_states;
     std::array<OutputRow, 8> m_outputs{};
     bool m_shown = false;
 };
