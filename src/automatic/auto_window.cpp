@@ -3,9 +3,12 @@
 #include "convert_error.h"
 #include "credit_bar.h"
 #include "event_boundary.h"
+#include "for_each_numbered.h"
 #include "named_controls.h"
 #include "outputs_and_clock.h"
 #include "services.h"
+#include "settings.h"
+#include "settings_keys.h"
 #include "str_to_int.h"
 
 #include <QCheckBox>
@@ -272,6 +275,22 @@ void TAuto::restTick(const CycleRow& row)
     // The run timer keeps the interval set at switching-on.
     row.runTimer->setEnabled(true);
     row.restTimer->setEnabled(false);
+}
+
+template <class Visit> void TAuto::forEachRemembered(Visit visit) const
+{
+    forEachNumbered(*this, edits, &SettingsKeys::automaticEdit, visit);
+    forEachNumbered(*this, checkBoxes, &SettingsKeys::automaticSelection, visit);
+}
+
+void TAuto::restoreSettings(const Settings& remembered)
+{
+    forEachRemembered([&](const auto& key, auto& control) { remembered.restore(key, control); });
+}
+
+void TAuto::saveSettings(Settings& settings) const
+{
+    forEachRemembered([&](const auto& key, auto& control) { settings.remember(key, control); });
 }
 
 void TAuto::FormActivate()

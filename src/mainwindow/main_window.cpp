@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "credit_bar.h"
+#include "design_refresh_interval.h"
 #include "event_boundary.h"
 #include "led_button.h"
 #include "main_window_links.h"
@@ -113,7 +114,8 @@ QFont boldFont(const QWidget* widget)
 
 TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links, QString startPortAddress)
     : Timer1(
-          services.timers, services.events, [this] { Timer1Timer(); }, true, 10)
+          services.timers, services.events, [this] { Timer1Timer(); }, true,
+          designRefreshIntervalMs)
     , Time(
           services.timers, services.events, [this] { TimeTimer(); }, true, 1000)
     , m_services(services)
@@ -361,7 +363,20 @@ void TForm1::Timer1Timer()
     m_port.WritePort(m_port.portNumber(), outputs);
     // After the write: a new interval takes effect from the next tick, and a text that is no
     // number loses nothing but the interval change.
+    applyRefreshInterval();
+}
+
+void TForm1::applyRefreshInterval()
+{
     Timer1.setInterval(quint32(StrToInt(m_links.refreshIntervalText())));
+}
+
+void TForm1::tickModeSwitches(bool automatic, bool time)
+{
+    if (automatic)
+        CheckBox9->setChecked(true);
+    if (time)
+        CheckBox10->setChecked(true);
 }
 
 void TForm1::TimeTimer()

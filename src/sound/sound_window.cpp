@@ -2,6 +2,8 @@
 
 #include "event_boundary.h"
 #include "services.h"
+#include "settings.h"
+#include "settings_keys.h"
 #include "sound_output.h"
 
 #include <QCheckBox>
@@ -47,4 +49,14 @@ void TSound::PlayCue(const QString& cue)
 void TSound::Button1Click()
 {
     close();
+}
+
+void TSound::restoreSettings(const Settings& remembered)
+{
+    remembered.restore(SettingsKeys::soundSwitch(), *CheckBox1);
+}
+
+void TSound::saveSettings(Settings& settings) const
+{
+    settings.remember(SettingsKeys::soundSwitch(), *CheckBox1);
 }
