@@ -46,6 +46,7 @@ struct Column {
     int x;
     int width;
 };
+// The design texts "Edit1" to "Edit3", the same in every row, are kept as users see them.
 constexpr std::array<Column, 3> columns = {{{"Laufzeit", "Edit1", 108, 84},
                                             {"Ruhezeit", "Edit2", 200, 92},
                                             {"Anzahl der Laufzeiten", "Edit3", 304, 137}}};

@@ -202,6 +202,7 @@ QGroupBox* TForm1::buildSwitching(QWidget* parent)
 {
     auto* group = new QGroupBox(QStringLiteral("Steuerung"), parent);
     auto* layout = new QVBoxLayout(group);
+    // The uneven blanks between the numbers are kept as users see them.
     Label1 = new QLabel(QStringLiteral("   1         2        3        4         5        6       "
                                        " 7         8"),
                         group);
@@ -253,6 +254,7 @@ QToolBar* TForm1::buildLedBar(QWidget* parent)
 
         OutputRow& row = m_outputs[n - 1];
         row.led = led;
+        // Cue names keep their backslashes, as users know them; playing reads them as slashes.
         row.startCue = QStringLiteral("Sounds\\A%1Start.wav").arg(n);
         row.endCue = QStringLiteral("Sounds\\A%1Ende.wav").arg(n);
     }
@@ -271,8 +273,10 @@ QGroupBox* TForm1::buildModes(QWidget* parent)
         layout->addWidget(box);
         return placeControl(*this, checkBoxes, "CheckBox", number, box);
     };
+    // "Automatischesteuerung" in one word is kept as users see it.
     modeSwitch(QStringLiteral("Automatischesteuerung"), automaticSwitchNumber);
     modeSwitch(QStringLiteral("Zeitsteuerung"), timeSwitchNumber);
+    // "Sensorsteuerung" does nothing, here and in the menu: kept as users see it.
     modeSwitch(QStringLiteral("Sensorsteuerung"), sensorSwitchNumber);
     // A change of the checked flag runs the click handler, whether by the user or by code.
     connect(CheckBox9, &QCheckBox::toggled, this,
@@ -296,6 +300,7 @@ void TForm1::buildMenu()
         return action;
     };
 
+    // Names lack the captions' umlauts ("Anschlsse1"), kept as the items were always named.
     QMenu* Anschlsse1 = MainMenu1->addMenu(QStringLiteral("Anschlüsse"));
     Anschlsse1->setObjectName(QStringLiteral("Anschlsse1"));
     Allean1 = item(Anschlsse1, "Allean1", QStringLiteral("Alle an"), &TForm1::Allean1Click);
@@ -485,6 +490,7 @@ void TForm1::CheckBox10Click()
         m_links.PlayCue(QStringLiteral("Sounds\\ZeitStart.wav"));
         m_links.startTimeControl();
     } else {
+        // "Zeitstop" with a small s, as the shipped file is named and users know it.
         m_links.PlayCue(QStringLiteral("Sounds\\Zeitstop.wav"));
         m_links.stopTimeControl();
     }
@@ -533,9 +539,10 @@ void TForm1::Info1Click()
 
 bool TForm1::confirmExit()
 {
+    // "Wollwn" with its typo is kept as users see it.
+    const QString question = QStringLiteral("Wollwn Sie fortfahren?");
     // Only "&Nein" (or Escape) stays; "&Ja" and closing the box both continue.
-    return m_services.prompts.confirm(QStringLiteral("Informationen"),
-                                      QStringLiteral("Wollwn Sie fortfahren?")) != Answer::No;
+    return m_services.prompts.confirm(QStringLiteral("Informationen"), question) != Answer::No;
 }
 
 void TForm1::Anschlssebeibehalten1Click()

@@ -24,6 +24,7 @@ TSound::TSound(Services& services)
 {
     setWindowIcon(QIcon(QStringLiteral(":/icons/sound.png")));
     auto* layout = new QVBoxLayout(this);
+    // "Akkustische" with its double k is kept as users see it.
     GroupBox1 = new QGroupBox(QStringLiteral("Akkustische Hinweise und Bestätigungen"), this);
     auto* groupLayout = new QVBoxLayout(GroupBox1);
     CheckBox1 = new QCheckBox(QStringLiteral("einschalten"), GroupBox1);

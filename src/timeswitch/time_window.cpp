@@ -200,7 +200,9 @@ void TTime1::buildMenu()
     Datei1 = MainMenu1->addMenu(QStringLiteral("Datei"));
     Datei1->setObjectName(QStringLiteral("Datei1"));
     ffnen1 = Datei1->addAction(QStringLiteral("Öffnen"));
+    // "ffnen1" without its "Ö" is kept as the item was always named.
     ffnen1->setObjectName(QStringLiteral("ffnen1"));
+    // "Speicher", not "Speichern", is kept as users see it.
     Speicher1 = Datei1->addAction(QStringLiteral("Speicher"));
     Speicher1->setObjectName(QStringLiteral("Speicher1"));
     connect(ffnen1, &QAction::triggered, this, m_services.events.wrap([this] { ffnen1Click(); }));
