@@ -5,6 +5,8 @@
 #include "port.h"
 #include "port_discovery.h"
 #include "services.h"
+#include "settings.h"
+#include "settings_keys.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -109,6 +111,16 @@ void TPort1::Button2Click()
     }
     ListBox1->setCurrentRow(-1);
     showVerdict();
+}
+
+void TPort1::restoreSettings(const Settings& remembered)
+{
+    remembered.restore(SettingsKeys::portEdit(), *Edit1);
+}
+
+void TPort1::saveSettings(Settings& settings) const
+{
+    settings.remember(SettingsKeys::portEdit(), *Edit1);
 }
 
 void TPort1::FormActivate()

@@ -2,6 +2,7 @@
 
 #include "form.h"
 #include "port_survey.h"
+#include "remembers_settings.h"
 
 class Port;
 class PortDiscovery;
@@ -16,7 +17,7 @@ struct Services;
 // of the address converts it anew. Below the edit it lists the machine's ports, looked for
 // anew at each showing and by "Suchen"; choosing one puts its address into the edit, and a
 // line says whether the address in the edit can be written now, and if not, why.
-class TPort1 : public Form {
+class TPort1 : public Form, public RemembersSettings {
     Q_OBJECT
 public:
     TPort1(Services& services, Port& port, const PortDiscovery& discovery);
@@ -32,6 +33,10 @@ public:
     void Button1Click();
     // "Suchen": reads the ports anew.
     void Button2Click();
+
+    // The edit only: the address in force is the program's.
+    void restoreSettings(const Settings& remembered) override;
+    void saveSettings(Settings& settings) const override;
 
 protected:
     void FormActivate() override;

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "credit_bar.h"
+#include "design_refresh_interval.h"
 #include "event_boundary.h"
 #include "led_button.h"
 #include "main_window_links.h"
@@ -112,7 +113,8 @@ QFont boldFont(const QWidget* widget)
 
 TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links, QString startPortAddress)
     : Timer1(
-          services.timers, services.events, [this] { Timer1Timer(); }, true, 10)
+          services.timers, services.events, [this] { Timer1Timer(); }, true,
+          designRefreshIntervalMs)
     , Time(
           services.timers, services.events, [this] { TimeTimer(); }, true, 1000)
     , m_services(services)
@@ -201,6 +203,7 @@ QGroupBox* TForm1::buildSwitching(QWidget* parent)
 {
     auto* group = new QGroupBox(QStringLiteral("Steuerung"), parent);
     auto* layout = new QVBoxLayout(group);
+    // The uneven blanks between the numbers are kept as users see them.
     Label1 = new QLabel(QStringLiteral("   1         2        3        4         5        6       "
                                        " 7         8"),
                         group);
@@ -252,6 +255,7 @@ QToolBar* TForm1::buildLedBar(QWidget* parent)
 
         OutputRow& row = m_outputs[n - 1];
         row.led = led;
+        // Cue names keep their backslashes, as users know them; playing reads them as slashes.
         row.startCue = QStringLiteral("Sounds\\A%1Start.wav").arg(n);
         row.endCue = QStringLiteral("Sounds\\A%1Ende.wav").arg(n);
     }
@@ -270,8 +274,10 @@ QGroupBox* TForm1::buildModes(QWidget* parent)
         layout->addWidget(box);
         return placeControl(*this, checkBoxes, "CheckBox", number, box);
     };
+    // "Automatischesteuerung" in one word is kept as users see it.
     modeSwitch(QStringLiteral("Automatischesteuerung"), automaticSwitchNumber);
     modeSwitch(QStringLiteral("Zeitsteuerung"), timeSwitchNumber);
+    // "Sensorsteuerung" does nothing, here and in the menu: kept as users see it.
     modeSwitch(QStringLiteral("Sensorsteuerung"), sensorSwitchNumber);
     // A change of the checked flag runs the click handler, whether by the user or by code.
     connect(CheckBox9, &QCheckBox::toggled, this,
@@ -295,6 +301,7 @@ void TForm1::buildMenu()
         return action;
     };
 
+    // Names lack the captions' umlauts ("Anschlsse1"), kept as the items were always named.
     QMenu* Anschlsse1 = MainMenu1->addMenu(QStringLiteral("Anschlüsse"));
     Anschlsse1->setObjectName(QStringLiteral("Anschlsse1"));
     Allean1 = item(Anschlsse1, "Allean1", QStringLiteral("Alle an"), &TForm1::Allean1Click);
@@ -355,7 +362,20 @@ void TForm1::Timer1Timer()
     m_port.WritePort(m_port.portNumber(), outputs);
     // After the write: a new interval takes effect from the next tick, and a text that is no
     // number loses nothing but the interval change.
+    applyRefreshInterval();
+}
+
+void TForm1::applyRefreshInterval()
+{
     Timer1.setInterval(quint32(StrToInt(m_links.refreshIntervalText())));
+}
+
+void TForm1::tickModeSwitches(bool automatic, bool time)
+{
+    if (automatic)
+        CheckBox9->setChecked(true);
+    if (time)
+        CheckBox10->setChecked(true);
 }
 
 void TForm1::TimeTimer()
@@ -461,6 +481,7 @@ void TForm1::CheckBox10Click()
         m_links.PlayCue(QStringLiteral("Sounds\\ZeitStart.wav"));
         m_links.startTimeControl();
     } else {
+        // "Zeitstop" with a small s, as the shipped file is named and users know it.
         m_links.PlayCue(QStringLiteral("Sounds\\Zeitstop.wav"));
         m_links.stopTimeControl();
     }
@@ -509,9 +530,10 @@ void TForm1::Info1Click()
 
 bool TForm1::confirmExit()
 {
+    // "Wollwn" with its typo is kept as users see it.
+    const QString question = QStringLiteral("Wollwn Sie fortfahren?");
     // Only "&Nein" (or Escape) stays; "&Ja" and closing the box both continue.
-    return m_services.prompts.confirm(QStringLiteral("Informationen"),
-                                      QStringLiteral("Wollwn Sie fortfahren?")) != Answer::No;
+    return m_services.prompts.confirm(QStringLiteral("Informationen"), question) != Answer::No;
 }
 
 void TForm1::Anschlssebeibehalten1Click()

@@ -30,9 +30,9 @@ struct Services;
 //
 // Other windows use only these operations of it, through OutputsAndClock: clickLedButton()
 // (the code click of an LED button, which toggles that output) and the texts of the clock
-// label Label3 and the date label Label4. The program object sets the interval of the
-// refresh timer Timer1 when the refresh-interval dialog confirms one. Everything the main
-// window needs of later windows goes through MainWindowLinks.
+// label Label3 and the date label Label4. When the refresh-interval dialog confirms a text,
+// the program object has it applied through applyRefreshInterval(), as every refresh tick
+// does. Everything the main window needs of later windows goes through MainWindowLinks.
 class TForm1 : public QMainWindow, public OutputsAndClock {
     Q_OBJECT
 public:
@@ -50,6 +50,13 @@ public:
     QCheckBox* indicator(int output) const { return m_outputs.at(output - 1).indicator; }
     QString clockLabelText() const override;
     QString dateLabelText() const override;
+
+    // Converts the refresh-interval dialog's text and makes it Timer1's interval: after the
+    // write of every refresh tick, and when the dialog's O.K. confirms a text, which restarts
+    // a cycle that an interval of 0 has stopped.
+    void applyRefreshInterval();
+    // Ticks "Automatischesteuerung" and "Zeitsteuerung" as the user would, each if asked.
+    void tickModeSwitches(bool automatic, bool time);
 
     // Controls.
     QGroupBox* GroupBox1;

@@ -3,9 +3,12 @@
 #include "clock.h"
 #include "credit_bar.h"
 #include "event_boundary.h"
+#include "for_each_numbered.h"
 #include "named_controls.h"
 #include "outputs_and_clock.h"
 #include "services.h"
+#include "settings.h"
+#include "settings_keys.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -197,7 +200,9 @@ void TTime1::buildMenu()
     Datei1 = MainMenu1->addMenu(QStringLiteral("Datei"));
     Datei1->setObjectName(QStringLiteral("Datei1"));
     ffnen1 = Datei1->addAction(QStringLiteral("Öffnen"));
+    // "ffnen1" without its "Ö" is kept as the item was always named.
     ffnen1->setObjectName(QStringLiteral("ffnen1"));
+    // "Speicher", not "Speichern", is kept as users see it.
     Speicher1 = Datei1->addAction(QStringLiteral("Speicher"));
     Speicher1->setObjectName(QStringLiteral("Speicher1"));
     connect(ffnen1, &QAction::triggered, this, m_services.events.wrap([this] { ffnen1Click(); }));
@@ -340,6 +345,32 @@ void TTime1::stopWatchers()
 void TTime1::dateLabelChanged()
 {
     followDate(m_form1.dateLabelText());
+}
+
+template <class Visit> void TTime1::forEachRemembered(Visit visit) const
+{
+    forEachNumbered(*this, edits, &SettingsKeys::timeSwitchEdit, visit);
+    forEachNumbered(*this, checkBoxes, &SettingsKeys::timeSwitchCheckBox, visit);
+}
+
+void TTime1::restoreSettings(const Settings& remembered)
+{
+    forEachRemembered([&](const auto& key, auto& control) { remembered.restore(key, control); });
+    if (const std::optional<QString> name = remembered.text(SettingsKeys::openedSchedule()))
+        OpenDialog1.setFileName(*name);
+    if (const std::optional<QString> name = remembered.text(SettingsKeys::savedSchedule()))
+        SaveDialog1.setFileName(*name);
+    // A ticked every-day row takes today's date, as if ticked now. The main window's date
+    // label still shows its design text until the first clock tick, so the date is today's
+    // in the label's own format.
+    followDate(shortDateText(m_services.clock.locale(), m_services.clock.now().date()));
+}
+
+void TTime1::saveSettings(Settings& settings) const
+{
+    forEachRemembered([&](const auto& key, auto& control) { settings.remember(key, control); });
+    settings.setText(SettingsKeys::openedSchedule(), OpenDialog1.fileName());
+    settings.setText(SettingsKeys::savedSchedule(), SaveDialog1.fileName());
 }
 
 void TTime1::followDate(const QString& date)

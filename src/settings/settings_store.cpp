@@ -87,24 +87,3 @@ bool SettingsStore::save(const QVariantMap& values)
     }
     return written;
 }
-
-std::optional<QString> SettingsStore::textOf(const QVariant& value)
-{
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return value.toString();
-}
-
-std::optional<bool> SettingsStore::flagOf(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    const QString text = value.toString();
-    if (text == QLatin1String("true"))
-        return true;
-    if (text == QLatin1String("false"))
-        return false;
-    return std::nullopt;
-}
