@@ -21,6 +21,7 @@ private slots:
     void brokerAwayIsALostConnection();
     void brokerStoppingIsALostConnection();
     void newAttemptAfterTheBrokerIsBack();
+    void newAttemptSilencesTheOneBefore();
     void login_data();
     void login();
     void tls_data();
@@ -223,6 +224,35 @@ void TestMosquittoLink::newAttemptAfterTheBrokerIsBack()
     link.publish(QStringLiteral("test/link/status"), "online", true);
     QTRY_COMPARE_WITH_TIMEOUT(client.messages(),
                               QStringList{QStringLiteral("test/link/status online")}, limitMs);
+}
+
+void TestMosquittoLink::newAttemptSilencesTheOneBefore()
+{
+    TestBroker broker;
+    QVERIFY(broker.start());
+    TestBroker away;
+    QVERIFY(away.start());
+    const int awayPort = away.port();
+    QVERIFY(away.stop());
+
+    MosquittoLink link;
+    QSignalSpy lost(&link, &MqttLink::connectionLost);
+    QSignalSpy failed(&link, &MqttLink::tlsFailed);
+    // Two attempts that would fail, each replaced before it could say so: one that fails on
+    // the network, one that fails while being set up.
+    link.connectToBroker(optionsFor(awayPort));
+    MqttConnectOptions noCa = optionsFor(broker.port());
+    noCa.tls = true;
+    noCa.caFile = broker.folder() + QStringLiteral("/no-such-ca.crt");
+    link.connectToBroker(noCa);
+    QVERIFY(connectLink(link, optionsFor(broker.port())));
+    BrokerClient client;
+    QVERIFY(client.connect(broker.port()));
+    QVERIFY(client.subscribe(QStringLiteral("test/#")));
+    link.publish(QStringLiteral("test/link/status"), "online", true);
+    QTRY_COMPARE_WITH_TIMEOUT(client.messages().size(), 1, limitMs);
+    QCOMPARE(lost.size(), 0);
+    QCOMPARE(failed.size(), 0);
 }
 
 void TestMosquittoLink::login_data()

@@ -62,7 +62,9 @@ public:
         , m_keepAlive(options.keepAliveSeconds)
     {
         m_setupFailure = setUp(options);
-        if (!m_setupFailure)
+        if (m_setupFailure)
+            m_hasEnded = true;
+        else
             m_thread = std::thread([this] { run(); });
     }
 
@@ -80,7 +82,6 @@ public:
 
     mosquitto* client() const { return m_client; }
     const std::optional<Failure>& setupFailure() const { return m_setupFailure; }
-    bool hasThread() const { return m_thread.joinable(); }
 
     // Ends the loop without an orderly disconnect; the thread notices within loopTimeoutMs.
     void stop() { m_stop = true; }
@@ -291,12 +292,14 @@ void MosquittoLink::connectToBroker(const MqttConnectOptions& options)
     retire();
     m_session = std::make_unique<Session>(*this, options);
     if (const auto& failure = m_session->setupFailure()) {
-        // Reported from the event loop like every other outcome, never from inside this call.
+        // Reported from the event loop like every other outcome, never from inside this call;
+        // the session lives until then, so that no later one can take its address.
         Session* session = m_session.get();
         QMetaObject::invokeMethod(
             this,
             [this, session, failure = *failure] {
                 endedIn(session, failure.signal, failure.reason);
+                finished(session);
             },
             Qt::QueuedConnection);
     }
@@ -332,11 +335,8 @@ void MosquittoLink::disconnectFromBroker()
 void MosquittoLink::retire()
 {
     m_connected = false;
-    if (!m_session)
-        return;
-    if (m_session->hasThread())
+    if (m_session)
         m_retired.push_back(std::move(m_session));
-    m_session.reset();
 }
 
 void MosquittoLink::connectedIn(Session* session)
@@ -367,6 +367,7 @@ void MosquittoLink::messageIn(Session* session, const QString& topic, const QByt
 
 void MosquittoLink::finished(Session* session)
 {
-    // A session's thread ends only after it was retired: its end was reported first.
+    // Called with the last thing a session hands over; it was retired before, since its end
+    // was reported first.
     std::erase_if(m_retired, [session](const auto& s) { return s.get() == session; });
 }

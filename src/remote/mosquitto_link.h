@@ -35,7 +35,9 @@ private:
     void messageIn(Session* session, const QString& topic, const QByteArray& payload,
                    bool retained);
     void finished(Session* session);
-    // Lets the current session go: it ends on its own and is freed when its thread is done.
+    // Lets the current session go: it ends on its own and is freed once it has handed over
+    // its last queued call. Until then its address stays taken, so a queued call of an old
+    // session can never be mistaken for one of the current session.
     void retire();
 
     std::unique_ptr<Session> m_session;
