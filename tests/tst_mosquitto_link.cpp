@@ -19,8 +19,7 @@ private slots:
     void orderlyDisconnectSendsWhatCameBeforeAndNoWill();
     void killedLinkLeavesItsWill();
     void brokerAwayIsALostConnection();
-    void brokerStoppingIsALostConnection();
-    void newAttemptAfterTheBrokerIsBack();
+    void brokerStopIsALostConnectionAndANewAttemptWorks();
     void newAttemptSilencesTheOneBefore();
     void login_data();
     void login();
@@ -194,7 +193,7 @@ void TestMosquittoLink::brokerAwayIsALostConnection()
     QCOMPARE(connected.size(), 0);
 }
 
-void TestMosquittoLink::brokerStoppingIsALostConnection()
+void TestMosquittoLink::brokerStopIsALostConnectionAndANewAttemptWorks()
 {
     TestBroker broker;
     QVERIFY(broker.start());
@@ -204,17 +203,6 @@ void TestMosquittoLink::brokerStoppingIsALostConnection()
     QVERIFY(broker.stop());
     QVERIFY(lost.wait(limitMs));
     QCOMPARE(lost.size(), 1);
-}
-
-void TestMosquittoLink::newAttemptAfterTheBrokerIsBack()
-{
-    TestBroker broker;
-    QVERIFY(broker.start());
-    MosquittoLink link;
-    QVERIFY(connectLink(link, optionsFor(broker.port())));
-    QSignalSpy lost(&link, &MqttLink::connectionLost);
-    QVERIFY(broker.stop());
-    QVERIFY(lost.wait(limitMs));
     QVERIFY(broker.start());
 
     QVERIFY(connectLink(link, optionsFor(broker.port())));

@@ -74,18 +74,12 @@ public:
     bool automatic() const override { return automaticOn; }
     void setAutomatic(bool on) override
     {
-        m_log.add(QStringLiteral("automatic %1").arg(on ? "on" : "off"));
-        automaticOn = on;
-        if (remote)
-            remote->automaticChanged(on);
+        setMode("automatic", automaticOn, on, &RemoteControl::automaticChanged);
     }
     bool timeControl() const override { return timeControlOn; }
     void setTimeControl(bool on) override
     {
-        m_log.add(QStringLiteral("time control %1").arg(on ? "on" : "off"));
-        timeControlOn = on;
-        if (remote)
-            remote->timeControlChanged(on);
+        setMode("time control", timeControlOn, on, &RemoteControl::timeControlChanged);
     }
 
     std::array<bool, 8> outputs{};
@@ -95,6 +89,14 @@ public:
     RemoteControl* remote = nullptr;
 
 private:
+    void setMode(const char* name, bool& mode, bool on, void (RemoteControl::*changed)(bool))
+    {
+        m_log.add(QStringLiteral("%1 %2").arg(QLatin1String(name), on ? "on" : "off"));
+        mode = on;
+        if (remote)
+            (remote->*changed)(on);
+    }
+
     EventLog& m_log;
 };
 

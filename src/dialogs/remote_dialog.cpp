@@ -74,6 +74,19 @@ TFernsteuerung::TFernsteuerung(Services& services, PasswordPrompt& passwordPromp
 {
     auto* layout = new QGridLayout(this);
     int row = 0;
+    // A row of the form: the label, the field and, for a file, the button beside it.
+    const auto addRow = [layout, &row](QLabel* label, QWidget* field, QWidget* button = nullptr) {
+        layout->addWidget(label, row, 0);
+        layout->addWidget(field, row, 1, 1, button ? 1 : 2);
+        if (button)
+            layout->addWidget(button, row, 2);
+        ++row;
+    };
+    const auto onClick = [this, &services](QPushButton* button, void (TFernsteuerung::*click)()) {
+        connect(button, &QPushButton::clicked, this,
+                services.events.wrap([this, click] { (this->*click)(); }));
+    };
+
     CheckBox1 = namedCheckBox("CheckBox1", QStringLiteral("MQTT verwenden"), this);
     layout->addWidget(CheckBox1, row++, 0, 1, 3);
 
@@ -81,12 +94,13 @@ TFernsteuerung::TFernsteuerung(Services& services, PasswordPrompt& passwordPromp
     Label1 = buddyLabel(QStringLiteral("Broker"), Edit1, this);
     Edit2 = namedEdit("Edit2", QStringLiteral("Port"), this);
     Label2 = buddyLabel(QStringLiteral("Port"), Edit2, this);
-    auto* brokerRow = new QHBoxLayout;
+    auto* broker = new QWidget(this);
+    auto* brokerRow = new QHBoxLayout(broker);
+    brokerRow->setContentsMargins(0, 0, 0, 0);
     brokerRow->addWidget(Edit1, 1);
     brokerRow->addWidget(Label2);
     brokerRow->addWidget(Edit2);
-    layout->addWidget(Label1, row, 0);
-    layout->addLayout(brokerRow, row++, 1, 1, 2);
+    addRow(Label1, broker);
 
     CheckBox2 = namedCheckBox("CheckBox2", QStringLiteral("TLS (verschlüsselt)"), this);
     layout->addWidget(CheckBox2, row++, 1, 1, 2);
@@ -94,31 +108,25 @@ TFernsteuerung::TFernsteuerung(Services& services, PasswordPrompt& passwordPromp
 
     Edit3 = namedEdit("Edit3", QStringLiteral("Benutzername"), this);
     Label3 = buddyLabel(QStringLiteral("Benutzer"), Edit3, this);
-    layout->addWidget(Label3, row, 0);
-    layout->addWidget(Edit3, row++, 1, 1, 2);
+    addRow(Label3, Edit3);
 
     Edit4 = namedEdit("Edit4", QStringLiteral("Passwortdatei"), this);
     Label4 = buddyLabel(QStringLiteral("Passwortdatei"), Edit4, this);
     Button2 = namedButton("Button2", QStringLiteral("Anlegen…"),
                           QStringLiteral("Passwortdatei anlegen"), this);
-    layout->addWidget(Label4, row, 0);
-    layout->addWidget(Edit4, row, 1);
-    layout->addWidget(Button2, row++, 2);
-    connect(Button2, &QPushButton::clicked, this, services.events.wrap([this] { Button2Click(); }));
+    addRow(Label4, Edit4, Button2);
+    onClick(Button2, &TFernsteuerung::Button2Click);
 
     Edit5 = namedEdit("Edit5", QStringLiteral("CA-Datei für TLS"), this);
     Label5 = buddyLabel(QStringLiteral("CA-Datei"), Edit5, this);
     Button3 =
         namedButton("Button3", QStringLiteral("Wählen…"), QStringLiteral("CA-Datei wählen"), this);
-    layout->addWidget(Label5, row, 0);
-    layout->addWidget(Edit5, row, 1);
-    layout->addWidget(Button3, row++, 2);
-    connect(Button3, &QPushButton::clicked, this, services.events.wrap([this] { Button3Click(); }));
+    addRow(Label5, Edit5, Button3);
+    onClick(Button3, &TFernsteuerung::Button3Click);
 
     Edit6 = namedEdit("Edit6", QStringLiteral("Knotenname"), this);
     Label6 = buddyLabel(QStringLiteral("Knotenname"), Edit6, this);
-    layout->addWidget(Label6, row, 0);
-    layout->addWidget(Edit6, row++, 1, 1, 2);
+    addRow(Label6, Edit6);
 
     CheckBox3 = namedCheckBox("CheckBox3", QStringLiteral("Home Assistant Erkennung"), this);
     CheckBox3->setChecked(true);
@@ -131,12 +139,11 @@ TFernsteuerung::TFernsteuerung(Services& services, PasswordPrompt& passwordPromp
     Label8->setWordWrap(true);
     Label8->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Label7->setBuddy(Label8);
-    layout->addWidget(Label7, row, 0);
-    layout->addWidget(Label8, row++, 1, 1, 2);
+    addRow(Label7, Label8);
 
     Button1 = namedButton("Button1", QStringLiteral("O.K."), QStringLiteral("O.K."), this);
     layout->addWidget(Button1, row++, 0, 1, 3, Qt::AlignHCenter);
-    connect(Button1, &QPushButton::clicked, this, services.events.wrap([this] { Button1Click(); }));
+    onClick(Button1, &TFernsteuerung::Button1Click);
 
     StatusBar1 = createCreditBar(this);
     layout->addWidget(StatusBar1, row++, 0, 1, 3);
