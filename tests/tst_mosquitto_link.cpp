@@ -75,8 +75,7 @@ void TestMosquittoLink::publishesAndReceivesWithTheRetainedFlag()
     TestBroker broker;
     QVERIFY(broker.start());
     BrokerClient client;
-    QVERIFY(client.connect(broker.port()));
-    QVERIFY(client.subscribe(QStringLiteral("test/out/#")));
+    QVERIFY(client.watch(broker.port(), QStringLiteral("test/out/#")));
     // Kept by the broker before the link subscribes.
     QVERIFY(client.publish(QStringLiteral("test/in/kept"), "old", true));
 
@@ -102,8 +101,7 @@ void TestMosquittoLink::publishesAndReceivesWithTheRetainedFlag()
 
     // Only the retained one is kept for a later subscriber.
     BrokerClient later(QStringLiteral("velumat-later"));
-    QVERIFY(later.connect(broker.port()));
-    QVERIFY(later.subscribe(QStringLiteral("test/out/#")));
+    QVERIFY(later.watch(broker.port(), QStringLiteral("test/out/#")));
     QTRY_COMPARE_WITH_TIMEOUT(later.messages(),
                               QStringList{QStringLiteral("test/out/state ON retained")}, limitMs);
 }
@@ -113,8 +111,7 @@ void TestMosquittoLink::orderlyDisconnectSendsWhatCameBeforeAndNoWill()
     TestBroker broker;
     QVERIFY(broker.start());
     BrokerClient client;
-    QVERIFY(client.connect(broker.port()));
-    QVERIFY(client.subscribe(QStringLiteral("test/#")));
+    QVERIFY(client.watch(broker.port(), QStringLiteral("test/#")));
 
     MosquittoLink link;
     QVERIFY(connectLink(link, optionsFor(broker.port())));
@@ -143,8 +140,7 @@ void TestMosquittoLink::killedLinkLeavesItsWill()
     TestBroker broker;
     QVERIFY(broker.start());
     BrokerClient client;
-    QVERIFY(client.connect(broker.port()));
-    QVERIFY(client.subscribe(QStringLiteral("test/link/status")));
+    QVERIFY(client.watch(broker.port(), QStringLiteral("test/link/status")));
 
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
@@ -170,8 +166,7 @@ void TestMosquittoLink::killedLinkLeavesItsWill()
                               limitMs);
     // Retained for whoever looks later.
     BrokerClient later(QStringLiteral("velumat-later"));
-    QVERIFY(later.connect(broker.port()));
-    QVERIFY(later.subscribe(QStringLiteral("test/link/status")));
+    QVERIFY(later.watch(broker.port(), QStringLiteral("test/link/status")));
     QTRY_COMPARE_WITH_TIMEOUT(
         later.messages(), QStringList{QStringLiteral("test/link/status gone retained")}, limitMs);
 }
@@ -207,8 +202,7 @@ void TestMosquittoLink::brokerStopIsALostConnectionAndANewAttemptWorks()
 
     QVERIFY(connectLink(link, optionsFor(broker.port())));
     BrokerClient client;
-    QVERIFY(client.connect(broker.port()));
-    QVERIFY(client.subscribe(QStringLiteral("test/#")));
+    QVERIFY(client.watch(broker.port(), QStringLiteral("test/#")));
     link.publish(QStringLiteral("test/link/status"), "online", true);
     QTRY_COMPARE_WITH_TIMEOUT(client.messages(),
                               QStringList{QStringLiteral("test/link/status online")}, limitMs);
@@ -235,8 +229,7 @@ void TestMosquittoLink::newAttemptSilencesTheOneBefore()
     link.connectToBroker(noCa);
     QVERIFY(connectLink(link, optionsFor(broker.port())));
     BrokerClient client;
-    QVERIFY(client.connect(broker.port()));
-    QVERIFY(client.subscribe(QStringLiteral("test/#")));
+    QVERIFY(client.watch(broker.port(), QStringLiteral("test/#")));
     link.publish(QStringLiteral("test/link/status"), "online", true);
     QTRY_COMPARE_WITH_TIMEOUT(client.messages().size(), 1, limitMs);
     QCOMPARE(lost.size(), 0);

@@ -27,6 +27,8 @@ public:
     bool connect(int port, const QString& user = {}, const QString& password = {},
                  const QString& caFile = {});
     bool subscribe(const QString& filter);
+    // Connects anonymously to the broker at port and subscribes to filter.
+    bool watch(int port, const QString& filter) { return connect(port) && subscribe(filter); }
     // QoS 1: returns once the broker has the message.
     bool publish(const QString& topic, const QByteArray& payload, bool retain = false);
     bool isConnected() const { return m_connected; }
