@@ -18,6 +18,7 @@ private slots:
     void secondHolderIsRefusedAndToldTheFirst_data();
     void secondHolderIsRefusedAndToldTheFirst();
     void releasedByReleaseAndByDestruction();
+    void holderToldWithoutTaking();
     void staleLockIsTakenOver();
     void moveTakesTheNewPortBeforeLeavingTheOld();
     void readableByOthersWhateverTheUmask();
@@ -123,6 +124,24 @@ void TestPortLock::releasedByReleaseAndByDestruction()
     QCOMPARE(other.take(port), PortLock::Outcome::Taken);
 }
 
+void TestPortLock::holderToldWithoutTaking()
+{
+    Folders folders;
+    const QString port = QStringLiteral("/dev/parport0");
+    PortLock one(folders.machine, folders.user);
+    const PortLock lister(folders.machine, folders.user);
+    QCOMPARE(lister.holderOf(port), std::nullopt);
+    QCOMPARE(one.take(port), PortLock::Outcome::Taken);
+    const std::optional<PortLock::Holder> holder = lister.holderOf(port);
+    QVERIFY(holder);
+    QCOMPARE(holder->pid, QCoreApplication::applicationPid());
+    QVERIFY(holder->running);
+    // Looking took nothing.
+    QCOMPARE(lister.resource(), QString());
+    one.release();
+    QCOMPARE(lister.holderOf(port), std::nullopt);
+}
+
 void TestPortLock::staleLockIsTakenOver()
 {
     // A lock file as a program left it when it was killed: taken while it ran, its process
@@ -152,6 +171,10 @@ void TestPortLock::staleLockIsTakenOver()
     }
 
     PortLock next(folders.machine, folders.user);
+    const std::optional<PortLock::Holder> left = next.holderOf(port);
+    QVERIFY(left);
+    QCOMPARE(left->pid, dead);
+    QVERIFY(!left->running);
     QCOMPARE(next.take(port), PortLock::Outcome::Taken);
     QCOMPARE(next.resource(), port);
     // Now held by this process.

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QUrl>
@@ -14,10 +15,30 @@ namespace {
 // Well below the 255 bytes a file name may have on Linux.
 constexpr qsizetype longestReadableName = 200;
 
-bool processExists(qint64 pid)
+// Whether the process that wrote a lock file still runs: its pid exists and, where its
+// program can be seen, is still the same program (a pid is used again after a while).
+bool running(qint64 pid, const QString& program)
 {
     // A process of another user exists too, though it may not be signalled.
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
+        return false;
+    QString now =
+        QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().section(u'/', -1);
+    // A program file replaced while it runs (an update) is still the same program.
+    if (now.endsWith(QLatin1String(" (deleted)")))
+        now.chop(10);
+    return now.isEmpty() || program.isEmpty() || now == program;
+}
+
+// What a lock file tells of its holder.
+PortLock::Holder holderIn(const QLockFile& lock)
+{
+    PortLock::Holder holder;
+    QString host;
+    if (!lock.getLockInfo(&holder.pid, &host, &holder.program))
+        return {};
+    holder.running = running(holder.pid, holder.program);
+    return holder;
 }
 
 } // namespace
@@ -69,10 +90,7 @@ PortLock::Outcome PortLock::take(const QString& resource)
     if (!lock->tryLock(0)) {
         if (lock->error() != QLockFile::LockFailedError)
             return Outcome::Unavailable;
-        QString host;
-        if (!lock->getLockInfo(&m_holder.pid, &host, &m_holder.program))
-            m_holder = {};
-        m_holder.running = m_holder.pid == 0 || processExists(m_holder.pid);
+        m_holder = holderIn(*lock);
         return Outcome::Held;
     }
     // Readable by all, whatever the umask: another user's program must be able to name the
@@ -82,6 +100,14 @@ PortLock::Outcome PortLock::take(const QString& resource)
     m_lock = std::move(lock);
     m_resource = resource;
     return Outcome::Taken;
+}
+
+std::optional<PortLock::Holder> PortLock::holderOf(const QString& resource) const
+{
+    const QString fileName = fileNameFor(resource);
+    if (!QFileInfo::exists(fileName))
+        return std::nullopt;
+    return holderIn(QLockFile(fileName));
 }
 
 void PortLock::release()

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QLockFile;
 
@@ -29,8 +30,8 @@ public:
     struct Holder {
         qint64 pid = 0;  // 0 when the file could not be read
         QString program; // the holder's program name, when known
-        // False for a lock file of a process that no longer exists but could not be removed
-        // (it belongs to another user).
+        // False for a lock file of a process that no longer exists (or whose pid another
+        // program has now) but could not be removed (it belongs to another user).
         bool running = true;
     };
 
@@ -58,6 +59,9 @@ public:
     QString fileNameFor(const QString& resource) const;
     // After take() gave Held: who holds the lock.
     const Holder& holder() const { return m_holder; }
+    // Who holds the lock of resource now, without taking it (for a list of the ports);
+    // nothing when no lock file is there. The holder may be this object.
+    std::optional<Holder> holderOf(const QString& resource) const;
 
 private:
     QString folder() const;
