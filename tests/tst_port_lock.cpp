@@ -19,6 +19,7 @@ private slots:
     void secondHolderIsRefusedAndToldTheFirst();
     void releasedByReleaseAndByDestruction();
     void holderToldWithoutTaking();
+    void staleLockIsTakenOver_data();
     void staleLockIsTakenOver();
     void moveTakesTheNewPortBeforeLeavingTheOld();
     void readableByOthersWhateverTheUmask();
@@ -142,10 +143,29 @@ void TestPortLock::holderToldWithoutTaking()
     QCOMPARE(lister.holderOf(port), std::nullopt);
 }
 
+void TestPortLock::staleLockIsTakenOver_data()
+{
+    QTest::addColumn<bool>("pidReused");
+    QTest::newRow("its process gone") << false;
+    QTest::newRow("its pid now another program's") << true;
+}
+
 void TestPortLock::staleLockIsTakenOver()
 {
     // A lock file as a program left it when it was killed: taken while it ran, its process
-    // gone.
+    // gone, or its pid given to another program since.
+    QFETCH(bool, pidReused);
+    QProcess other;
+    qint64 stalePid = 0;
+    if (pidReused) {
+        // Runs until its input closes.
+        other.start(QStringLiteral("cat"), QStringList());
+        QVERIFY(other.waitForStarted());
+        stalePid = other.processId();
+    } else {
+        stalePid = deadPid();
+    }
+    QVERIFY(stalePid > 0);
     Folders folders;
     const QString port = QStringLiteral("/dev/port@888");
     PortLock one(folders.machine, folders.user);
@@ -158,12 +178,10 @@ void TestPortLock::staleLockIsTakenOver()
         content = file.readAll();
     }
     one.release();
-    const qint64 dead = deadPid();
-    QVERIFY(dead > 0);
     const qsizetype lineEnd = content.indexOf('\n');
     QVERIFY(lineEnd > 0);
     QCOMPARE(content.left(lineEnd).toLongLong(), QCoreApplication::applicationPid());
-    content.replace(0, lineEnd, QByteArray::number(dead));
+    content.replace(0, lineEnd, QByteArray::number(stalePid));
     {
         QFile file(fileName);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -173,7 +191,7 @@ void TestPortLock::staleLockIsTakenOver()
     PortLock next(folders.machine, folders.user);
     const std::optional<PortLock::Holder> left = next.holderOf(port);
     QVERIFY(left);
-    QCOMPARE(left->pid, dead);
+    QCOMPARE(left->pid, stalePid);
     QVERIFY(!left->running);
     QCOMPARE(next.take(port), PortLock::Outcome::Taken);
     QCOMPARE(next.resource(), port);
@@ -181,6 +199,8 @@ void TestPortLock::staleLockIsTakenOver()
     PortLock third(folders.machine, folders.user);
     QCOMPARE(third.take(port), PortLock::Outcome::Held);
     QCOMPARE(third.holder().pid, QCoreApplication::applicationPid());
+    other.closeWriteChannel();
+    other.waitForFinished();
 }
 
 void TestPortLock::moveTakesTheNewPortBeforeLeavingTheOld()
