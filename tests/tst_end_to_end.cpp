@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 // Starts the built program offscreen on a simulated port and checks what the port got. This
 // is the one test that runs a real process on real time: it waits for what the program
@@ -12,6 +14,8 @@ class TestEndToEnd : public QObject {
 private slots:
     void clearsThePortAtStartAndKeepsRefreshingIt();
     void remembersThePortAddressForTheNextRun();
+    void endsInOrderOnASignal_data();
+    void endsInOrderOnASignal();
     void answersOnTheTerminalWithoutADisplay_data();
     void answersOnTheTerminalWithoutADisplay();
 };
@@ -55,6 +59,11 @@ void startProgram(QProcess& program, const QString& folder, const QString& portF
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(folder);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The signals that end the program as a desktop starts it, whatever this test inherited.
+    program.setChildProcessModifier([] {
+        for (const int number : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(number, SIG_DFL);
+    });
     program.start(QStringLiteral(VELUMAT_BINARY), arguments);
     QVERIFY(program.waitForStarted());
 }
@@ -128,6 +137,54 @@ void TestEndToEnd::remembersThePortAddressForTheNextRun()
     // Neither run touched the design address.
     QCOMPARE(byteAt(portFile, portOffset), 0xAA);
     stopProgram(second);
+}
+
+void TestEndToEnd::endsInOrderOnASignal_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM (shutdown)") << int(SIGTERM);
+    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT);
+    QTest::newRow("SIGHUP (logout)") << int(SIGHUP);
+}
+
+// Output 1 switched on by automatic control with an hour's run time, the port 3BC given on
+// the command line and not yet remembered: the signal ends the program with status 0, the
+// port keeps its byte and the settings file holds the port.
+void TestEndToEnd::endsInOrderOnASignal()
+{
+    QFETCH(int, signalNumber);
+    QTemporaryDir dir;
+    const QString portFile = dir.filePath(QStringLiteral("port.bin"));
+    const QString settingsFile = dir.filePath(QStringLiteral("config/velumat/velumat.conf"));
+    makePortFile(portFile);
+    QVERIFY(QDir().mkpath(QFileInfo(settingsFile).absolutePath()));
+    const QByteArray before = "[Auto]\nCheckBox1=true\nEdit1=3600000\n";
+    {
+        QFile file(settingsFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(before), before.size());
+    }
+
+    QProcess program;
+    startProgram(
+        program, dir.path(), portFile,
+        {QStringLiteral("--port"), QStringLiteral("3BC"), QStringLiteral("--auto-control")});
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, 0x3BC), 1, 30000);
+    {
+        QFile file(settingsFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
+    QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(byteAt(portFile, 0x3BC), 1);
+    QCOMPARE(byteAt(portFile, portOffset), 0xAA);
+    const QSettings remembered(settingsFile, QSettings::IniFormat);
+    QCOMPARE(remembered.value("Port1/PortAddress").toString(), QStringLiteral("$3BC"));
+    QCOMPARE(remembered.value("Auto/CheckBox1").toString(), QStringLiteral("true"));
 }
 
 void TestEndToEnd::answersOnTheTerminalWithoutADisplay_data()

@@ -16,6 +16,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 // What the user set survives the end of the program and a power cut: written when a settings
 // window closes, a schedule is opened and the program ends, restored at the next start.
@@ -34,6 +37,8 @@ private slots:
     void damagedFileGivesDesignDefaults_data();
     void damagedFileGivesDesignDefaults();
     void unwritableFolderIsToldOnce();
+    void fileIsReplacedNotRewritten();
+    void writeThatCannotBeCompletedLeavesTheOldFile();
     void defaultsIgnoreWhatIsRemembered();
     void everyDayRowsTakeTodaysDate();
     void modeSwitchesStartClear();
@@ -466,6 +471,69 @@ void TestRememberedSettings::unwritableFolderIsToldOnce()
     QCOMPARE(f.log.filtered(QStringLiteral("error")), QStringList());
     closeMainWindow(f);
     QCOMPARE(told.size(), 1);
+}
+
+void TestRememberedSettings::fileIsReplacedNotRewritten()
+{
+    // What the old file held is read through a handle opened before the write: a file
+    // replaced in one step leaves that content whole at every moment of the write, a file
+    // truncated and written again in place does not.
+    Store s;
+    QVERIFY(s.store.save({{QStringLiteral("Port1/Edit1"), QStringLiteral("378")}}));
+    QFile old(s.fileName());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray oldContent = old.readAll();
+    QVERIFY(oldContent.contains("378"));
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(s.fileName()).constData(), &before), 0);
+
+    QVERIFY(s.store.save({{QStringLiteral("Port1/Edit1"), QStringLiteral("3BC")},
+                          {QStringLiteral("Aktualisierung/Edit1"), QStringLiteral("20")}}));
+    QVERIFY(old.seek(0));
+    QCOMPARE(old.readAll(), oldContent);
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(s.fileName()).constData(), &after), 0);
+    QVERIFY(after.st_ino != before.st_ino);
+    QCOMPARE(s.store.load().value(QStringLiteral("Port1/Edit1")).toString(), QStringLiteral("3BC"));
+    QVERIFY(s.told.isEmpty());
+}
+
+void TestRememberedSettings::writeThatCannotBeCompletedLeavesTheOldFile()
+{
+    // A disk that fills up in the middle of the write, made by a limit on the size of the
+    // files this process writes: the old file stays as it was, nothing half-written is left
+    // beside it, and the failure is told.
+    Store s;
+    QVERIFY(s.store.save({{QStringLiteral("Port1/Edit1"), QStringLiteral("378")}}));
+    const QByteArray oldContent = [&s] {
+        QFile file(s.fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(!oldContent.isEmpty());
+
+    constexpr rlim_t limit = 4096;
+    const QVariantMap values = {{QStringLiteral("Time1/Edit1"), QString(4 * limit, u'x')},
+                                {QStringLiteral("Port1/Edit1"), QStringLiteral("3BC")}};
+    rlimit before{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limited = before;
+    limited.rlim_cur = limit;
+    // Beyond the limit a write fails with EFBIG instead of ending the process.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool written = s.store.save(values);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!written);
+    QFile file(s.fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), oldContent);
+    QCOMPARE(QFileInfo(s.fileName())
+                 .dir()
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("velumat.conf")});
+    QCOMPARE(s.told.size(), 1);
 }
 
 void TestRememberedSettings::defaultsIgnoreWhatIsRemembered()

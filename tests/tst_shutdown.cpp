@@ -31,6 +31,8 @@ private slots:
     void exitCommands_data();
     void exitCommands();
     void mainWindowCloseBox();
+    void endedWhileTheExitQuestionIsOpen_data();
+    void endedWhileTheExitQuestionIsOpen();
     void clearingFails_data();
     void clearingFails();
 };
@@ -104,6 +106,39 @@ void TestShutdown::mainWindowCloseBox()
     fixture.advance(1000);
     QCOMPARE(fixture.log.lines(), QStringList());
     QCOMPARE(fixture.port.writes().last().time, 10);
+    QCOMPARE(fixture.port.byteAt(888), 129);
+}
+
+void TestShutdown::endedWhileTheExitQuestionIsOpen_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("answer");
+    const QString clear = QStringLiteral("Anschlsselschen1");
+    const QString keep = QStringLiteral("Anschlssebeibehalten1");
+    QTest::newRow("clear, Yes") << clear << int(Answer::Yes);
+    QTest::newRow("clear, close box") << clear << int(Answer::Cancel);
+    QTest::newRow("keep, Yes") << keep << int(Answer::Yes);
+}
+
+// The program is ended from outside (a signal closes the main window) while the question of
+// an exit command is open: the end keeps the outputs, and the answer that comes back when
+// the box goes writes nothing.
+void TestShutdown::endedWhileTheExitQuestionIsOpen()
+{
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    Fixture fixture;
+    outputsOneAndEightOn(fixture);
+    fixture.prompts.answers.enqueue(Answer(answer));
+    fixture.prompts.whileConfirmOpen = [&fixture] {
+        fixture.advance(20);
+        fixture.form1().close();
+    };
+    fixture.form1().findChild<QAction*>(command)->trigger();
+
+    QVERIFY(!fixture.form1().isVisible());
+    QVERIFY(fixture.engine.isShutDown());
+    QCOMPARE(fixture.port.writes().last().time, 30);
     QCOMPARE(fixture.port.byteAt(888), 129);
 }
 

@@ -532,8 +532,11 @@ bool TForm1::confirmExit()
 {
     // "Wollwn" with its typo is kept as users see it.
     const QString question = QStringLiteral("Wollwn Sie fortfahren?");
-    // Only "&Nein" (or Escape) stays; "&Ja" and closing the box both continue.
-    return m_services.prompts.confirm(QStringLiteral("Informationen"), question) != Answer::No;
+    // Only "&Nein" (or Escape) stays; "&Ja" and closing the box both continue. If the window
+    // was closed while the box was open (the program ending on a signal), the answer counts
+    // for nothing: the program ends as that close said, and writes nothing after it.
+    const Answer answer = m_services.prompts.confirm(QStringLiteral("Informationen"), question);
+    return answer != Answer::No && !m_closed;
 }
 
 void TForm1::Anschlssebeibehalten1Click()
@@ -556,6 +559,7 @@ void TForm1::Anschlsselschen1Click()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    m_closed = true;
     m_links.programEnding();
     // Closing the main window ends the program: no tick may run, and so no write may happen,
     // after this.

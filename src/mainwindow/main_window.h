@@ -174,4 +174,5 @@ private:
     OutputStates m_states;
     std::array<OutputRow, 8> m_outputs{};
     bool m_shown = false;
+    bool m_closed = false;
 };

@@ -28,6 +28,9 @@ namespace {
 // watcher on the same second, and every second is seen by exactly one tick.
 constexpr int watcherPhaseMs = 500;
 constexpr int watcherIntervalMs = 1000;
+// The longest step back after which a moment already passed is not switched again: it
+// covers a small correction and the repeated hour at the end of summer time.
+constexpr qint64 longestStepBackSeconds = 2 * 3600;
 
 const QString defaultTime = QStringLiteral("00:00:00");
 const QString defaultDate = QStringLiteral("00.00.00");
@@ -397,11 +400,15 @@ bool TTime1::arrived(SwitchRow::Watch& watch, const QLineEdit* timeEdit, const Q
     const std::optional<qint64> now = m_labels.read(locale, clockText, dateText);
     const std::optional<qint64> moment =
         watch.moment.read(locale, timeEdit->text(), dateEdit->text());
-    const std::optional<qint64> since = watch.seen;
-    // Never back: after the clock steps back nothing matches again until it has passed the
-    // latest reading, so no moment is switched twice.
-    if (now && (!since || *now > *since))
-        watch.seen = now;
+    std::optional<qint64> since = watch.seen;
+    // A clock far behind the latest reading was set right after running ahead: the watcher
+    // starts afresh from the present reading, or it would stay blind until the clock came
+    // round to that wrong moment.
+    if (now && since && *since - *now > longestStepBackSeconds)
+        since = now;
+    // Otherwise never back: after a smaller step back nothing matches again until the clock
+    // has passed the latest reading, so no moment is switched twice.
+    watch.seen = (now && (!since || *now > *since)) ? now : since;
     if (moment && now && since)
         return *since < *moment && *moment <= *now;
     return timeEdit->text() == clockText && dateEdit->text() == dateText;
