@@ -24,8 +24,8 @@ public:
         QString product = QStringLiteral("USBRelay8");
         QByteArray id;
         quint8 states = 0;
-        // Relays that ignore their commands, for read-back faults.
-        quint8 deaf = 0;
+        // Relays that stay off whatever they are told, for read-back faults.
+        quint8 stuckOff = 0;
         bool plugged = true;
         bool openable = true;
         int generation = 0;

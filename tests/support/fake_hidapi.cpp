@@ -123,7 +123,7 @@ int hid_send_feature_report(hid_device* device, const unsigned char* data, size_
     const quint8 all = quint8((1u << relays) - 1u);
     const int relay = length > 2 ? data[2] : 0;
     const quint8 bit = relay >= 1 && relay <= relays ? quint8(1u << (relay - 1)) : 0;
-    const quint8 obeying = ~board->deaf;
+    const quint8 obeying = ~board->stuckOff;
     QString what;
     if (length != 9 || data[0] != 0) {
         what = QStringLiteral("bad report ") + QString::fromLatin1(bytes.toHex(' '));
@@ -132,13 +132,13 @@ int hid_send_feature_report(hid_device* device, const unsigned char* data, size_
         board->states |= bit & obeying;
     } else if (data[1] == 0xFD && bit) {
         what = QStringLiteral("relay %1 off").arg(relay);
-        board->states &= ~(bit & obeying);
+        board->states &= ~bit;
     } else if (data[1] == 0xFE) {
         what = QStringLiteral("all on");
         board->states |= all & obeying;
     } else if (data[1] == 0xFC) {
         what = QStringLiteral("all off");
-        board->states &= ~(all & obeying);
+        board->states &= ~all;
     } else {
         what = QStringLiteral("unknown command ") + QString::fromLatin1(bytes.toHex(' '));
     }

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
 // An LCUS relay board at the far end of a real pseudo-terminal: the program opens path(), a
@@ -65,19 +66,9 @@ public:
         m_relays = relays;
     }
 
-    // Fills the terminal with bytes nobody reads, as a port whose far end has stopped taking
-    // anything; returns how many went in.
-    qint64 jam()
-    {
-        const QByteArray filler(4096, char(0x55));
-        qint64 total = 0;
-        for (;;) {
-            const ssize_t written = ::write(m_slave.get(), filler.constData(), filler.size());
-            if (written <= 0)
-                return total;
-            total += written;
-        }
-    }
+    // Stops the terminal's output, as a port whose far end has said XOFF: nothing written
+    // goes out any more.
+    void jam() { QCOMPARE(::tcflow(m_slave.get(), TCOOFF), 0); }
 
 private:
     static constexpr char marker = char(0x55);
