@@ -21,6 +21,21 @@ void GpioBoard::ChipCloser::operator()(gpiod_chip* chip) const
     gpiod_chip_close(chip);
 }
 
+GpioBoard::Chip GpioBoard::chipAt(const QString& path)
+{
+    Chip chip;
+    const QByteArray name = path.toLocal8Bit();
+    const std::unique_ptr<gpiod_chip, ChipCloser> opened(gpiod_chip_open(name.constData()));
+    if (!opened) {
+        chip.error = errnoText(errno);
+        return chip;
+    }
+    chip.opened = true;
+    chip.label = QString::fromLocal8Bit(gpiod_chip_label(opened.get()));
+    chip.lines = int(gpiod_chip_num_lines(opened.get()));
+    return chip;
+}
+
 GpioBoard::GpioBoard(QString chip, QList<uint> lines, QString devRoot)
     : m_chipName(std::move(chip))
     , m_offsets(std::move(lines))

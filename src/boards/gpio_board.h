@@ -25,6 +25,16 @@ public:
     int relayCount() const override { return int(m_offsets.size()); }
     QString description() const override;
 
+    // What a chip tells about itself without any line being requested.
+    struct Chip {
+        bool opened = false;
+        QString label;
+        int lines = 0;
+        // Why it could not be opened, else empty.
+        QString error;
+    };
+    static Chip chipAt(const QString& path);
+
     // The name the program gives as the lines' user, shown by gpioinfo.
     static constexpr const char* consumer = "velumat";
 
