@@ -7,6 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
     libqt6multimedia6 qt6-qpa-plugins
+    libhidapi-dev libftdi1-dev libgpiod-dev
     dpkg-dev file
     "$@"
 )
