@@ -2,56 +2,8 @@
 
 #include "kernel_parports.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <sys/stat.h>
-
-namespace {
-
-constexpr unsigned readBit = 4;
-constexpr unsigned writeBit = 2;
-constexpr unsigned searchBit = 1;
-
-struct Node {
-    bool exists = false;
-    uint owner = 0;
-    uint group = 0;
-    unsigned mode = 0;
-};
-
-Node statNode(const QString& path)
-{
-    Node node;
-    struct stat st {};
-    const QByteArray name = QFile::encodeName(path);
-    if (::stat(name.constData(), &st) == 0) {
-        node.exists = true;
-        node.owner = st.st_uid;
-        node.group = st.st_gid;
-        node.mode = st.st_mode & 07777;
-    }
-    return node;
-}
-
-// The kernel's owner, group and other classes, without ACLs; root may do anything.
-bool permits(const Node& node, const PortUser& user, unsigned wanted)
-{
-    if (!node.exists)
-        return false;
-    if (user.uid == 0)
-        return true;
-    unsigned granted;
-    if (node.owner == user.uid)
-        granted = (node.mode >> 6) & 7;
-    else if (user.groups.contains(node.group))
-        granted = (node.mode >> 3) & 7;
-    else
-        granted = node.mode & 7;
-    return (granted & wanted) == wanted;
-}
-
-} // namespace
 
 PortDiscovery::PortDiscovery(QString simulatedPath)
     : PortDiscovery(std::move(simulatedPath), Roots{}, PortUser::current())
@@ -61,7 +13,7 @@ PortDiscovery::PortDiscovery(QString simulatedPath)
 PortDiscovery::PortDiscovery(QString simulatedPath, Roots roots, PortUser user)
     : m_simulatedPath(std::move(simulatedPath))
     , m_roots(std::move(roots))
-    , m_user(std::move(user))
+    , m_access(std::move(user))
 {
 }
 
@@ -70,7 +22,7 @@ PortSurvey PortDiscovery::survey() const
     PortSurvey survey;
     survey.simulatedPath = m_simulatedPath;
     survey.devPort = m_roots.dev + QStringLiteral("/port");
-    survey.devPortWritable = permits(statNode(survey.devPort), m_user, writeBit);
+    survey.devPortWritable = m_access.permits(survey.devPort, DeviceAccess::writeBit);
 
     if (!m_simulatedPath.isEmpty())
         survey.ports.append(simulatedPort());
@@ -87,11 +39,11 @@ FoundPort PortDiscovery::simulatedPort() const
     FoundPort port;
     port.name = QStringLiteral("simuliert");
     port.device = m_simulatedPath;
-    const Node file = statNode(m_simulatedPath);
     // A missing file is created at the first write, so its folder must let us in.
-    port.usable = file.exists ? permits(file, m_user, writeBit)
-                              : permits(statNode(QFileInfo(m_simulatedPath).absolutePath()), m_user,
-                                        writeBit | searchBit);
+    port.usable = m_access.exists(m_simulatedPath)
+                      ? m_access.permits(m_simulatedPath, DeviceAccess::writeBit)
+                      : m_access.permits(QFileInfo(m_simulatedPath).absolutePath(),
+                                         DeviceAccess::writeBit | DeviceAccess::searchBit);
     if (port.usable)
         port.remark = QStringLiteral("VELUMAT_PORT_DEVICE: jede Adresse wird in diese Datei "
                                      "geschrieben, kein anderer Port.");
@@ -119,8 +71,8 @@ FoundPort PortDiscovery::parallelPort(const QString& name, quint16 address,
 
     const bool ppdevLoaded = QFileInfo::exists(m_roots.ppdevClass + u'/' + name) ||
                              QFileInfo::exists(m_roots.modules + QStringLiteral("/ppdev"));
-    const Node node = statNode(port.device);
-    if (ppdevLoaded && permits(node, m_user, readBit | writeBit)) {
+    if (ppdevLoaded &&
+        m_access.permits(port.device, DeviceAccess::readBit | DeviceAccess::writeBit)) {
         port.usable = true;
         return port;
     }
@@ -135,31 +87,16 @@ FoundPort PortDiscovery::parallelPort(const QString& name, quint16 address,
     if (!ppdevLoaded)
         port.remark = QStringLiteral("Das Modul ppdev ist nicht geladen; Abhilfe: "
                                      "„sudo modprobe ppdev“ (und /dev/port ist nur für root).");
-    else if (!node.exists)
+    else if (!m_access.exists(port.device))
         port.remark = QStringLiteral("Die Gerätedatei %1 fehlt, obwohl ppdev geladen ist; "
                                      "Abhilfe: „sudo modprobe -r ppdev && sudo modprobe ppdev“.")
                           .arg(port.device);
     else
-        port.remark = permissionReason(port.device);
+        port.remark = m_access.reason(
+            port.device, QStringLiteral("eine udev-Regel mit GROUP=\"lp\", MODE=\"0660\" und "
+                                        "„sudo usermod -aG lp %1“, danach neu anmelden.")
+                             .arg(m_access.userName()));
     return port;
-}
-
-QString PortDiscovery::permissionReason(const QString& path) const
-{
-    const Node node = statNode(path);
-    const QString user = m_user.name.isEmpty() ? QStringLiteral("$USER") : m_user.name;
-    const QString group =
-        m_user.groupName ? m_user.groupName(node.group) : QString::number(node.group);
-    const bool groupMayWrite = ((node.mode >> 3) & (readBit | writeBit)) == (readBit | writeBit);
-    if (groupMayWrite && group != QLatin1String("root"))
-        return QStringLiteral("Keine Schreibberechtigung auf %1, denn Sie sind nicht in der "
-                              "Gruppe %2; Abhilfe: „sudo usermod -aG %2 %3“, danach neu "
-                              "anmelden.")
-            .arg(path, group, user);
-    return QStringLiteral("Keine Schreibberechtigung auf %1 (Rechte %2, Gruppe %3); Abhilfe: "
-                          "eine udev-Regel mit GROUP=\"lp\", MODE=\"0660\" und „sudo usermod "
-                          "-aG lp %4“, danach neu anmelden.")
-        .arg(path, QString::number(node.mode, 8).rightJustified(4, u'0'), group, user);
 }
 
 QString PortDiscovery::noParallelPortReason() const

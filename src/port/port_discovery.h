@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device_access.h"
 #include "port_survey.h"
 #include "port_user.h"
 
@@ -34,9 +35,8 @@ private:
     FoundPort simulatedPort() const;
     FoundPort parallelPort(const QString& name, quint16 address, bool devPortWritable) const;
     QString noParallelPortReason() const;
-    QString permissionReason(const QString& node) const;
 
     QString m_simulatedPath;
     Roots m_roots;
-    PortUser m_user;
+    DeviceAccess m_access;
 };
