@@ -280,7 +280,7 @@ void TestPortDiscovery::verdict()
     verdict.replace(QStringLiteral("<dev>"), kernel.roots().dev);
     if (!sim.isEmpty())
         verdict.replace(QStringLiteral("<sim>"), sim);
-    QCOMPARE(discovery.survey().verdictFor(address), verdict);
+    QCOMPARE(discovery.survey().verdictFor(OutputAddress::fromDialogText(address)), verdict);
 }
 
 void TestPortDiscovery::portsAreListedByNumber()

@@ -1,31 +1,44 @@
 #include "file_port_device.h"
 
 #include "port_refused.h"
+#include "pwrite_byte.h"
 
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
 
-FilePortDevice::FilePortDevice(QString path)
+namespace {
+
+// One file takes every port, so one pause covers them all.
+constexpr quint16 theFile = 0;
+
+} // namespace
+
+FilePortDevice::FilePortDevice(QString path, std::function<qint64()> monotonicMs)
     : m_path(std::move(path))
+    , m_pause(std::move(monotonicMs))
 {
 }
 
 void FilePortDevice::write(quint16 port, quint8 value)
 {
     if (!m_fd.valid()) {
+        if (const PortProblem* last = m_pause.pausing(theFile))
+            throw PortRefused(*last);
         const QByteArray name = QFile::encodeName(m_path);
         m_fd = UniqueFd(::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-        if (!m_fd.valid())
-            throw PortRefused();
+        if (!m_fd.valid()) {
+            const PortProblem problem{m_path, PortProblem::Step::Open, errno};
+            m_pause.failed(theFile, problem);
+            throw PortRefused(problem);
+        }
+        m_pause.opened(theFile);
     }
-    ssize_t written;
-    do {
-        written = ::pwrite(m_fd.get(), &value, 1, off_t(port));
-    } while (written < 0 && errno == EINTR);
-    if (written != 1) {
-        // Reopen at the next write: the file may have been removed or its disk replaced.
+    if (const int error = pwriteByte(m_fd.get(), value, port)) {
+        const PortProblem problem{m_path, PortProblem::Step::Write, error};
+        // Opened afresh later: the file may have been removed or its disk replaced.
         m_fd.reset();
-        throw PortRefused();
+        m_pause.failed(theFile, problem);
+        throw PortRefused(problem);
     }
 }

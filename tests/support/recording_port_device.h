@@ -5,6 +5,7 @@
 #include "port_refused.h"
 
 #include <QList>
+#include <cerrno>
 #include <functional>
 #include <map>
 
@@ -30,7 +31,7 @@ public:
         if (onWrite)
             onWrite(port, value);
         if (refusing)
-            throw PortRefused();
+            throw PortRefused(refusal);
         const qint64 now = m_now();
         m_last = {now, port, value};
         if (keepWrites)
@@ -53,6 +54,8 @@ public:
     void clearWrites() { m_writes.clear(); }
 
     bool refusing = false;
+    // The cause a refusal carries: by default a device that went away.
+    PortProblem refusal{QStringLiteral("/dev/parport0"), PortProblem::Step::Write, EIO};
     // A long run keeps only the bytes the ports hold, not every write.
     bool keepWrites = true;
     std::function<void(quint16, quint8)> onWrite;
