@@ -40,11 +40,6 @@ std::optional<OutputAddress> OutputAddress::fromStoredText(const QString& text)
     return OutputAddress(text);
 }
 
-OutputAddress OutputAddress::ofPort(quint16 number)
-{
-    return fromDialogText(hexText(number));
-}
-
 quint16 OutputAddress::portNumber() const
 {
     return quint16(quint32(StrToInt(m_text)) & 0xFFFFu);

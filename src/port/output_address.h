@@ -21,8 +21,6 @@ public:
     // What the settings file holds. Every version of the program stored the dialog's "$" and
     // text; anything else was written by someone else and is not taken.
     static std::optional<OutputAddress> fromStoredText(const QString& text);
-    // The address of an I/O port found on the machine.
-    static OutputAddress ofPort(quint16 number);
 
     // The text of the port dialog's edit: the stored text without its "$".
     QString dialogText() const { return m_text.mid(1); }

@@ -11,7 +11,7 @@
 
 // A port that records every write. Each change of a port's byte goes into the shared log
 // ("port 888 = 4"); all writes, changed or not, are kept in writes(). It can be told to
-// refuse writes as a system without permission does.
+// refuse writes as a system without permission does, or to take a detour.
 class RecordingPortDevice : public PortDevice {
 public:
     struct Write {
@@ -42,6 +42,8 @@ public:
         m_bytes[port] = value;
     }
 
+    std::optional<PortProblem> detour(quint16) const override { return detouring; }
+
     const QList<Write>& writes() const { return m_writes; }
     // The last write, kept even when keepWrites is off; time -1 before the first.
     const Write& lastWrite() const { return m_last; }
@@ -56,6 +58,8 @@ public:
     bool refusing = false;
     // The cause a refusal carries: by default a device that went away.
     PortProblem refusal{QStringLiteral("/dev/parport0"), PortProblem::Step::Write, EIO};
+    // Every write gets through, but another way than meant, for this reason.
+    std::optional<PortProblem> detouring;
     // A long run keeps only the bytes the ports hold, not every write.
     bool keepWrites = true;
     std::function<void(quint16, quint8)> onWrite;
