@@ -56,34 +56,27 @@ void TestOutputAddress::fromDialogText_data()
     QTest::newRow("zero") << "0"
                           << "$0"
                           << "0";
-    QTest::newRow("empty edit: dollar alone")
-        << ""
-        << "$"
-        << "'$' ist kein gültiger Integerwert";
-    QTest::newRow("a dollar typed: two of them")
-        << "$378"
-        << "$$378"
-        << "'$$378' ist kein gültiger Integerwert";
-    QTest::newRow("blank after the digits")
-        << "378 "
-        << "$378 "
-        << "'$378 ' ist kein gültiger Integerwert";
-    QTest::newRow("blank before the digits")
-        << " 378"
-        << "$ 378"
-        << "'$ 378' ist kein gültiger Integerwert";
-    QTest::newRow("not a hex letter")
-        << "37G"
-        << "$37G"
-        << "'$37G' ist kein gültiger Integerwert";
-    QTest::newRow("0x after the dollar")
-        << "0x378"
-        << "$0x378"
-        << "'$0x378' ist kein gültiger Integerwert";
-    QTest::newRow("beyond 32 bits")
-        << "100000000"
-        << "$100000000"
-        << "'$100000000' ist kein gültiger Integerwert";
+    QTest::newRow("empty edit: dollar alone") << ""
+                                              << "$"
+                                              << "'$' ist kein gültiger Integerwert";
+    QTest::newRow("a dollar typed: two of them") << "$378"
+                                                 << "$$378"
+                                                 << "'$$378' ist kein gültiger Integerwert";
+    QTest::newRow("blank after the digits") << "378 "
+                                            << "$378 "
+                                            << "'$378 ' ist kein gültiger Integerwert";
+    QTest::newRow("blank before the digits") << " 378"
+                                             << "$ 378"
+                                             << "'$ 378' ist kein gültiger Integerwert";
+    QTest::newRow("not a hex letter") << "37G"
+                                      << "$37G"
+                                      << "'$37G' ist kein gültiger Integerwert";
+    QTest::newRow("0x after the dollar") << "0x378"
+                                         << "$0x378"
+                                         << "'$0x378' ist kein gültiger Integerwert";
+    QTest::newRow("beyond 32 bits") << "100000000"
+                                    << "$100000000"
+                                    << "'$100000000' ist kein gültiger Integerwert";
 }
 
 void TestOutputAddress::fromDialogText()
