@@ -22,23 +22,27 @@ FilePortDevice::FilePortDevice(QString path, std::function<qint64()> monotonicMs
 
 void FilePortDevice::write(quint16 port, quint8 value)
 {
-    if (!m_fd.valid()) {
-        if (const PortProblem* last = m_pause.pausing(theFile))
-            throw PortRefused(*last);
-        const QByteArray name = QFile::encodeName(m_path);
-        m_fd = UniqueFd(::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-        if (!m_fd.valid()) {
-            const PortProblem problem{m_path, PortProblem::Step::Open, errno};
-            m_pause.failed(theFile, problem);
-            throw PortRefused(problem);
-        }
-        m_pause.opened(theFile);
-    }
-    if (const int error = pwriteByte(m_fd.get(), value, port)) {
-        const PortProblem problem{m_path, PortProblem::Step::Write, error};
-        // Opened afresh later: the file may have been removed or its disk replaced.
-        m_fd.reset();
-        m_pause.failed(theFile, problem);
-        throw PortRefused(problem);
-    }
+    if (!m_fd.valid())
+        open();
+    if (const int error = pwriteByte(m_fd.get(), value, port))
+        refuse(PortProblem{m_path, PortProblem::Step::Write, error});
+}
+
+void FilePortDevice::open()
+{
+    if (const PortProblem* last = m_pause.pausing(theFile))
+        throw PortRefused(*last);
+    const QByteArray name = QFile::encodeName(m_path);
+    m_fd = UniqueFd(::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (!m_fd.valid())
+        refuse(PortProblem{m_path, PortProblem::Step::Open, errno});
+    m_pause.opened(theFile);
+}
+
+void FilePortDevice::refuse(const PortProblem& problem)
+{
+    // Opened afresh later: the file may have been removed or its disk replaced.
+    m_fd.reset();
+    m_pause.failed(theFile, problem);
+    throw PortRefused(problem);
 }

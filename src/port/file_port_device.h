@@ -18,6 +18,10 @@ public:
     void write(quint16 port, quint8 value) override;
 
 private:
+    // Apart from write(), which runs on every tick, so that it stays small.
+    void open();
+    [[noreturn]] void refuse(const PortProblem& problem);
+
     QString m_path;
     UniqueFd m_fd;
     ReopenPause m_pause;

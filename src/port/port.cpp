@@ -17,16 +17,6 @@ void Port::setAddress(const OutputAddress& address)
     m_settled = false;
 }
 
-void Port::WritePort(quint8 value)
-{
-    write(m_address.portNumber(), value);
-}
-
-void Port::ClearPort()
-{
-    write(m_address.portNumber(), 0);
-}
-
 void Port::write(quint16 portNumber, quint8 value)
 {
     // Every address is an I/O port number today. An address of another kind (a relay board)
@@ -34,16 +24,20 @@ void Port::write(quint16 portNumber, quint8 value)
     try {
         m_device.write(portNumber, value);
     } catch (const PortRefused& refusal) {
-        m_settled = false;
-        m_refusals[portNumber] = refusal.problem();
-        tell(portNumber, refusal.problem());
-        if (m_inOutage)
-            throw PortRefused(refusal.problem(), false);
-        m_inOutage = true;
-        throw;
+        refused(portNumber, refusal.problem());
     }
     if (!m_settled)
         settle(portNumber);
+}
+
+void Port::refused(quint16 portNumber, const PortProblem& problem)
+{
+    m_settled = false;
+    m_refusals[portNumber] = problem;
+    tell(portNumber, problem);
+    const bool startOfOutage = !m_inOutage;
+    m_inOutage = true;
+    throw PortRefused(problem, startOfOutage);
 }
 
 void Port::settle(quint16 portNumber)

@@ -34,8 +34,8 @@ public:
 
     // Convert the address, then write. Throw ConvertError before anything is written, or
     // PortRefused.
-    void WritePort(quint8 value);
-    void ClearPort();
+    void WritePort(quint8 value) { write(m_address.portNumber(), value); }
+    void ClearPort() { write(m_address.portNumber(), 0); }
 
     // Why the last write to this address did not get through, or had to go another way; none
     // when it went as meant, was never tried or the address is no number.
@@ -43,16 +43,19 @@ public:
 
 private:
     void write(quint16 portNumber, quint8 value);
+    // Out of the way of the write that goes well.
+    [[noreturn]] void refused(quint16 portNumber, const PortProblem& problem);
     void settle(quint16 portNumber);
     void tell(quint16 portNumber, const PortProblem& problem);
 
+    // What every write reads comes first.
     PortDevice& m_device;
-    Report m_report;
     OutputAddress m_address = OutputAddress::defaultAddress();
     // False from a refusal, and from a change of address, until a write gets through and its
     // way has been looked at: the one test a write that goes well pays for.
     bool m_settled = false;
     bool m_inOutage = false;
+    Report m_report;
     std::map<quint16, PortProblem> m_refusals;
     // The causes told since the last outage ended.
     QList<PortProblem> m_told;

@@ -69,18 +69,8 @@ SystemPortDevice::Channel SystemPortDevice::open(quint16 port) const
 void SystemPortDevice::write(quint16 port, quint8 value)
 {
     auto it = m_channels.find(port);
-    if (it == m_channels.end()) {
-        if (const PortProblem* last = m_pause.pausing(port))
-            throw PortRefused(*last);
-        try {
-            it = m_channels.emplace(port, open(port)).first;
-        } catch (const PortRefused& refused) {
-            m_pause.failed(port, refused.problem());
-            throw;
-        }
-        m_pause.opened(port);
-    }
-
+    if (it == m_channels.end())
+        it = openChannel(port);
     const Channel& channel = it->second;
     int error;
     if (channel.ppdev) {
@@ -89,12 +79,31 @@ void SystemPortDevice::write(quint16 port, quint8 value)
     } else {
         error = pwriteByte(channel.fd.get(), value, port);
     }
-    if (error != 0) {
-        const PortProblem problem{channel.path, PortProblem::Step::Write, error};
-        m_channels.erase(it);
-        m_pause.failed(port, problem);
-        throw PortRefused(problem);
+    if (error != 0)
+        refuse(it, error);
+}
+
+std::map<quint16, SystemPortDevice::Channel>::iterator SystemPortDevice::openChannel(quint16 port)
+{
+    if (const PortProblem* last = m_pause.pausing(port))
+        throw PortRefused(*last);
+    try {
+        const auto it = m_channels.emplace(port, open(port)).first;
+        m_pause.opened(port);
+        return it;
+    } catch (const PortRefused& refused) {
+        m_pause.failed(port, refused.problem());
+        throw;
     }
+}
+
+void SystemPortDevice::refuse(std::map<quint16, Channel>::iterator channel, int error)
+{
+    const quint16 port = channel->first;
+    const PortProblem problem{channel->second.path, PortProblem::Step::Write, error};
+    m_channels.erase(channel);
+    m_pause.failed(port, problem);
+    throw PortRefused(problem);
 }
 
 std::optional<PortProblem> SystemPortDevice::detour(quint16 port) const

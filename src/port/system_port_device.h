@@ -43,6 +43,9 @@ private:
     };
 
     Channel open(quint16 port) const;
+    // Apart from write(), which runs on every tick, so that it stays small.
+    std::map<quint16, Channel>::iterator openChannel(quint16 port);
+    [[noreturn]] void refuse(std::map<quint16, Channel>::iterator channel, int error);
 
     QString m_parportRoot;
     QString m_devRoot;
