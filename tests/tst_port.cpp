@@ -119,9 +119,8 @@ namespace {
 // What each write of a timeline met: written, refused with the error box, or refused
 // without one; and what the port told.
 struct PortTimeline {
-    PortTimeline(PortDevice& device, std::function<qint64()> now = {})
-        : log(std::move(now))
-        , port(device, [this](quint16 number, const PortProblem& problem) {
+    explicit PortTimeline(PortDevice& device)
+        : port(device, [this](quint16 number, const PortProblem& problem) {
             log.add(QStringLiteral("told %1 %2").arg(number).arg(describe(problem)));
         })
     {
@@ -141,8 +140,9 @@ struct PortTimeline {
                  problem.detour ? QStringLiteral(" detour") : QString());
     }
 
-    void write(quint8 value)
+    void writeAt(qint64 ms, quint8 value)
     {
+        now = ms;
         try {
             port.WritePort(value);
             log.add(QStringLiteral("written %1").arg(value));
@@ -151,7 +151,8 @@ struct PortTimeline {
         }
     }
 
-    EventLog log;
+    qint64 now = 0;
+    EventLog log{[this] { return now; }};
     Port port;
 };
 
@@ -161,37 +162,27 @@ void TestPort::refusalIsShownOncePerOutage()
 {
     EventLog deviceLog;
     RecordingPortDevice device(deviceLog, [] { return 0; });
-    qint64 now = 0;
-    PortTimeline t(device, [&now] { return now; });
+    PortTimeline t(device);
     const PortProblem gone = device.refusal;
     const PortProblem busy{QStringLiteral("/dev/parport0"), PortProblem::Step::Claim, EBUSY};
 
-    t.write(1);
+    t.writeAt(0, 1);
     device.refusing = true;
-    now = 10;
-    t.write(2);
-    now = 20;
-    t.write(3);
+    t.writeAt(10, 2);
+    t.writeAt(20, 3);
     // The cause changes within the outage: told, but no second box.
     device.refusal = busy;
-    now = 30;
-    t.write(4);
-    now = 40;
-    t.write(5);
+    t.writeAt(30, 4);
+    t.writeAt(40, 5);
     device.refusal = gone;
-    now = 50;
-    t.write(6);
+    t.writeAt(50, 6);
     device.refusing = false;
-    now = 60;
-    t.write(7);
-    now = 70;
-    t.write(8);
+    t.writeAt(60, 7);
+    t.writeAt(70, 8);
     // A new outage with a cause told in the last one: a box and the cause again.
     device.refusing = true;
-    now = 80;
-    t.write(9);
-    now = 90;
-    t.write(10);
+    t.writeAt(80, 9);
+    t.writeAt(90, 10);
 
     QCOMPARE(t.log.lines(),
              QStringList({"t=0 written 1", "t=10 told 888 parport0 write EIO", "t=10 box",
@@ -253,15 +244,16 @@ void TestPort::detourIsToldOnceAndAskedOnlyAfterAChange()
 {
     DetouringDevice device;
     PortTimeline t(device);
-    t.write(1);
-    t.write(2);
+    t.writeAt(0, 1);
+    t.writeAt(0, 2);
     t.port.setAddress(OutputAddress::fromDialogText(QStringLiteral("3BC")));
-    t.write(3);
+    t.writeAt(0, 3);
     t.port.setAddress(OutputAddress::defaultAddress());
-    t.write(4);
-    t.write(5);
-    QCOMPARE(t.log.lines(), QStringList({"told 888 parport0 claim EBUSY detour", "written 1",
-                                         "written 2", "written 3", "written 4", "written 5"}));
+    t.writeAt(0, 4);
+    t.writeAt(0, 5);
+    QCOMPARE(t.log.lines(),
+             QStringList({"t=0 told 888 parport0 claim EBUSY detour", "t=0 written 1",
+                          "t=0 written 2", "t=0 written 3", "t=0 written 4", "t=0 written 5"}));
     // Once for each address the port was set to, not once per write.
     QCOMPARE(device.asked, 3);
     QCOMPARE(t.port.problemWith(OutputAddress::defaultAddress())->detour, true);
@@ -529,36 +521,31 @@ void TestPort::deviceThatWentAwayComesBack()
         folder + (fileBacked ? QStringLiteral("/port.bin") : QStringLiteral("/port"));
     QVERIFY(QDir().mkpath(folder));
     breakNode(node);
-    qint64 now = 0;
-    const auto clock = [&now] { return now; };
     std::unique_ptr<PortDevice> device;
+    std::unique_ptr<PortTimeline> t;
+    // The device reads the timeline's clock; the timeline writes to the device.
+    const auto clock = [&t] { return t->now; };
     if (fileBacked)
         device = std::make_unique<FilePortDevice>(node, clock);
     else
         device = std::make_unique<SystemPortDevice>(root.filePath(QStringLiteral("proc")), folder,
                                                     clock);
-    PortTimeline t(*device, clock);
+    t = std::make_unique<PortTimeline>(*device);
 
-    t.write(1);
+    t->writeAt(0, 1);
     // Gone with its folder.
     QVERIFY(QDir(folder).removeRecursively());
-    now = 400;
-    t.write(2);
-    now = 1000;
-    t.write(3);
+    t->writeAt(400, 2);
+    t->writeAt(1000, 3);
     // Back, but within the pause after the last try.
-    now = 1500;
     writeFile(node, QByteArray(0x400, '\0'));
-    now = 1999;
-    t.write(4);
-    now = 2000;
-    t.write(5);
+    t->writeAt(1999, 4);
+    t->writeAt(2000, 5);
     QCOMPARE(byteAt(node, 0x378), 5);
-    now = 2010;
-    t.write(6);
+    t->writeAt(2010, 6);
 
     const QString name = QFileInfo(node).fileName();
-    QCOMPARE(t.log.lines(),
+    QCOMPARE(t->log.lines(),
              QStringList({"t=0 told 888 " + name + " write ENOSPC", "t=0 box", "t=400 quiet",
                           "t=1000 told 888 " + name + " open ENOENT", "t=1000 quiet",
                           "t=1999 quiet", "t=2000 written 5", "t=2010 written 6"}));
