@@ -1,7 +1,5 @@
 #include "output_address.h"
 
-#include "str_to_int.h"
-
 #include <QRegularExpression>
 
 namespace {
@@ -38,11 +36,6 @@ std::optional<OutputAddress> OutputAddress::fromStoredText(const QString& text)
     if (!text.startsWith(hexMarker))
         return std::nullopt;
     return OutputAddress(text);
-}
-
-quint16 OutputAddress::portNumber() const
-{
-    return quint16(quint32(StrToInt(m_text)) & 0xFFFFu);
 }
 
 QString OutputAddress::hexText(quint16 number)

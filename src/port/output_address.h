@@ -1,5 +1,7 @@
 #pragma once
 
+#include "str_to_int.h"
+
 #include <QString>
 #include <optional>
 
@@ -27,8 +29,9 @@ public:
     const QString& storedText() const { return m_text; }
 
     // The I/O port number: the low 16 bits of the text's conversion, higher bits dropped
-    // without notice. Throws ConvertError naming the whole stored text.
-    quint16 portNumber() const;
+    // without notice. Throws ConvertError naming the whole stored text. Inline: every write
+    // converts.
+    quint16 portNumber() const { return quint16(quint32(StrToInt(m_text)) & 0xFFFFu); }
 
     // A port number as the port dialog writes it: hexadecimal, upper case, no "$" ("D010").
     static QString hexText(quint16 number);

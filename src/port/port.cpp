@@ -19,8 +19,6 @@ void Port::setAddress(const OutputAddress& address)
 
 void Port::write(quint16 portNumber, quint8 value)
 {
-    // Every address is an I/O port number today. An address of another kind (a relay board)
-    // would be told apart here, before the conversion, and go to a device of its own.
     try {
         m_device.write(portNumber, value);
     } catch (const PortRefused& refusal) {

@@ -33,7 +33,9 @@ public:
     void setAddress(const OutputAddress& address);
 
     // Convert the address, then write. Throw ConvertError before anything is written, or
-    // PortRefused.
+    // PortRefused. Every address names an I/O port today; an address of another kind (a
+    // relay board) will be told apart here, where it is converted, and go to a device of its
+    // own, so that the windows calling these need not change.
     void WritePort(quint8 value) { write(m_address.portNumber(), value); }
     void ClearPort() { write(m_address.portNumber(), 0); }
 

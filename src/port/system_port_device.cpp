@@ -56,9 +56,10 @@ SystemPortDevice::Channel SystemPortDevice::open(quint16 port) const
     Channel channel;
     channel.path = m_devRoot + QStringLiteral("/port");
     channel.fd = openPath(channel.path, O_WRONLY);
-    if (!channel.fd.valid())
-        throw PortRefused(
-            ppdevProblem.value_or(PortProblem{channel.path, PortProblem::Step::Open, errno}));
+    if (!channel.fd.valid()) {
+        const PortProblem devPortProblem{channel.path, PortProblem::Step::Open, errno};
+        throw PortRefused(ppdevProblem.value_or(devPortProblem));
+    }
     if (ppdevProblem) {
         ppdevProblem->detour = true;
         channel.detour = ppdevProblem;
