@@ -30,6 +30,9 @@ struct Services;
 // settings windows closes, a schedule has been opened and the program ends. Each of those
 // windows gives and takes its own values; the program keeps only the port address in force.
 // Without a store, every run starts from the design defaults and nothing is written.
+//
+// Each distinct cause of a port problem is told on standard error once, in the words of
+// the port list.
 class Program : public MainWindowLinks {
 public:
     // discovery: what the port dialog lists as the machine's ports. Without a settings store
@@ -70,7 +73,7 @@ private:
     QDialog& window(SecondaryWindow which);
     // The windows whose values are remembered: the five settings windows.
     std::array<RemembersSettings*, 5> settingsWindows() const;
-    QString startPortAddress(const Settings& remembered) const;
+    OutputAddress startAddress(const Settings& remembered) const;
     void openScheduleGiven();
 
     Services& m_services;

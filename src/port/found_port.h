@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output_address.h"
+
 #include <QString>
 #include <optional>
 
@@ -32,7 +34,7 @@ struct FoundPort {
     {
         if (isBoard())
             return board;
-        return address ? QString::number(*address, 16).toUpper() : QString();
+        return address ? OutputAddress::hexText(*address) : QString();
     }
 
     bool isBoard() const { return !board.isEmpty(); }

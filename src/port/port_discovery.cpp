@@ -1,6 +1,7 @@
 #include "port_discovery.h"
 
 #include "kernel_parports.h"
+#include "output_address.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -48,10 +49,7 @@ FoundPort PortDiscovery::simulatedPort() const
         port.remark = QStringLiteral("VELUMAT_PORT_DEVICE: jede Adresse wird in diese Datei "
                                      "geschrieben, kein anderer Port.");
     else
-        port.remark = QStringLiteral("Die Datei %1 aus VELUMAT_PORT_DEVICE ist nicht "
-                                     "beschreibbar; Abhilfe: VELUMAT_PORT_DEVICE auf eine "
-                                     "beschreibbare Datei setzen.")
-                          .arg(m_simulatedPath);
+        port.remark = simulatedFileReason();
     return port;
 }
 
@@ -69,8 +67,7 @@ FoundPort PortDiscovery::parallelPort(const QString& name, quint16 address,
         return port;
     }
 
-    const bool ppdevLoaded = QFileInfo::exists(m_roots.ppdevClass + u'/' + name) ||
-                             QFileInfo::exists(m_roots.modules + QStringLiteral("/ppdev"));
+    const bool ppdevLoaded = ppdevLoadedFor(port.device);
     if (ppdevLoaded &&
         m_access.permits(port.device, DeviceAccess::readBit | DeviceAccess::writeBit)) {
         port.usable = true;
@@ -84,19 +81,114 @@ FoundPort PortDiscovery::parallelPort(const QString& name, quint16 address,
                           .arg(m_roots.dev + u'/' + name);
         return port;
     }
-    if (!ppdevLoaded)
-        port.remark = QStringLiteral("Das Modul ppdev ist nicht geladen; Abhilfe: "
-                                     "„sudo modprobe ppdev“ (und /dev/port ist nur für root).");
-    else if (!m_access.exists(port.device))
-        port.remark = QStringLiteral("Die Gerätedatei %1 fehlt, obwohl ppdev geladen ist; "
-                                     "Abhilfe: „sudo modprobe -r ppdev && sudo modprobe ppdev“.")
-                          .arg(port.device);
+    if (!ppdevLoaded || !m_access.exists(port.device))
+        port.remark = missingNodeReason(port.device, ppdevLoaded);
     else
-        port.remark = m_access.reason(
-            port.device, QStringLiteral("eine udev-Regel mit GROUP=\"lp\", MODE=\"0660\" und "
-                                        "„sudo usermod -aG lp %1“, danach neu anmelden.")
-                             .arg(m_access.userName()));
+        port.remark = permissionReason(port.device);
     return port;
+}
+
+bool PortDiscovery::ppdevLoadedFor(const QString& node) const
+{
+    return QFileInfo::exists(m_roots.ppdevClass + u'/' + QFileInfo(node).fileName()) ||
+           QFileInfo::exists(m_roots.modules + QStringLiteral("/ppdev"));
+}
+
+QString PortDiscovery::missingNodeReason(const QString& node, bool ppdevLoaded)
+{
+    if (!ppdevLoaded)
+        return QStringLiteral("Das Modul ppdev ist nicht geladen; Abhilfe: „sudo modprobe ppdev“ "
+                              "(und /dev/port ist nur für root).");
+    return QStringLiteral("Die Gerätedatei %1 fehlt, obwohl ppdev geladen ist; Abhilfe: „sudo "
+                          "modprobe -r ppdev && sudo modprobe ppdev“.")
+        .arg(node);
+}
+
+QString PortDiscovery::simulatedFileReason() const
+{
+    return QStringLiteral("Die Datei %1 aus VELUMAT_PORT_DEVICE ist nicht beschreibbar; Abhilfe: "
+                          "VELUMAT_PORT_DEVICE auf eine beschreibbare Datei setzen.")
+        .arg(m_simulatedPath);
+}
+
+QString PortDiscovery::noPortAtAddress(const QString& devPort)
+{
+    return QStringLiteral("Kein Parallelport hat diese Adresse, und %1 ist nur für root "
+                          "beschreibbar")
+        .arg(devPort);
+}
+
+QString PortDiscovery::explain(const PortProblem& problem) const
+{
+    const QString& path = problem.device;
+    const QString devPort = m_roots.dev + QStringLiteral("/port");
+    const PortProblem::Cause cause = problem.cause();
+    const bool cannotOpen =
+        cause == PortProblem::Cause::Permission || cause == PortProblem::Cause::Missing;
+    if (!m_simulatedPath.isEmpty() && path == m_simulatedPath) {
+        if (cannotOpen)
+            return simulatedFileReason();
+    } else if (path == devPort) {
+        // /dev/port is taken only for an address that no parallel port has.
+        if (cause == PortProblem::Cause::Permission)
+            return noPortAtAddress(devPort) +
+                   QStringLiteral("; Abhilfe: die Adresse eines gefundenen Ports eintragen "
+                                  "(„velumat --list-ports“).");
+        if (cause == PortProblem::Cause::Missing) {
+            if (kernelParports(m_roots.parport).isEmpty())
+                return noParallelPortReason();
+            return QStringLiteral("Kein Parallelport hat diese Adresse, und %1 gibt es nicht; "
+                                  "Abhilfe: die Adresse eines gefundenen Ports eintragen "
+                                  "(„velumat --list-ports“).")
+                .arg(devPort);
+        }
+    } else {
+        switch (cause) {
+        case PortProblem::Cause::Permission:
+            return permissionReason(path);
+        case PortProblem::Cause::Missing:
+            return missingNodeReason(path, ppdevLoadedFor(path));
+        case PortProblem::Cause::Busy:
+            return QStringLiteral("Der Port %1 ist von einem anderen Treiber belegt (etwa lp "
+                                  "für Drucker); Abhilfe: „sudo modprobe -r lp“ oder das "
+                                  "Programm beenden, das den Port belegt.")
+                .arg(path);
+        case PortProblem::Cause::Gone:
+            return QStringLiteral("Das Gerät %1 ist nicht mehr da (Adapter abgezogen oder "
+                                  "Treiber neu geladen); Abhilfe: den Adapter wieder anstecken "
+                                  "bzw. „sudo modprobe parport_pc ppdev“. Velumat versucht es "
+                                  "jede Sekunde wieder.")
+                .arg(path);
+        case PortProblem::Cause::Other:
+            break;
+        }
+    }
+    return QStringLiteral("Schreiben auf %1 scheitert: %2. Velumat versucht es jede Sekunde "
+                          "wieder.")
+        .arg(path, problem.systemText());
+}
+
+QString PortDiscovery::problemSentence(const PortProblem& problem) const
+{
+    if (problem.detour)
+        return QStringLiteral("Geschrieben wird ersatzweise über %1: %2")
+            .arg(m_roots.dev + QStringLiteral("/port"), explain(problem));
+    return QStringLiteral("Der letzte Schreibversuch scheiterte: %1").arg(explain(problem));
+}
+
+QString PortDiscovery::problemLine(quint16 portNumber, const PortProblem& problem) const
+{
+    return QStringLiteral("velumat: Port %1: %2 [%3: %4]")
+        .arg(OutputAddress::hexText(portNumber), problemSentence(problem), problem.device,
+             problem.systemText());
+}
+
+QString PortDiscovery::permissionReason(const QString& path) const
+{
+    return m_access.reason(path, QStringLiteral("eine udev-Regel mit GROUP=\"lp\", MODE=\"0660\" "
+                                                "und „sudo usermod -aG lp %1“, danach neu "
+                                                "anmelden.")
+                                     .arg(m_access.userName()));
 }
 
 QString PortDiscovery::noParallelPortReason() const
