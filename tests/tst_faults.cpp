@@ -121,8 +121,8 @@ void TestFaults::failingDeviceIsClosedAndReopenedAfterAPause()
 }
 
 // An adapter pulled out for a while, twice: one box at the start of each outage, however often
-// the refresh fails meanwhile and whatever the user clicks; standard error names each cause
-// once per outage.
+// the refresh fails meanwhile, and one for a command the user gives in it; standard error
+// names each cause once per outage.
 void TestFaults::outageShowsOneBoxAndTellsEachCauseOnce()
 {
     CaughtStandardError standardError;
@@ -135,7 +135,7 @@ void TestFaults::outageShowsOneBoxAndTellsEachCauseOnce()
     f.port.refusing = true;
     // The user closes the box at once; the refresh goes on failing for seconds.
     f.advance(3000);
-    // "Alle aus" in the outage fails as the refresh does, without a box of its own.
+    // "Alle aus" in the outage fails at its first step, and says so.
     f.form1().Button1->click();
     Fixture::settle();
     QVERIFY(f.form1().CheckBox1->isChecked());
@@ -154,6 +154,7 @@ void TestFaults::outageShowsOneBoxAndTellsEachCauseOnce()
 
     QCOMPARE(f.log.filtered(QStringLiteral("error")),
              QStringList({"t=110 error Velumat: Privilegierte Anweisung.",
+                          "t=3100 error Velumat: Privilegierte Anweisung.",
                           "t=6110 error Velumat: Privilegierte Anweisung."}));
     const QString goneLine =
         QStringLiteral(

@@ -140,11 +140,12 @@ struct PortTimeline {
                  problem.detour ? QStringLiteral(" detour") : QString());
     }
 
-    void writeAt(qint64 ms, quint8 value)
+    // A write of the refresh cycle, or with caller Command one the user asked for.
+    void writeAt(qint64 ms, quint8 value, Port::Caller caller = Port::Caller::Refresh)
     {
         now = ms;
         try {
-            port.WritePort(value);
+            port.WritePort(value, caller);
             log.add(QStringLiteral("written %1").arg(value));
         } catch (const PortRefused& refusal) {
             log.add(refusal.shown() ? QStringLiteral("box") : QStringLiteral("quiet"));
@@ -176,6 +177,8 @@ void TestPort::refusalIsShownOncePerOutage()
     t.writeAt(40, 5);
     device.refusal = gone;
     t.writeAt(50, 6);
+    // A command in the outage is never refused unseen.
+    t.writeAt(55, 0, Port::Caller::Command);
     device.refusing = false;
     t.writeAt(60, 7);
     t.writeAt(70, 8);
@@ -187,7 +190,7 @@ void TestPort::refusalIsShownOncePerOutage()
     QCOMPARE(t.log.lines(),
              QStringList({"t=0 written 1", "t=10 told 888 parport0 write EIO", "t=10 box",
                           "t=20 quiet", "t=30 told 888 parport0 claim EBUSY", "t=30 quiet",
-                          "t=40 quiet", "t=50 quiet", "t=60 written 7", "t=70 written 8",
+                          "t=40 quiet", "t=50 quiet", "t=55 box", "t=60 written 7", "t=70 written 8",
                           "t=80 told 888 parport0 write EIO", "t=80 box", "t=90 quiet"}));
 }
 

@@ -358,7 +358,7 @@ QString TForm1::dateLabelText() const
 
 void TForm1::Timer1Timer()
 {
-    m_port.WritePort(m_states.byte());
+    m_port.WritePort(m_states.byte(), Port::Caller::Refresh);
     // After the write: a new interval takes effect from the next tick, and a text that is no
     // number loses nothing but the interval change.
     applyRefreshInterval();

@@ -17,25 +17,25 @@ void Port::setAddress(const OutputAddress& address)
     m_settled = false;
 }
 
-void Port::write(quint16 portNumber, quint8 value)
+void Port::write(quint16 portNumber, quint8 value, Caller caller)
 {
     try {
         m_device.write(portNumber, value);
     } catch (const PortRefused& refusal) {
-        refused(portNumber, refusal.problem());
+        refused(portNumber, refusal.problem(), caller);
     }
     if (!m_settled)
         settle(portNumber);
 }
 
-void Port::refused(quint16 portNumber, const PortProblem& problem)
+void Port::refused(quint16 portNumber, const PortProblem& problem, Caller caller)
 {
     m_settled = false;
     m_refusals[portNumber] = problem;
     tell(portNumber, problem);
     const bool startOfOutage = !m_inOutage;
     m_inOutage = true;
-    throw PortRefused(problem, startOfOutage);
+    throw PortRefused(problem, startOfOutage || caller == Caller::Command);
 }
 
 void Port::settle(quint16 portNumber)

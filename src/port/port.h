@@ -16,8 +16,10 @@ class PortDevice;
 // written; there is no numeric copy, and the last byte written is nowhere remembered but in
 // the port itself.
 //
-// A refused write is shown once per outage: the first refusal ends its handler with the
-// error box, later ones end theirs without one, until a write gets through again. Each
+// A refused write of the refresh cycle is shown once per outage: the first refusal ends its
+// tick with the error box, later ones end theirs without one, until a write gets through
+// again. A write the user asked for ("Alle an", "Alle aus", "Anschlüsse löschen") always
+// shows its refusal, so a command never fails unseen. Each
 // distinct cause in an outage, and a detour a write has to take, is told to the report once;
 // the last cause per port is kept for "Port Einstellungen".
 class Port {
@@ -36,17 +38,26 @@ public:
     // PortRefused. Every address names an I/O port today; an address of another kind (a
     // relay board) will be told apart here, where it is converted, and go to a device of its
     // own, so that the windows calling these need not change.
-    void WritePort(quint8 value) { write(m_address.portNumber(), value); }
-    void ClearPort() { write(m_address.portNumber(), 0); }
+    enum class Caller {
+        // A command, shown every time it is refused.
+        Command,
+        // The refresh cycle, repeating its write every few milliseconds.
+        Refresh,
+    };
+    void WritePort(quint8 value, Caller caller = Caller::Command)
+    {
+        write(m_address.portNumber(), value, caller);
+    }
+    void ClearPort() { write(m_address.portNumber(), 0, Caller::Command); }
 
     // Why the last write to this address did not get through, or had to go another way; none
     // when it went as meant, was never tried or the address is no number.
     std::optional<PortProblem> problemWith(const OutputAddress& address) const;
 
 private:
-    void write(quint16 portNumber, quint8 value);
+    void write(quint16 portNumber, quint8 value, Caller caller);
     // Out of the way of the write that goes well.
-    [[noreturn]] void refused(quint16 portNumber, const PortProblem& problem);
+    [[noreturn]] void refused(quint16 portNumber, const PortProblem& problem, Caller caller);
     void settle(quint16 portNumber);
     void tell(quint16 portNumber, const PortProblem& problem);
 
