@@ -187,11 +187,12 @@ void TestPort::refusalIsShownOncePerOutage()
     t.writeAt(80, 9);
     t.writeAt(90, 10);
 
-    QCOMPARE(t.log.lines(),
-             QStringList({"t=0 written 1", "t=10 told 888 parport0 write EIO", "t=10 box",
-                          "t=20 quiet", "t=30 told 888 parport0 claim EBUSY", "t=30 quiet",
-                          "t=40 quiet", "t=50 quiet", "t=55 box", "t=60 written 7", "t=70 written 8",
-                          "t=80 told 888 parport0 write EIO", "t=80 box", "t=90 quiet"}));
+    QCOMPARE(
+        t.log.lines(),
+        QStringList({"t=0 written 1", "t=10 told 888 parport0 write EIO", "t=10 box", "t=20 quiet",
+                     "t=30 told 888 parport0 claim EBUSY", "t=30 quiet", "t=40 quiet", "t=50 quiet",
+                     "t=55 box", "t=60 written 7", "t=70 written 8",
+                     "t=80 told 888 parport0 write EIO", "t=80 box", "t=90 quiet"}));
 }
 
 void TestPort::problemIsKeptPerAddressUntilAWriteGetsThrough()
