@@ -44,7 +44,7 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
     for (RemembersSettings* window : settingsWindows())
         window->restoreSettings(remembered);
     if (m_options.port)
-        m_port1->Edit1->setText(m_options.port->dialogText());
+        m_port1->showAddress(*m_options.port);
     // The dialog confirms only a text that converts; the boundary still keeps any error out
     // of Qt.
     QObject::connect(m_aktualisierung.get(), &TAktualisierung::intervalConfirmed, m_form1.get(),

@@ -123,6 +123,11 @@ void TPort1::saveSettings(Settings& settings) const
     settings.remember(SettingsKeys::portEdit(), *Edit1);
 }
 
+void TPort1::showAddress(const OutputAddress& address)
+{
+    Edit1->setText(address.dialogText());
+}
+
 void TPort1::FormActivate()
 {
     Button2Click();

@@ -4,6 +4,7 @@
 #include "port_survey.h"
 #include "remembers_settings.h"
 
+class OutputAddress;
 class Port;
 class PortDiscovery;
 class QLabel;
@@ -39,6 +40,8 @@ public:
     // The edit only: the address in force is the program's.
     void restoreSettings(const Settings& remembered) override;
     void saveSettings(Settings& settings) const override;
+    // Puts an address given from outside (the command line) into the edit, as if typed.
+    void showAddress(const OutputAddress& address);
 
 protected:
     void FormActivate() override;
