@@ -36,6 +36,12 @@ int byteAt(const QString& path, qint64 offset)
     return file.getChar(&c) ? quint8(c) : -1;
 }
 
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void putByte(const QString& path, qint64 offset, quint8 value)
 {
     QFile file(path);
@@ -232,12 +238,7 @@ void TestEndToEnd::secondProgramOnThePortWritesNothingAndEnds()
 
     QCOMPARE(::kill(pid_t(first.processId()), SIGSTOP), 0);
     putByte(portFile, portOffset, 0x5A);
-    QByteArray before;
-    {
-        QFile file(portFile);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        before = file.readAll();
-    }
+    const QByteArray before = contentOf(portFile);
     QProcess second;
     startProgram(second, dir.path(), portFile, {}, QProcess::SeparateChannels);
     const QString told = QStringLiteral("velumat: Port 378 ist ") + heldBy +
@@ -252,11 +253,7 @@ void TestEndToEnd::secondProgramOnThePortWritesNothingAndEnds()
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 3);
     QCOMPARE(byteAt(portFile, portOffset), 0x5A);
-    {
-        QFile file(portFile);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), before);
-    }
+    QCOMPARE(contentOf(portFile), before);
     QCOMPARE(lockFiles(dir.path()).size(), 1);
 
     QCOMPARE(::kill(pid_t(first.processId()), SIGCONT), 0);

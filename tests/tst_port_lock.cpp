@@ -330,6 +330,9 @@ void TestPortLock::namesFollowWhatIsWritten_data()
     QTest::newRow("simulated file in a missing folder") << "<dir>/no/../none/port.bin"
                                                         << "378"
                                                         << "<dir>/none/port.bin@888";
+    QTest::newRow("simulated file that is /dev/port") << "/dev/../dev/port"
+                                                      << "378"
+                                                      << "io@888";
     QTest::newRow("simulated file, no number") << "<dir>/real/port.bin"
                                                << "xyz"
                                                << "";

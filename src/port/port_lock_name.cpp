@@ -27,6 +27,9 @@ QString canonicalFile(const QString& path)
 PortLockName::PortLockName(const QString& simulatedFile)
     : m_simulatedFile(simulatedFile.isEmpty() ? QString() : canonicalFile(simulatedFile))
 {
+    // A byte written into /dev/port at the port's offset is a write to the I/O port itself.
+    if (m_simulatedFile == QLatin1String("/dev/port"))
+        m_simulatedFile.clear();
 }
 
 std::optional<QString> PortLockName::of(const OutputAddress& address) const

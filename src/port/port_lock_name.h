@@ -11,7 +11,8 @@ class OutputAddress;
 // - An I/O port is one name whichever route writes it, the ppdev device or /dev/port:
 //   "io@888" for 0x378.
 // - A port of the simulated file is the file's canonical path and the port number:
-//   "/home/ute/port.bin@888", the same for every path that leads to that file.
+//   "/home/ute/port.bin@888", the same for every path that leads to that file. A simulated
+//   file that is /dev/port writes the I/O ports themselves, and is named as they are.
 // A relay board will name its board here, where its address is told apart.
 class PortLockName {
 public:
@@ -26,7 +27,7 @@ public:
     static QString ofIoPort(quint16 number);
 
     // The simulated file's canonical path (of its folder, while the file does not exist yet);
-    // empty for the machine's own ports.
+    // empty for the machine's own ports, /dev/port included.
     const QString& simulatedFile() const { return m_simulatedFile; }
     // What every name in the simulated file begins with: its path and "@".
     QString simulatedPrefix() const;
