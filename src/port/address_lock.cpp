@@ -71,11 +71,6 @@ PortLock::Outcome AddressLock::take(const OutputAddress& address)
     return outcome;
 }
 
-void AddressLock::release()
-{
-    m_lock.release();
-}
-
 QString AddressLock::refusal() const
 {
     return describe(m_lock.holder(), m_refusedFile);

@@ -11,8 +11,8 @@ class OutputAddress;
 struct PortSurvey;
 
 // The lock that follows the output address in use: taken before the first write to an
-// address, moved with it, released at the end. What is locked is what the address really
-// writes (PortLockName).
+// address, moved with it, released when the object is destroyed. What is locked is what the
+// address really writes (PortLockName).
 //
 // The machine's ports are locked in /run/lock, so that programs of all users exclude each
 // other. The ports of the simulated file are locked beside that file: whoever can use the
@@ -34,7 +34,6 @@ public:
     // address before. An address that writes nothing needs no lock: the one held before is
     // released.
     PortLock::Outcome take(const OutputAddress& address);
-    void release();
 
     // After take() gave Held: who holds the lock, in words that follow "Port 378 ist"
     // ("von Velumat belegt (Prozess 4711, Programm velumat)").
