@@ -2,6 +2,7 @@
 #include "main_window.h"
 #include "port_refused.h"
 #include "system_port_device.h"
+#include "test_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,18 +56,12 @@ void TestFaults::failingDeviceIsClosedAndReopenedAfterAPause()
 
     // The device comes back; within the pause nothing is reopened, after it the write works.
     QVERIFY(QFile::remove(portPath));
-    {
-        QFile file(portPath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(0x400, '\0'));
-    }
+    QVERIFY(makePortFile(portPath, '\0'));
     now = 999;
     QVERIFY_THROWS_EXCEPTION(PortRefused, device.write(0x378, 2));
     now = 1000;
     device.write(0x378, 3);
-    QFile file(portPath);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(int(file.readAll().at(0x378)), 3);
+    QCOMPARE(byteAt(portPath, 0x378), 3);
 }
 
 QTEST_MAIN(TestFaults)

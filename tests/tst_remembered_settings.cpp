@@ -6,6 +6,7 @@
 #include "refresh_interval_dialog.h"
 #include "settings_store.h"
 #include "sound_window.h"
+#include "test_files.h"
 #include "time_window.h"
 
 #include <QCheckBox>
@@ -141,14 +142,6 @@ QString stateOf(QWidget* control)
         return edit->text();
     return qobject_cast<QCheckBox*>(control)->isChecked() ? QStringLiteral("checked")
                                                           : QStringLiteral("clear");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QString portChange(int port, int byte)
@@ -329,7 +322,7 @@ void TestRememberedSettings::writtenWhenAScheduleIsOpened()
     const auto f = runOn(s);
     const QString schedule = s.dir.filePath(QStringLiteral("plan.zct"));
     QByteArray bytes = "07:00:00\r\n";
-    writeBytes(schedule, bytes);
+    QVERIFY(writeFile(schedule, bytes));
     bool writtenWhileOpen = false;
     f->modality.scripts[QStringLiteral("Time1")] = [&](QDialog&) {
         f->prompts.fileNames.enqueue(schedule);
@@ -373,7 +366,7 @@ void TestRememberedSettings::damagedFileGivesDesignDefaults()
     if (folder)
         QVERIFY(QDir().mkpath(s.fileName()));
     else
-        writeBytes(s.fileName(), content);
+        QVERIFY(writeFile(s.fileName(), content));
 
     const auto f = runOn(s);
     f->advance(50);
@@ -413,7 +406,7 @@ void TestRememberedSettings::unwritableFolderIsToldOnce()
     // A folder below a plain file can never be created, not even by root.
     QTemporaryDir dir;
     const QString plainFile = dir.filePath(QStringLiteral("config"));
-    writeBytes(plainFile, "not a folder");
+    QVERIFY(writeFile(plainFile, "not a folder"));
     QStringList told;
     SettingsStore store(plainFile + QStringLiteral("/velumat/velumat.conf"),
                         [&told](const QString& message) { told << message; });

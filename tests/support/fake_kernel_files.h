@@ -2,6 +2,7 @@
 
 #include "port_discovery.h"
 #include "port_user.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,11 +88,7 @@ private:
 
     void write(const QString& relative, const QByteArray& content)
     {
-        const QString file = m_dir.filePath(relative);
-        QDir().mkpath(QFileInfo(file).path());
-        QFile f(file);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(content);
+        writeFile(m_dir.filePath(relative), content);
     }
 
     QTemporaryDir m_dir;
