@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QTest>
 
 // The regional formats of the clock and date labels, and a change of the regional settings
@@ -16,7 +18,46 @@ private slots:
     void formats();
     void systemClockRereadsTheSettingsOnChange();
     void labelsTakeNewSettingsAtTheNextTick();
+    void newTimeLaysOutNothing_data();
+    void newTimeLaysOutNothing();
+    void labelsHoldEveryTimeAndDate_data();
+    void labelsHoldEveryTimeAndDate();
 };
+
+namespace {
+
+// Records which widgets of a window get a layout request, by class and object name: each
+// such widget lays out its children again, and its size hint may carry the request up to the
+// window.
+class LayoutRequests : public QObject {
+public:
+    explicit LayoutRequests(QWidget& window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~LayoutRequests() override { qApp->removeEventFilter(this); }
+
+    QStringList receivers() const { return m_receivers; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget == &m_window || m_window.isAncestorOf(widget))
+                m_receivers << QString::fromLatin1(widget->metaObject()->className()) + u' ' +
+                                   widget->objectName();
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    QStringList m_receivers;
+};
+
+} // namespace
 
 void TestClock::formats_data()
 {
@@ -66,6 +107,84 @@ void TestClock::labelsTakeNewSettingsAtTheNextTick()
     f.advance(500);
     QCOMPARE(f.form1().clockLabelText(), QStringLiteral("1:05:11 PM"));
     QCOMPARE(f.form1().dateLabelText(), QStringLiteral("12/15/26"));
+}
+
+void TestClock::newTimeLaysOutNothing_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QDateTime>("start");
+    const QLocale german(QStringLiteral("de_DE"));
+    const QLocale american(QStringLiteral("en_US"));
+    QTest::newRow("German, seconds") << german << Fixture::defaultStart();
+    QTest::newRow("German, a new year")
+        << german << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 57));
+    // Times and dates that grow or shrink by a digit.
+    QTest::newRow("American, 9 to 10 o'clock")
+        << american << QDateTime(QDate(2026, 12, 15), QTime(9, 59, 57));
+    QTest::newRow("American, 12 to 1 o'clock and a new year")
+        << american << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 57));
+}
+
+void TestClock::newTimeLaysOutNothing()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QDateTime, start);
+    Fixture f(false, start);
+    f.clock.setLocale(locale);
+    f.start();
+    TForm1& form = f.form1();
+    form.show();
+    f.advance(1010);
+    Fixture::settle();
+    const QRect clockPlace = form.Label3->geometry();
+    const QRect datePlace = form.Label4->geometry();
+    const QString firstTime = form.clockLabelText();
+    const QString firstDate = form.dateLabelText();
+
+    const LayoutRequests requests(form);
+    for (int second = 0; second < 4; ++second) {
+        f.advance(1000);
+        Fixture::settle();
+    }
+    QVERIFY(form.clockLabelText() != firstTime);
+    QCOMPARE(form.dateLabelText() != firstDate, start.date() != start.addSecs(5).date());
+    QCOMPARE(requests.receivers(), QStringList());
+    QCOMPARE(form.Label3->geometry(), clockPlace);
+    QCOMPARE(form.Label4->geometry(), datePlace);
+}
+
+void TestClock::labelsHoldEveryTimeAndDate_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    for (const char* name : {"de_DE", "en_US", "fr_FR", "en_GB", "ar_EG"})
+        QTest::newRow(name) << QLocale(QLatin1String(name));
+}
+
+void TestClock::labelsHoldEveryTimeAndDate()
+{
+    QFETCH(QLocale, locale);
+    Fixture f(false);
+    f.clock.setLocale(locale);
+    f.start();
+    f.form1().show();
+    f.advance(1010);
+    Fixture::settle();
+    const QLabel& clock = *f.form1().Label3;
+    const QLabel& date = *f.form1().Label4;
+    const QFontMetrics clockMetrics(clock.font());
+    const QFontMetrics dateMetrics(date.font());
+    for (int hour = 0; hour < 24; ++hour) {
+        for (int minute = 0; minute < 60; minute += 11) {
+            const QString text = longTimeText(locale, QTime(hour, minute, 59 - minute));
+            QVERIFY2(clockMetrics.horizontalAdvance(text) <= clock.contentsRect().width(),
+                     qPrintable(text));
+        }
+    }
+    for (QDate day(2026, 1, 1); day.year() < 2028; day = day.addDays(1)) {
+        const QString text = shortDateText(locale, day);
+        QVERIFY2(dateMetrics.horizontalAdvance(text) <= date.contentsRect().width(),
+                 qPrintable(text));
+    }
 }
 
 QTEST_MAIN(TestClock)

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "credit_bar.h"
 #include "event_boundary.h"
+#include "fit_label_to_texts.h"
 #include "led_button.h"
 #include "main_window_links.h"
 #include "named_controls.h"
@@ -126,6 +127,7 @@ TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links, QString s
     setWindowIcon(QIcon(QStringLiteral(":/icons/velumat-32.png")));
     buildControls();
     buildMenu();
+    fitClockLabels(services.clock.locale());
     resize(windowWidth, windowHeight);
     Time.alignTo(services.clock, clockPhaseMs);
     services.events.run([this] { FormCreate(); });
@@ -332,6 +334,15 @@ void TForm1::buildMenu()
     Info1 = item(Hilfe1, "Info1", QStringLiteral("Info"), &TForm1::Info1Click);
 }
 
+void TForm1::fitClockLabels(const QLocale& locale)
+{
+    // The clock label changes every second: at a fixed size that repaints the label alone,
+    // where a label sized to its text would lay out the whole window again.
+    m_clockLabelsLocale = locale;
+    fitLabelToTexts(*Label3, longTimeShapes(locale), locale);
+    fitLabelToTexts(*Label4, shortDateShapes(locale), locale);
+}
+
 void TForm1::FormCreate()
 {
     m_port.setPortAddress(m_startPortAddress);
@@ -371,6 +382,8 @@ void TForm1::TimeTimer()
     // clock step.
     const QLocale locale = m_services.clock.locale();
     const QDateTime now = m_services.clock.now();
+    if (locale != m_clockLabelsLocale)
+        fitClockLabels(locale);
     Label3->setText(longTimeText(locale, now.time()));
     const QString date = shortDateText(locale, now.date());
     if (date != Label4->text()) {
@@ -546,6 +559,15 @@ void TForm1::closeEvent(QCloseEvent* event)
     // after this.
     m_services.timers.shutdown();
     event->accept();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The labels' fonts follow the window's, and the style draws their frames and margins.
+    if (m_clockLabelsLocale &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        fitClockLabels(*m_clockLabelsLocale);
 }
 
 void TForm1::showEvent(QShowEvent* event)

@@ -4,8 +4,10 @@
 #include "outputs_and_clock.h"
 #include "timer.h"
 
+#include <QLocale>
 #include <QMainWindow>
 #include <array>
+#include <optional>
 
 class LedButton;
 class MainWindowLinks;
@@ -128,6 +130,7 @@ public:
     void Info1Click();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -147,6 +150,7 @@ private:
     QToolBar* buildLedBar(QWidget* parent);
     QGroupBox* buildModes(QWidget* parent);
     void buildMenu();
+    void fitClockLabels(const QLocale& locale);
     void toggle(int output);
     quint8 packedOutputs() const;
     void setAllOutputs(bool on);
@@ -158,5 +162,7 @@ private:
     QString m_startPortAddress;
     ImageList ImageList1;
     std::array<OutputRow, 8> m_outputs{};
+    // The regional settings the clock and date labels are sized for, once they are.
+    std::optional<QLocale> m_clockLabelsLocale;
     bool m_shown = false;
 };
