@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
+    qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libglib2.0-dev
     libqt6multimedia6 qt6-qpa-plugins
     dpkg-dev file
     "$@"
