@@ -18,43 +18,46 @@ private slots:
     void formats();
     void systemClockRereadsTheSettingsOnChange();
     void labelsTakeNewSettingsAtTheNextTick();
-    void newTimeLaysOutNothing_data();
-    void newTimeLaysOutNothing();
+    void newTimeRepaintsTheLabelsAlone_data();
+    void newTimeRepaintsTheLabelsAlone();
     void labelsHoldEveryTimeAndDate_data();
     void labelsHoldEveryTimeAndDate();
 };
 
 namespace {
 
-// Records which widgets of a window get a layout request, by class and object name: each
-// such widget lays out its children again, and its size hint may carry the request up to the
-// window.
-class LayoutRequests : public QObject {
+// Records which widgets of a window get events of one type, by class and object name, each
+// once. A layout request lays out that widget's children again, and its size hint may carry
+// the request up to the window; a paint event draws the widget.
+class EventReceivers : public QObject {
 public:
-    explicit LayoutRequests(QWidget& window)
+    EventReceivers(QWidget& window, QEvent::Type type)
         : m_window(window)
+        , m_type(type)
     {
         qApp->installEventFilter(this);
     }
-    ~LayoutRequests() override { qApp->removeEventFilter(this); }
+    ~EventReceivers() override { qApp->removeEventFilter(this); }
 
-    QStringList receivers() const { return m_receivers; }
+    QStringList names() const { return m_names; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::LayoutRequest && watched->isWidgetType()) {
+        if (event->type() == m_type && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
-            if (widget == &m_window || m_window.isAncestorOf(widget))
-                m_receivers << QString::fromLatin1(widget->metaObject()->className()) + u' ' +
-                                   widget->objectName();
+            const QString name = QString::fromLatin1(widget->metaObject()->className()) + u' ' +
+                                 widget->objectName();
+            if ((widget == &m_window || m_window.isAncestorOf(widget)) && !m_names.contains(name))
+                m_names << name;
         }
         return false;
     }
 
 private:
     QWidget& m_window;
-    QStringList m_receivers;
+    QEvent::Type m_type;
+    QStringList m_names;
 };
 
 } // namespace
@@ -109,7 +112,7 @@ void TestClock::labelsTakeNewSettingsAtTheNextTick()
     QCOMPARE(f.form1().dateLabelText(), QStringLiteral("12/15/26"));
 }
 
-void TestClock::newTimeLaysOutNothing_data()
+void TestClock::newTimeRepaintsTheLabelsAlone_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QDateTime>("start");
@@ -125,7 +128,7 @@ void TestClock::newTimeLaysOutNothing_data()
         << american << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 57));
 }
 
-void TestClock::newTimeLaysOutNothing()
+void TestClock::newTimeRepaintsTheLabelsAlone()
 {
     QFETCH(QLocale, locale);
     QFETCH(QDateTime, start);
@@ -134,6 +137,8 @@ void TestClock::newTimeLaysOutNothing()
     f.start();
     TForm1& form = f.form1();
     form.show();
+    // The window appears and is drawn.
+    QApplication::processEvents();
     f.advance(1010);
     Fixture::settle();
     const QRect clockPlace = form.Label3->geometry();
@@ -141,14 +146,18 @@ void TestClock::newTimeLaysOutNothing()
     const QString firstTime = form.clockLabelText();
     const QString firstDate = form.dateLabelText();
 
-    const LayoutRequests requests(form);
+    const EventReceivers layouts(form, QEvent::LayoutRequest);
+    const EventReceivers paints(form, QEvent::Paint);
     for (int second = 0; second < 4; ++second) {
         f.advance(1000);
         Fixture::settle();
     }
     QVERIFY(form.clockLabelText() != firstTime);
-    QCOMPARE(form.dateLabelText() != firstDate, start.date() != start.addSecs(5).date());
-    QCOMPARE(requests.receivers(), QStringList());
+    const bool newDate = start.date() != start.addSecs(5).date();
+    QCOMPARE(form.dateLabelText() != firstDate, newDate);
+    QCOMPARE(layouts.names(), QStringList());
+    QCOMPARE(paints.names(), newDate ? QStringList({"OpaqueLabel Label3", "OpaqueLabel Label4"})
+                                     : QStringList{"OpaqueLabel Label3"});
     QCOMPARE(form.Label3->geometry(), clockPlace);
     QCOMPARE(form.Label4->geometry(), datePlace);
 }

@@ -7,6 +7,7 @@
 #include "led_button.h"
 #include "main_window_links.h"
 #include "named_controls.h"
+#include "opaque_label.h"
 #include "pack_outputs.h"
 #include "port.h"
 #include "prompts.h"
@@ -185,10 +186,11 @@ QGroupBox* TForm1::buildClock(QWidget* parent)
 {
     auto* group = new QGroupBox(QStringLiteral("Zeit, Datum"), parent);
     auto* layout = new QHBoxLayout(group);
-    Label3 = new QLabel(QStringLiteral("00:00:00"), group);
+    // The clock label changes every second: painting its own background it repaints alone.
+    Label3 = new OpaqueLabel(QStringLiteral("00:00:00"), group);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setFont(boldFont(this));
-    Label4 = new QLabel(QStringLiteral("00.00.00"), group);
+    Label4 = new OpaqueLabel(QStringLiteral("00.00.00"), group);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setFont(boldFont(this));
     layout->addWidget(Label3);
