@@ -8,6 +8,8 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libglib2.0-dev
     libqt6multimedia6 qt6-qpa-plugins
+    libmosquitto-dev mosquitto mosquitto-clients openssl
+    libhidapi-dev libftdi1-dev libgpiod-dev
     dpkg-dev file
     "$@"
 )

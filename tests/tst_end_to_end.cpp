@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 // Starts the built program offscreen on a simulated port and checks what the port got. This
 // is the one test that runs a real process on real time: it waits for what the program
@@ -14,6 +16,9 @@ class TestEndToEnd : public QObject {
 private slots:
     void clearsThePortAtStartAndKeepsRefreshingIt();
     void remembersThePortAddressForTheNextRun();
+    void endsInOrderOnASignal_data();
+    void endsInOrderOnASignal();
+    void namesThePortsCauseOnceAndComesBack();
     void answersOnTheTerminalWithoutADisplay_data();
     void answersOnTheTerminalWithoutADisplay();
 };
@@ -24,7 +29,8 @@ constexpr qint64 portOffset = 0x378;
 
 // The program offscreen on a simulated port, its settings in a folder of the test's own.
 void startProgram(QProcess& program, const QString& folder, const QString& portFile,
-                  const QStringList& arguments = {})
+                  const QStringList& arguments = {},
+                  QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -32,7 +38,12 @@ void startProgram(QProcess& program, const QString& folder, const QString& portF
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(folder);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setProcessChannelMode(channels);
+    // The signals that end the program as a desktop starts it, whatever this test inherited.
+    program.setChildProcessModifier([] {
+        for (const int number : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(number, SIG_DFL);
+    });
     program.start(QStringLiteral(VELUMAT_BINARY), arguments);
     QVERIFY(program.waitForStarted());
 }
@@ -102,6 +113,72 @@ void TestEndToEnd::remembersThePortAddressForTheNextRun()
     // Neither run touched the design address.
     QCOMPARE(byteAt(portFile, portOffset), 0xAA);
     stopProgram(second);
+}
+
+void TestEndToEnd::endsInOrderOnASignal_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM (shutdown)") << int(SIGTERM);
+    QTest::newRow("SIGINT (Ctrl+C)") << int(SIGINT);
+    QTest::newRow("SIGHUP (logout)") << int(SIGHUP);
+}
+
+// Output 1 switched on by automatic control with an hour's run time, the port 3BC given on
+// the command line and not yet remembered: the signal ends the program with status 0, the
+// port keeps its byte and the settings file holds the port.
+void TestEndToEnd::endsInOrderOnASignal()
+{
+    QFETCH(int, signalNumber);
+    QTemporaryDir dir;
+    const QString portFile = dir.filePath(QStringLiteral("port.bin"));
+    const QString settingsFile = dir.filePath(QStringLiteral("config/velumat/velumat.conf"));
+    QVERIFY(makePortFile(portFile, char(0xAA)));
+    const QByteArray before = "[Auto]\nCheckBox1=true\nEdit1=3600000\n";
+    QVERIFY(writeFile(settingsFile, before));
+
+    QProcess program;
+    startProgram(
+        program, dir.path(), portFile,
+        {QStringLiteral("--port"), QStringLiteral("3BC"), QStringLiteral("--auto-control")});
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, 0x3BC), 1, 30000);
+    QCOMPARE(readFile(settingsFile), before);
+
+    QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(byteAt(portFile, 0x3BC), 1);
+    QCOMPARE(byteAt(portFile, portOffset), 0xAA);
+    const QSettings remembered(settingsFile, QSettings::IniFormat);
+    QCOMPARE(remembered.value("Port1/PortAddress").toString(), QStringLiteral("$3BC"));
+    QCOMPARE(remembered.value("Auto/CheckBox1").toString(), QStringLiteral("true"));
+}
+
+// The simulated port's folder is missing at the start and appears later, as a disk mounted
+// late would: standard error names the cause once, and the port is written as soon as it can
+// be.
+void TestEndToEnd::namesThePortsCauseOnceAndComesBack()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("later"));
+    const QString portFile = folder + QStringLiteral("/port.bin");
+    QProcess program;
+    startProgram(program, dir.path(), portFile, {}, QProcess::SeparateChannels);
+
+    const QString cause =
+        QStringLiteral("velumat: Port 378: Der letzte Schreibversuch scheiterte: Die Datei %1 "
+                       "aus VELUMAT_PORT_DEVICE ist nicht beschreibbar; Abhilfe: "
+                       "VELUMAT_PORT_DEVICE auf eine beschreibbare Datei setzen.")
+            .arg(portFile);
+    QString errors;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (errors += QString::fromUtf8(program.readAllStandardError())).contains(cause), 30000);
+    QVERIFY(QDir().mkpath(folder));
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, 30000);
+    QCOMPARE(program.state(), QProcess::Running);
+    stopProgram(program);
+    errors += QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(errors.count(QStringLiteral("velumat: Port ")), 1);
 }
 
 void TestEndToEnd::answersOnTheTerminalWithoutADisplay_data()

@@ -17,6 +17,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 // What the user set survives the end of the program and a power cut: written when a settings
 // window closes, a schedule is opened and the program ends, restored at the next start.
@@ -35,9 +38,13 @@ private slots:
     void damagedFileGivesDesignDefaults_data();
     void damagedFileGivesDesignDefaults();
     void unwritableFolderIsToldOnce();
+    void fileIsReplacedNotRewritten();
+    void writeThatCannotBeCompletedLeavesTheOldFile();
     void defaultsIgnoreWhatIsRemembered();
     void everyDayRowsTakeTodaysDate();
     void modeSwitchesStartClear();
+    void restoresAFileOfVersion1_0();
+    void writesAFileOfVersion1_0BackUnchanged();
 };
 
 namespace {
@@ -142,6 +149,35 @@ QString stateOf(QWidget* control)
         return edit->text();
     return qobject_cast<QCheckBox*>(control)->isChecked() ? QStringLiteral("checked")
                                                           : QStringLiteral("clear");
+}
+
+// The settings file of version 1.0 with a value of its own in every remembered edit, check
+// boxes both ticked and clear, and texts that QSettings quotes or escapes. It was written on
+// 15.12.26, the fixture's start day, so its every-day rows hold the day's date already.
+QString fileOfVersion1_0()
+{
+    return QFINDTESTDATA("fixtures/velumat-1.0.conf");
+}
+
+void copyInto(const QString& from, const Store& s)
+{
+    QVERIFY(!from.isEmpty());
+    QVERIFY(QDir().mkpath(QFileInfo(s.fileName()).absolutePath()));
+    QVERIFY(QFile::copy(from, s.fileName()));
+}
+
+// The key lines of an INI file, each with its section ("Auto/Edit7=700"), as written.
+QStringList iniLines(const QString& fileName)
+{
+    QStringList lines;
+    QString section;
+    for (const QString& line : QString::fromUtf8(readFile(fileName)).split(u'\n')) {
+        if (line.startsWith(u'['))
+            section = line.mid(1, line.size() - 2);
+        else if (!line.isEmpty())
+            lines << section + u'/' + line;
+    }
+    return lines;
 }
 
 QString portChange(int port, int byte)
@@ -427,6 +463,69 @@ void TestRememberedSettings::unwritableFolderIsToldOnce()
     QCOMPARE(told.size(), 1);
 }
 
+void TestRememberedSettings::fileIsReplacedNotRewritten()
+{
+    // What the old file held is read through a handle opened before the write: a file
+    // replaced in one step leaves that content whole at every moment of the write, a file
+    // truncated and written again in place does not.
+    Store s;
+    QVERIFY(s.store.save({{QStringLiteral("Port1/Edit1"), QStringLiteral("378")}}));
+    QFile old(s.fileName());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray oldContent = old.readAll();
+    QVERIFY(oldContent.contains("378"));
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(s.fileName()).constData(), &before), 0);
+
+    QVERIFY(s.store.save({{QStringLiteral("Port1/Edit1"), QStringLiteral("3BC")},
+                          {QStringLiteral("Aktualisierung/Edit1"), QStringLiteral("20")}}));
+    QVERIFY(old.seek(0));
+    QCOMPARE(old.readAll(), oldContent);
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(s.fileName()).constData(), &after), 0);
+    QVERIFY(after.st_ino != before.st_ino);
+    QCOMPARE(s.store.load().value(QStringLiteral("Port1/Edit1")).toString(), QStringLiteral("3BC"));
+    QVERIFY(s.told.isEmpty());
+}
+
+void TestRememberedSettings::writeThatCannotBeCompletedLeavesTheOldFile()
+{
+    // A disk that fills up in the middle of the write, made by a limit on the size of the
+    // files this process writes: the old file stays as it was, nothing half-written is left
+    // beside it, and the failure is told.
+    Store s;
+    QVERIFY(s.store.save({{QStringLiteral("Port1/Edit1"), QStringLiteral("378")}}));
+    const QByteArray oldContent = [&s] {
+        QFile file(s.fileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(!oldContent.isEmpty());
+
+    constexpr rlim_t limit = 4096;
+    const QVariantMap values = {{QStringLiteral("Time1/Edit1"), QString(4 * limit, u'x')},
+                                {QStringLiteral("Port1/Edit1"), QStringLiteral("3BC")}};
+    rlimit before{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limited = before;
+    limited.rlim_cur = limit;
+    // Beyond the limit a write fails with EFBIG instead of ending the process.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool written = s.store.save(values);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!written);
+    QFile file(s.fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), oldContent);
+    QCOMPARE(QFileInfo(s.fileName())
+                 .dir()
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("velumat.conf")});
+    QCOMPARE(s.told.size(), 1);
+}
+
 void TestRememberedSettings::defaultsIgnoreWhatIsRemembered()
 {
     Store s;
@@ -509,6 +608,81 @@ void TestRememberedSettings::modeSwitchesStartClear()
     f->advance(5000);
     QCOMPARE(f->log.filtered(QStringLiteral("port ")), QStringList{port(0, 0)});
     QCOMPARE(f->log.filtered(QStringLiteral("cue")), QStringList());
+}
+
+void TestRememberedSettings::restoresAFileOfVersion1_0()
+{
+    Store s;
+    copyInto(fileOfVersion1_0(), s);
+    const QVariantMap old = s.store.load();
+    // The file holds a key for every remembered control, and for nothing else.
+    QStringList keys{QStringLiteral("Port1/PortAddress"), QStringLiteral("Time1/OpenDialog1"),
+                     QStringLiteral("Time1/SaveDialog1")};
+    QList<Control> controls = rememberedControls();
+    for (int n = 9; n <= 16; ++n)
+        controls.append({QStringLiteral("Time1"), QStringLiteral("CheckBox%1").arg(n)});
+    for (const Control& control : controls)
+        keys << control.window + u'/' + control.name;
+    keys.sort();
+    QCOMPARE(old.keys(), keys);
+
+    QMap<QString, QString> designStates;
+    {
+        const auto design = std::make_unique<Fixture>();
+        for (const Control& control : controls)
+            designStates.insert(control.window + u'/' + control.name,
+                                stateOf(controlNamed(*design, control.window, control.name)));
+    }
+    const auto f = runOn(s);
+    for (const Control& control : controls) {
+        const QString key = control.window + u'/' + control.name;
+        QWidget* widget = controlNamed(*f, control.window, control.name);
+        const QString value = old.value(key).toString();
+        if (qobject_cast<QLineEdit*>(widget)) {
+            QCOMPARE(stateOf(widget), value);
+            QVERIFY2(value != designStates.value(key), qPrintable(key));
+        } else {
+            QCOMPARE(stateOf(widget), value == QLatin1String("true") ? QStringLiteral("checked")
+                                                                     : QStringLiteral("clear"));
+        }
+    }
+    // The texts that the file holds quoted or escaped, read back as typed.
+    Program& p = *f->program;
+    QCOMPARE(p.Auto().Edit5->text(), QStringLiteral("1,5"));
+    QCOMPARE(p.Auto().Edit8->text(), QStringLiteral("  250 "));
+    QCOMPARE(p.Auto().Edit17->text(), QStringLiteral("a;b=c"));
+    QCOMPARE(p.Auto().Edit20->text(), QStringLiteral("@Variant(x)"));
+    QCOMPARE(p.Auto().Edit22->text(), QStringLiteral("\"x\""));
+    QCOMPARE(p.Auto().Edit13->text(), QStringLiteral("Größe äöü"));
+    QCOMPARE(p.Time1().Edit32->text(), QStringLiteral("C:\\Pläne\\x"));
+    QCOMPARE(p.Time1().Edit7->text(), QStringLiteral("12:00, mittags"));
+    QCOMPARE(p.Aktualisierung().Edit1->text(), QStringLiteral("25"));
+    QVERIFY(!p.Sound().CheckBox1->isChecked());
+    QVERIFY(!p.Time1().Edit3->isEnabled()); // an every-day row
+    QCOMPARE(p.Time1().OpenDialog1.fileName(), QStringLiteral("/home/anna/Zeitpläne/Woche 1.zct"));
+    QCOMPARE(p.Time1().SaveDialog1.fileName(), QStringLiteral("/home/anna/Zeitpläne/Woche, 2.zct"));
+    // The address in force is the confirmed one; the edit keeps what was typed after it.
+    QCOMPARE(p.port().PortAddress(), QStringLiteral("$3BC"));
+    QCOMPARE(p.Port1().Edit1->text(), QStringLiteral("278"));
+    f->advance(50);
+    QCOMPARE(f->log.filtered(QStringLiteral("port ")), QStringList{at(0, portChange(0x3BC, 0))});
+    QCOMPARE(f->port.lastWrite().port, quint16(0x3BC));
+}
+
+void TestRememberedSettings::writesAFileOfVersion1_0BackUnchanged()
+{
+    Store s;
+    copyInto(fileOfVersion1_0(), s);
+    const QStringList old = iniLines(fileOfVersion1_0());
+    QCOMPARE(old.size(), 86);
+    {
+        const auto f = runOn(s);
+        closeMainWindow(*f);
+    }
+    // Every line comes back as it stood: same keys, values in the same forms.
+    const QStringList written = iniLines(s.fileName());
+    for (const QString& line : old)
+        QVERIFY2(written.contains(line), qPrintable(line));
 }
 
 QTEST_MAIN(TestRememberedSettings)

@@ -31,6 +31,8 @@ private slots:
     void exitCommands_data();
     void exitCommands();
     void mainWindowCloseBox();
+    void endedWhileTheExitQuestionIsOpen_data();
+    void endedWhileTheExitQuestionIsOpen();
     void clearingFails_data();
     void clearingFails();
 };
@@ -86,7 +88,10 @@ void TestShutdown::exitCommands()
     const qint64 lastWrite = closes ? (clears ? 35 : 30) : 1030;
     QCOMPARE(fixture.port.writes().last().time, lastWrite);
     QCOMPARE(fixture.port.byteAt(888), clears ? 0 : 129);
-    QCOMPARE(outputs(form), QStringLiteral("leds 81234568 on x------x"));
+    // The states follow the port's last byte, so whoever watches them sees what was cleared.
+    QCOMPARE(outputs(form), clears ? QStringLiteral("leds 11111111 on --------")
+                                   : QStringLiteral("leds 81234568 on x------x"));
+    QCOMPARE(int(form.outputStates().byte()), clears ? 0 : 129);
 }
 
 // The main window's own close box ends the program without question, cue or write.
@@ -101,6 +106,39 @@ void TestShutdown::mainWindowCloseBox()
     fixture.advance(1000);
     QCOMPARE(fixture.log.lines(), QStringList());
     QCOMPARE(fixture.port.writes().last().time, 10);
+    QCOMPARE(fixture.port.byteAt(888), 129);
+}
+
+void TestShutdown::endedWhileTheExitQuestionIsOpen_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("answer");
+    const QString clear = QStringLiteral("Anschlsselschen1");
+    const QString keep = QStringLiteral("Anschlssebeibehalten1");
+    QTest::newRow("clear, Yes") << clear << int(Answer::Yes);
+    QTest::newRow("clear, close box") << clear << int(Answer::Cancel);
+    QTest::newRow("keep, Yes") << keep << int(Answer::Yes);
+}
+
+// The program is ended from outside (a signal closes the main window) while the question of
+// an exit command is open: the end keeps the outputs, and the answer that comes back when
+// the box goes writes nothing.
+void TestShutdown::endedWhileTheExitQuestionIsOpen()
+{
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    Fixture fixture;
+    outputsOneAndEightOn(fixture);
+    fixture.prompts.answers.enqueue(Answer(answer));
+    fixture.prompts.whileConfirmOpen = [&fixture] {
+        fixture.advance(20);
+        fixture.form1().close();
+    };
+    fixture.form1().findChild<QAction*>(command)->trigger();
+
+    QVERIFY(!fixture.form1().isVisible());
+    QVERIFY(fixture.engine.isShutDown());
+    QCOMPARE(fixture.port.writes().last().time, 30);
     QCOMPARE(fixture.port.byteAt(888), 129);
 }
 
@@ -123,7 +161,7 @@ void TestShutdown::clearingFails()
     if (refused)
         fixture.port.refusing = true;
     else
-        fixture.program->port().setPortAddress(QStringLiteral("$"));
+        fixture.program->port().setAddress(OutputAddress::fromDialogText(QString()));
     fixture.prompts.answers.enqueue(Answer::Yes);
     fixture.form1().Anschlsselschen1->trigger();
     Fixture::settle();
@@ -138,7 +176,7 @@ void TestShutdown::clearingFails()
     QVERIFY(!fixture.engine.isShutDown());
 
     fixture.port.refusing = false;
-    fixture.program->port().setPortAddress(QStringLiteral("$378"));
+    fixture.program->port().setAddress(OutputAddress::defaultAddress());
     fixture.advance(20);
     QCOMPARE(fixture.log.lines(), expected);
     QCOMPARE(fixture.port.writes().last().time, 30);

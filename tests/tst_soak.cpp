@@ -224,10 +224,12 @@ private:
             break;
         }
         case 12: {
-            // The wall clock steps: time synchronisation, a resume, by seconds or by hours.
+            // The wall clock steps: time synchronisation, a resume, by seconds or by hours, or
+            // by a day, as a clock that ran ahead after a wrong date and was set right.
             ++m_clockSteps;
-            m_f.clock.step(pick<qint64>({3000, -3000, 1500, -1500, 1'800'000, -1'800'000, 3'600'000,
-                                         -3'600'000, 7'200'000}));
+            m_f.clock.step(
+                pick<qint64>({3000, -3000, 1500, -1500, 1'800'000, -1'800'000, 3'600'000,
+                              -3'600'000, 7'200'000, -10'800'000, 86'400'000, -86'400'000}));
             break;
         }
         case 10:
@@ -309,13 +311,21 @@ private:
 
     void setTimeControl(bool on)
     {
+        // An every-day row's start watcher armed now counts from the present reading.
+        std::array<bool, 2> armed{};
         if (on) {
             for (int output = 4; output <= 6; ++output)
                 scheduleMoment(output);
             // A new schedule: its moments may repeat earlier ones after a step back.
             m_matched.clear();
+            for (int n = 7; n <= 8; ++n)
+                armed[n - 7] = !startWatchers()[n - 1]->enabled();
         }
         form1().CheckBox10->setChecked(on);
+        for (int n = 7; n <= 8; ++n) {
+            if (armed[n - 7] && startWatchers()[n - 1]->enabled() && noteReading())
+                m_watchedSince[n - 7] = {m_reading, *m_readingSeconds};
+        }
     }
 
     void setAutomaticControl(bool on)
@@ -377,8 +387,11 @@ private:
         }
     }
 
-    // The moment the clock and date labels show, as a sortable text, or an empty text.
-    QString labelReading()
+    // Reads the moment the clock and date labels show into m_reading (a sortable text, empty
+    // when unreadable) and m_readingSeconds; returns whether it is readable. A reading more
+    // than two hours behind the latest one starts the watchers afresh: the moments matched
+    // before may match once more.
+    bool noteReading()
     {
         const QString labels = form1().dateLabelText() + u' ' + form1().clockLabelText();
         if (labels != m_labels) {
@@ -386,11 +399,21 @@ private:
             const QLocale locale = m_f.clock.locale();
             const QDate date = dateFromShortText(locale, form1().dateLabelText());
             const QTime time = timeFromLongText(locale, form1().clockLabelText());
-            m_reading = date.isValid() && time.isValid()
-                            ? date.toString(Qt::ISODate) + u' ' + time.toString(Qt::ISODate)
-                            : QString();
+            const bool valid = date.isValid() && time.isValid();
+            m_reading =
+                valid ? date.toString(Qt::ISODate) + u' ' + time.toString(Qt::ISODate) : QString();
+            m_readingSeconds = valid ? std::optional<qint64>(date.toJulianDay() * 86'400 +
+                                                             time.msecsSinceStartOfDay() / 1000)
+                                     : std::nullopt;
         }
-        return m_reading;
+        if (!m_readingSeconds)
+            return false;
+        if (m_latestSeconds && *m_latestSeconds - *m_readingSeconds > longestStepBackSeconds)
+            m_matched.clear();
+        if (!m_latestSeconds || *m_readingSeconds > *m_latestSeconds ||
+            *m_latestSeconds - *m_readingSeconds > longestStepBackSeconds)
+            m_latestSeconds = m_readingSeconds;
+        return true;
     }
 
     // A watcher's tick that changed its output matched its moment. No moment of a schedule
@@ -404,7 +427,21 @@ private:
             if (&timer != &start && &timer != &end)
                 continue;
             const bool isStart = &timer == &start;
-            const QString reading = labelReading();
+            const bool readable = noteReading();
+            const QString reading = m_reading;
+            // An every-day row's start watcher counts from the first tick on which it was seen
+            // running, or from the reading after the clock stepped back by more than two
+            // hours since its latest one: it has started afresh there.
+            if (isStart && n >= 7 && readable) {
+                Watched& watched = m_watchedSince[n - 7];
+                if (watched.since.isEmpty() ||
+                    watched.latest - *m_readingSeconds > longestStepBackSeconds) {
+                    watched = {reading, *m_readingSeconds};
+                    m_startedOn[n - 7].clear();
+                } else {
+                    watched.latest = qMax(watched.latest, *m_readingSeconds);
+                }
+            }
             if (form1().indicator(n)->isChecked() != m_outputs[n - 1]) {
                 const QString moment =
                     QStringLiteral("output %1 %2 %3 %4")
@@ -420,12 +457,9 @@ private:
                     ++m_everyDayStarts;
                 }
             }
-            if (!isStart || n < 7 || reading.isEmpty())
+            if (!isStart || n < 7 || !readable)
                 return;
-            // From the first tick on which the start watcher was seen running.
-            QString& since = m_watchedSince[n - 7];
-            if (since.isEmpty())
-                since = reading;
+            const QString& since = m_watchedSince[n - 7].since;
             const QString due = reading.left(10) + u' ' + everyDayMoments[n - 7].first;
             if (since < due && due <= reading && !m_startedOn[n - 7].contains(reading.left(10)))
                 return fail(QStringLiteral("the every-day row of output %1 did not switch on %2")
@@ -440,7 +474,9 @@ private:
             m_outputs[n - 1] = form1().indicator(n)->isChecked();
         for (int n = 7; n <= 8; ++n)
             if (!startWatchers()[n - 1]->enabled())
-                m_watchedSince[n - 7].clear();
+                m_watchedSince[n - 7] = {};
+        // A watcher armed by this action counts from the present reading.
+        noteReading();
     }
 
     std::array<Timer*, 8> startWatchers()
@@ -477,7 +513,7 @@ private:
         if (address != m_lastAddress) {
             m_lastAddress = address;
             try {
-                m_f.program->port().portNumber();
+                m_f.program->port().address().portNumber();
                 m_addressValid = true;
             } catch (const ConvertError&) {
                 m_addressValid = false;
@@ -564,6 +600,8 @@ private:
     int m_actions = 0;
     qint64 m_refreshTicks = 0;
 
+    // A step back by more than this starts the watchers afresh.
+    static constexpr qint64 longestStepBackSeconds = 2 * 3600;
     // Start and end time of the every-day rows of outputs 7 and 8.
     static constexpr std::array<std::pair<const char*, const char*>, 2> everyDayMoments = {
         {{"06:30:00", "07:15:00"}, {"22:00:00", "05:30:00"}}};
@@ -574,13 +612,20 @@ private:
     std::array<bool, 8> m_outputs{};
     // The moments matched since the schedule was last renewed.
     QSet<QString> m_matched;
-    // Per every-day row: the reading since which its start watcher runs, and the days
-    // (yyyy-MM-dd) on which it switched on.
-    std::array<QString, 2> m_watchedSince;
+    // Per every-day row: the reading since which its start watcher runs and the latest
+    // reading it has seen, and the days (yyyy-MM-dd) on which it switched on since then.
+    struct Watched {
+        QString since;
+        qint64 latest = 0;
+    };
+    std::array<Watched, 2> m_watchedSince;
     std::array<QSet<QString>, 2> m_startedOn;
-    // The label texts last read, and what they read as.
+    // The label texts last read, and what they read as; the latest reading a watcher may
+    // have seen.
     QString m_labels;
     QString m_reading;
+    std::optional<qint64> m_readingSeconds;
+    std::optional<qint64> m_latestSeconds;
     int m_everyDayStarts = 0;
     int m_clockSteps = 0;
 };

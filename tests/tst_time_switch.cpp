@@ -525,6 +525,26 @@ void TestTimeSwitch::clockSteps_data()
     QTest::newRow("every day, 2 hours back after the end: not again that day")
         << begin << german << Moment{"13:05:12", today} << Moment{"13:05:14", today} << true
         << qint64(5600) << -2 * hour << 3 * hour << QStringList{cue(3500, on), cue(5500, off)};
+    // Further back than two hours the watchers start afresh from the present reading: a
+    // clock that ran ahead and was set right leaves no moment after it unswitched.
+    QTest::newRow("a day back, after running a day ahead: today's moments switch")
+        << QDateTime(QDate(2026, 12, 16), QTime(13, 5, 9)) << german << Moment{"13:05:13", today}
+        << Moment{"13:05:16", today} << false << qint64(2600) << -24 * hour << qint64(20000)
+        << QStringList{cue(4500, on), cue(7500, off)};
+    QTest::newRow("every day, 3 hours back after the end: switched again as they come")
+        << begin << german << Moment{"13:05:12", today} << Moment{"13:05:14", today} << true
+        << qint64(5600) << -3 * hour << 3 * hour + 10000
+        << QStringList{cue(3500, on), cue(5500, off), cue(3 * hour + 3500, on),
+                       cue(3 * hour + 5500, off)};
+    QTest::newRow("every day, 1 hour back after the end: not again that day")
+        << begin << german << Moment{"13:05:12", today} << Moment{"13:05:14", today} << true
+        << qint64(5600) << -hour << 2 * hour << QStringList{cue(3500, on), cue(5500, off)};
+    // From 4600 the labels show 13:03:39 plus the time: the start's second comes again at
+    // 93010, the end's at 141010.
+    QTest::newRow("90 s back after the start: the end switches, the start not again")
+        << begin << german << Moment{"13:05:12", today} << Moment{"13:06:00", today} << false
+        << qint64(4600) << qint64(-90000) << qint64(150000)
+        << QStringList{cue(3500, on), cue(141500, off)};
     QTest::newRow("two-digit year: 29 February 2000, stepped over")
         << QDateTime(QDate(2000, 2, 28), QTime(23, 59, 50)) << german
         << Moment{"00:00:05", "29.02.00"} << Moment{"00:00:10", "29.02.00"} << false << qint64(2600)

@@ -21,8 +21,10 @@
 
 // What every timer engine promises, written once and run against the virtual engine of the
 // tests and the two engines of the program. The real engines run on the real event loop:
-// every wait is for a condition, and a check of timing is only ever a lower bound (a busy
-// machine makes ticks late, never early), so a loaded machine cannot make a test fail.
+// every wait is for a condition, and a check of timing against the clock is only ever a
+// lower bound (a busy machine makes ticks late, never early). Upper bounds are counted in
+// ticks of another timer on the same loop, which a busy machine can only make fewer, so a
+// loaded machine cannot make a test fail.
 class TestTimerContract : public QObject {
     Q_OBJECT
 private slots:
@@ -48,6 +50,9 @@ public:
     virtual void stall(quint32 ms) = 0;
     // Milliseconds on the engine's clock.
     virtual qint64 now() const = 0;
+    // A timer on the same loop whose ticks come from another engine than the one under test,
+    // so that a fault of that engine does not change them.
+    virtual std::unique_ptr<Timer> witness(quint32 interval, std::function<void()> handler) = 0;
 
     std::unique_ptr<Timer> timer(quint32 interval, std::function<void()> handler,
                                  bool enabled = true)
@@ -73,12 +78,18 @@ public:
     void letPass(quint32 ms) override { m_engine.advance(ms); }
     void stall(quint32 ms) override { m_engine.stall(ms); }
     qint64 now() const override { return m_engine.now(); }
+    // Virtual time has but the one engine.
+    std::unique_ptr<Timer> witness(quint32 interval, std::function<void()> handler) override
+    {
+        return timer(interval, std::move(handler));
+    }
 
 private:
     VirtualTimerEngine m_engine;
 };
 
-template <class Engine> class RealRig : public Rig {
+// Engine is under test; the witnesses tick from WitnessEngine.
+template <class Engine, class WitnessEngine> class RealRig : public Rig {
 public:
     RealRig() { m_clock.start(); }
     ~RealRig() override
@@ -108,7 +119,7 @@ public:
     }
     void letPass(quint32 ms) override
     {
-        // A witness on an engine of its own: once it has ticked a few times after ms, every
+        // A witness on another engine: once it has ticked a few times after ms, every
         // tick of the tested engine due by then has had its turn in the loop as well.
         int seen = 0;
         const qint64 from = now();
@@ -128,11 +139,15 @@ public:
         QCOMPARE(::read(fd.get(), &expirations, sizeof expirations), ssize_t(sizeof expirations));
     }
     qint64 now() const override { return m_clock.elapsed(); }
+    std::unique_ptr<Timer> witness(quint32 interval, std::function<void()> handler) override
+    {
+        return std::make_unique<Timer>(m_witnessEngine, events, std::move(handler), true, interval);
+    }
 
 private:
     QElapsedTimer m_clock;
     Engine m_engine;
-    Engine m_witnessEngine;
+    WitnessEngine m_witnessEngine;
 };
 
 // A clock reading taken at ms precision may lose up to a millisecond at each end.
@@ -262,28 +277,82 @@ void handlerChangingItsOwnInterval(Rig& rig)
     QVERIFY(ticks[4] - ticks[2] >= 60 - clockSlack);
 }
 
-void noReentryDuringAModalLoop(Rig& rig)
+// The timer ticks every 3 ms after a first delay of firstDelayMs. With reaim, every tick
+// starts its ticks afresh before the handler runs, as Timer::fire does for a timer aligned
+// to the clock.
+void noReentryDuringAModalLoop(Rig& rig, quint32 firstDelayMs, bool reaim)
 {
+    constexpr quint32 periodMs = 3;
     int otherTicks = 0;
-    const auto other = rig.timer(3, [&otherTicks] { ++otherTicks; });
+    const auto other = rig.timer(periodMs, [&otherTicks] { ++otherTicks; });
     int ticks = 0;
     int depth = 0;
     int deepest = 0;
     int otherTicksInside = 0;
-    const auto timer = rig.timer(3, [&] {
-        ++ticks;
-        deepest = qMax(deepest, ++depth);
-        if (ticks == 1) {
-            // A modal loop inside the handler, as a message box opened there would run.
-            const int before = otherTicks;
-            QVERIFY(rig.waitUntil([&] { return otherTicks >= before + 20; }));
-            otherTicksInside = otherTicks - before;
-        }
-        --depth;
-    });
+    std::unique_ptr<Timer> timer;
+    timer = rig.timer(
+        periodMs,
+        [&] {
+            ++ticks;
+            deepest = qMax(deepest, ++depth);
+            if (reaim)
+                rig.engine().start(*timer, firstDelayMs, periodMs);
+            if (ticks == 1) {
+                // A modal loop inside the handler, as a message box opened there would run.
+                const int before = otherTicks;
+                QVERIFY(rig.waitUntil([&] { return otherTicks >= before + 20; }));
+                otherTicksInside = otherTicks - before;
+            }
+            --depth;
+        },
+        false);
+    rig.engine().start(*timer, firstDelayMs, periodMs);
     QVERIFY(rig.waitUntil([&] { return ticks >= 3; }));
     QCOMPARE(deepest, 1);
     QVERIFY(otherTicksInside >= 20);
+    rig.engine().stop(*timer);
+}
+
+// Upper bounds on when ticks come, measured in ticks of a short witness timer on the same
+// loop rather than on a clock: a busy loop makes the witness miss periods and merge them
+// into one tick, never tick more often, so only a late tick of the timer under test can make
+// the witness count high. firstDelayMs 0: the timer restarts its period at every tick, so
+// each of its ticks is a first one; else a first delay of that many milliseconds ahead of a
+// period of an hour.
+void ticksComeOnTime(Rig& rig, quint32 firstDelayMs)
+{
+    constexpr quint32 witnessMs = 2;
+    constexpr quint32 intervalMs = 100;
+    int witnessTicks = 0;
+    const auto witness = rig.witness(witnessMs, [&witnessTicks] { ++witnessTicks; });
+    QList<int> counts;
+    int countFrom = 0;
+    std::unique_ptr<Timer> timer;
+    timer = rig.timer(
+        intervalMs,
+        [&] {
+            counts.append(witnessTicks - countFrom);
+            if (firstDelayMs == 0)
+                timer->setInterval(timer->interval() == intervalMs ? intervalMs + 1 : intervalMs);
+            countFrom = witnessTicks;
+        },
+        firstDelayMs == 0);
+    if (firstDelayMs != 0)
+        rig.engine().start(*timer, firstDelayMs, 3'600'000);
+    const qsizetype expected = firstDelayMs == 0 ? 10 : 1;
+    QVERIFY(rig.waitUntil([&] { return counts.size() >= expected; }));
+    // On time, about one witness tick per witness period; a tick one whole interval late
+    // would see twice that many.
+    const int waited = firstDelayMs == 0 ? int(intervalMs + 1) : int(firstDelayMs);
+    const int bound = waited / int(witnessMs) * 3 / 2;
+    QStringList seen;
+    for (const int count : counts)
+        seen << QString::number(count);
+    QVERIFY2(*std::max_element(counts.begin(), counts.end()) <= bound,
+             qPrintable(QStringLiteral("witness ticks before each tick: %1; at most %2 expected")
+                            .arg(seen.join(QStringLiteral(", ")))
+                            .arg(bound)));
+    rig.engine().stop(*timer);
 }
 
 void missedPeriodsGiveOneTick(Rig& rig)
@@ -334,7 +403,14 @@ const Check checks[] = {
     {"the full unsigned 32-bit range", fullUnsignedRange},
     {"the first delay, then the period", firstDelayThenPeriod},
     {"a handler changing its own interval", handlerChangingItsOwnInterval},
-    {"no re-entry while the handler runs a modal loop", noReentryDuringAModalLoop},
+    {"no re-entry while the handler runs a modal loop",
+     [](Rig& rig) { noReentryDuringAModalLoop(rig, 3, false); }},
+    {"no re-entry while the handler runs a modal loop, first delay apart from the period",
+     [](Rig& rig) { noReentryDuringAModalLoop(rig, 1, false); }},
+    {"no re-entry while the handler runs a modal loop, re-aimed at every tick",
+     [](Rig& rig) { noReentryDuringAModalLoop(rig, 2, true); }},
+    {"a restarted period's first tick comes on time", [](Rig& rig) { ticksComeOnTime(rig, 0); }},
+    {"a first delay's tick comes on time", [](Rig& rig) { ticksComeOnTime(rig, 100); }},
     {"missed periods give one tick", missedPeriodsGiveOneTick},
     {"a destroyed timer is removed from its engine", destroyedTimerIsRemoved},
 };
@@ -346,8 +422,14 @@ struct EngineKind {
 
 const EngineKind engineKinds[] = {
     {"virtual", [] { return std::unique_ptr<Rig>(std::make_unique<VirtualRig>()); }},
-    {"Qt", [] { return std::unique_ptr<Rig>(std::make_unique<RealRig<QtTimerEngine>>()); }},
-    {"timerfd", [] { return std::unique_ptr<Rig>(std::make_unique<RealRig<TimerfdEngine>>()); }},
+    {"Qt",
+     [] {
+         return std::unique_ptr<Rig>(std::make_unique<RealRig<QtTimerEngine, TimerfdEngine>>());
+     }},
+    {"timerfd",
+     [] {
+         return std::unique_ptr<Rig>(std::make_unique<RealRig<TimerfdEngine, QtTimerEngine>>());
+     }},
 };
 
 } // namespace

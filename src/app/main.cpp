@@ -1,6 +1,8 @@
 #include "application_setup.h"
 #include "command_line.h"
+#include "end_signals.h"
 #include "file_port_device.h"
+#include "main_window.h"
 #include "port_discovery.h"
 #include "port_listing.h"
 #include "program.h"
@@ -73,6 +75,14 @@ int main(int argc, char* argv[])
     SettingsStore settings(SettingsStore::defaultFileName());
 
     Program program(services.services(), *device, discovery, &settings, options);
+    // Logout, shutdown and Ctrl+C end the program as its close box does: no question, the
+    // outputs kept, the settings written. Leaving every event loop ends a modal window or box
+    // that is open too. Until here they end it at once, as nothing is set yet.
+    const EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::endRequested, &app, [&program] {
+        program.Form1().close();
+        QCoreApplication::exit(0);
+    });
     program.showMainWindow();
     program.startRequestedControls();
     return QApplication::exec();

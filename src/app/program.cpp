@@ -2,70 +2,53 @@
 
 #include "auto_window.h"
 #include "centre_on_screen.h"
-#include "clock.h"
 #include "event_boundary.h"
-#include "gauge.h"
 #include "info_window.h"
 #include "main_window.h"
 #include "modality.h"
 #include "port_dialog.h"
+#include "port_discovery.h"
 #include "refresh_interval_dialog.h"
 #include "services.h"
+#include "settings.h"
+#include "settings_keys.h"
 #include "settings_store.h"
 #include "sound_window.h"
 #include "time_window.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
-
-namespace {
-
-const QString designPortAddress = QStringLiteral("$378");
-const QString portAddressKey = QStringLiteral("Port1/PortAddress");
-const QString openFileKey = QStringLiteral("Time1/OpenDialog1");
-const QString saveFileKey = QStringLiteral("Time1/SaveDialog1");
-
-QLineEdit* edit(const QDialog& window, int number)
-{
-    return window.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(number));
-}
-
-QCheckBox* checkBox(const QDialog& window, int number)
-{
-    return window.findChild<QCheckBox*>(QStringLiteral("CheckBox%1").arg(number));
-}
-
-// Keys are "window/control", e.g. "Auto/Edit7".
-QString keyOf(const QObject& window, const QObject& control)
-{
-    return window.objectName() + u'/' + control.objectName();
-}
-
-} // namespace
+#include <cstdio>
 
 Program::Program(Services& services, PortDevice& device, const PortDiscovery& discovery,
                  SettingsStore* settings, StartOptions options)
     : m_services(services)
     , m_settings(settings)
     , m_options(std::move(options))
-    , m_port(device)
+    , m_port(device, [&discovery](quint16 portNumber, const PortProblem& problem) {
+        std::fprintf(stderr, "%s\n", qPrintable(discovery.problemLine(portNumber, problem)));
+        std::fflush(stderr);
+    })
 {
-    const QVariantMap remembered =
-        m_settings && !m_options.defaults ? m_settings->load() : QVariantMap();
+    const Settings remembered(m_settings && !m_options.defaults ? m_settings->load()
+                                                                : QVariantMap());
 
     // The main window clears the port while it is created, before any other window exists.
-    m_form1 = std::make_unique<TForm1>(services, m_port, *this, startPortAddress(remembered));
-    m_aktualisierung = std::make_unique<TAktualisierung>(
-        services, [this](quint32 intervalMs) { m_form1->Timer1.setInterval(intervalMs); });
+    m_form1 = std::make_unique<TForm1>(services, m_port, *this, startAddress(remembered));
+    m_aktualisierung = std::make_unique<TAktualisierung>(services);
     m_port1 = std::make_unique<TPort1>(services, m_port, discovery);
     m_auto = std::make_unique<TAuto>(services, *m_form1);
     m_time1 = std::make_unique<TTime1>(services, *m_form1);
     m_sound = std::make_unique<TSound>(services);
     m_form7 = std::make_unique<TForm7>(services);
 
-    restore(remembered);
+    for (RemembersSettings* window : settingsWindows())
+        window->restoreSettings(remembered);
     if (m_options.port)
-        m_port1->Edit1->setText(*m_options.port);
+        m_port1->showAddress(*m_options.port);
+    // The dialog confirms only a text that converts; the boundary still keeps any error out
+    // of Qt.
+    QObject::connect(m_aktualisierung.get(), &TAktualisierung::intervalConfirmed, m_form1.get(),
+                     services.events.wrap([this] { m_form1->applyRefreshInterval(); }));
     QObject::connect(m_time1.get(), &TTime1::scheduleOpened, m_time1.get(),
                      [this] { saveSettings(); });
     if (!m_options.scheduleFile.isEmpty())
@@ -74,75 +57,22 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
 
 Program::~Program() = default;
 
-QString Program::startPortAddress(const QVariantMap& remembered) const
+OutputAddress Program::startAddress(const Settings& remembered) const
 {
     // As if typed in "Port Einstellungen" and confirmed.
     if (m_options.port)
-        return u'$' + *m_options.port;
-    // The port dialog's O.K. always gives "$" and the text; anything else was not written
-    // by this program.
-    const std::optional<QString> address = SettingsStore::textOf(remembered.value(portAddressKey));
-    if (address && address->startsWith(u'$'))
-        return *address;
-    return designPortAddress;
+        return *m_options.port;
+    if (const std::optional<QString> text = remembered.text(SettingsKeys::portAddress()))
+        if (const std::optional<OutputAddress> address = OutputAddress::fromStoredText(*text))
+            return *address;
+    return OutputAddress::defaultAddress();
 }
 
-std::vector<Program::RememberedWindow> Program::rememberedWindows() const
+std::array<RemembersSettings*, 5> Program::settingsWindows() const
 {
-    // The mode switches of the main window are not among them: a start never switches an
+    // The mode switches of the main window are not remembered: a start never switches an
     // output by itself.
-    return {{m_aktualisierung.get(), 1, 0},
-            {m_port1.get(), 1, 0},
-            {m_auto.get(), 24, 8},
-            {m_time1.get(), 32, 16},
-            {m_sound.get(), 0, 1}};
-}
-
-QVariantMap Program::rememberedValues() const
-{
-    QVariantMap values;
-    values.insert(portAddressKey, m_port.PortAddress());
-    for (const RememberedWindow& family : rememberedWindows()) {
-        for (int n = 1; n <= family.edits; ++n) {
-            const QLineEdit* field = edit(*family.window, n);
-            values.insert(keyOf(*family.window, *field), field->text());
-        }
-        for (int n = 1; n <= family.checkBoxes; ++n) {
-            const QCheckBox* box = checkBox(*family.window, n);
-            values.insert(keyOf(*family.window, *box), box->isChecked());
-        }
-    }
-    values.insert(openFileKey, m_time1->OpenDialog1.fileName());
-    values.insert(saveFileKey, m_time1->SaveDialog1.fileName());
-    return values;
-}
-
-void Program::restore(const QVariantMap& remembered)
-{
-    // Each value on its own: one that is missing or of the wrong kind leaves that control at
-    // its design default.
-    for (const RememberedWindow& family : rememberedWindows()) {
-        for (int n = 1; n <= family.edits; ++n) {
-            QLineEdit* field = edit(*family.window, n);
-            if (const auto text =
-                    SettingsStore::textOf(remembered.value(keyOf(*family.window, *field))))
-                field->setText(*text);
-        }
-        for (int n = 1; n <= family.checkBoxes; ++n) {
-            QCheckBox* box = checkBox(*family.window, n);
-            if (const auto checked =
-                    SettingsStore::flagOf(remembered.value(keyOf(*family.window, *box))))
-                box->setChecked(*checked);
-        }
-    }
-    if (const auto name = SettingsStore::textOf(remembered.value(openFileKey)))
-        m_time1->OpenDialog1.setFileName(*name);
-    if (const auto name = SettingsStore::textOf(remembered.value(saveFileKey)))
-        m_time1->SaveDialog1.setFileName(*name);
-    // A ticked every-day row takes today's date, as if ticked now. The main window's date
-    // label still shows its design text until the first clock tick, so the date is today's
-    // in the label's own format.
-    m_time1->followDate(shortDateText(m_services.clock.locale(), m_services.clock.now().date()));
+    return {m_aktualisierung.get(), m_port1.get(), m_auto.get(), m_time1.get(), m_sound.get()};
 }
 
 void Program::openScheduleGiven()
@@ -156,16 +86,18 @@ void Program::openScheduleGiven()
 
 void Program::startRequestedControls()
 {
-    if (m_options.autoControl)
-        m_form1->CheckBox9->setChecked(true);
-    if (m_options.timeControl)
-        m_form1->CheckBox10->setChecked(true);
+    m_form1->tickModeSwitches(m_options.autoControl, m_options.timeControl);
 }
 
 void Program::saveSettings()
 {
-    if (m_settings)
-        m_settings->save(rememberedValues());
+    if (!m_settings)
+        return;
+    Settings values;
+    values.setText(SettingsKeys::portAddress(), m_port.PortAddress());
+    for (const RemembersSettings* window : settingsWindows())
+        window->saveSettings(values);
+    m_settings->save(values.values());
 }
 
 void Program::programEnding()
@@ -182,7 +114,7 @@ void Program::showMainWindow()
 
 QString Program::refreshIntervalText() const
 {
-    return m_aktualisierung->Edit1->text();
+    return m_aktualisierung->intervalText();
 }
 
 void Program::PlayCue(const QString& cue)
@@ -246,5 +178,5 @@ void Program::dateLabelChanged()
 
 void Program::resetInfoProgress()
 {
-    m_form7->Gauge1->setProgress(0);
+    m_form7->resetProgress();
 }

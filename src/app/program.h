@@ -4,13 +4,14 @@
 #include "port.h"
 #include "start_options.h"
 
-#include <QVariantMap>
+#include <array>
 #include <memory>
-#include <vector>
 
 class PortDevice;
 class PortDiscovery;
 class QDialog;
+class RemembersSettings;
+class Settings;
 class SettingsStore;
 class TAktualisierung;
 class TAuto;
@@ -26,8 +27,12 @@ struct Services;
 //
 // With a settings store it starts from what the user set in an earlier run (in place of the
 // design defaults, before any window is shown) and writes it back whenever one of the five
-// settings windows closes, a schedule has been opened and the program ends. Without one,
-// every run starts from the design defaults and nothing is written.
+// settings windows closes, a schedule has been opened and the program ends. Each of those
+// windows gives and takes its own values; the program keeps only the port address in force.
+// Without a store, every run starts from the design defaults and nothing is written.
+//
+// Each distinct cause of a port problem is told on standard error once, in the words of
+// the port list.
 class Program : public MainWindowLinks {
 public:
     // discovery: what the port dialog lists as the machine's ports. Without a settings store
@@ -65,19 +70,10 @@ public:
     void programEnding() override;
 
 private:
-    // A window whose Edit1 to Edit<edits> and CheckBox1 to CheckBox<checkBoxes> are
-    // remembered.
-    struct RememberedWindow {
-        QDialog* window;
-        int edits;
-        int checkBoxes;
-    };
-
     QDialog& window(SecondaryWindow which);
-    std::vector<RememberedWindow> rememberedWindows() const;
-    QString startPortAddress(const QVariantMap& remembered) const;
-    QVariantMap rememberedValues() const;
-    void restore(const QVariantMap& remembered);
+    // The windows whose values are remembered: the five settings windows.
+    std::array<RemembersSettings*, 5> settingsWindows() const;
+    OutputAddress startAddress(const Settings& remembered) const;
     void openScheduleGiven();
 
     Services& m_services;

@@ -3,9 +3,12 @@
 #include "convert_error.h"
 #include "credit_bar.h"
 #include "event_boundary.h"
+#include "for_each_numbered.h"
 #include "named_controls.h"
 #include "outputs_and_clock.h"
 #include "services.h"
+#include "settings.h"
+#include "settings_keys.h"
 #include "str_to_int.h"
 
 #include <QCheckBox>
@@ -43,6 +46,7 @@ struct Column {
     int x;
     int width;
 };
+// The design texts "Edit1" to "Edit3", the same in every row, are kept as users see them.
 constexpr std::array<Column, 3> columns = {{{"Laufzeit", "Edit1", 108, 84},
                                             {"Ruhezeit", "Edit2", 200, 92},
                                             {"Anzahl der Laufzeiten", "Edit3", 304, 137}}};
@@ -272,6 +276,22 @@ void TAuto::restTick(const CycleRow& row)
     // The run timer keeps the interval set at switching-on.
     row.runTimer->setEnabled(true);
     row.restTimer->setEnabled(false);
+}
+
+template <class Visit> void TAuto::forEachRemembered(Visit visit) const
+{
+    forEachNumbered(*this, edits, &SettingsKeys::automaticEdit, visit);
+    forEachNumbered(*this, checkBoxes, &SettingsKeys::automaticSelection, visit);
+}
+
+void TAuto::restoreSettings(const Settings& remembered)
+{
+    forEachRemembered([&](const auto& key, auto& control) { remembered.restore(key, control); });
+}
+
+void TAuto::saveSettings(Settings& settings) const
+{
+    forEachRemembered([&](const auto& key, auto& control) { settings.remember(key, control); });
 }
 
 void TAuto::FormActivate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form.h"
+#include "remembers_settings.h"
 #include "timer.h"
 
 #include <array>
@@ -28,7 +29,7 @@ struct Services;
 // Row n: selection box CheckBox<n>; run-time, rest-time and run-count edits Edit1, Edit2,
 // Edit3 for output 1 and Edit<3n>, Edit<3n-2>, Edit<3n-1> for the others; Panel<n>; labels
 // Label<3n-2> to Label<3n>; run timer Timer<2n-1>, rest timer Timer<2n>.
-class TAuto : public Form {
+class TAuto : public Form, public RemembersSettings {
     Q_OBJECT
 public:
     TAuto(Services& services, OutputsAndClock& form1);
@@ -38,6 +39,10 @@ public:
     void startCycles();
     // Switching it off: stops every run and rest timer; the outputs stay as they are.
     void stopCycles();
+
+    // Every edit and selection box is remembered.
+    void restoreSettings(const Settings& remembered) override;
+    void saveSettings(Settings& settings) const override;
 
     // Controls.
     QCheckBox* CheckBox1;
@@ -168,6 +173,8 @@ private:
     void runTick(const CycleRow& row);
     void restTick(const CycleRow& row);
     void armRestTimer(const CycleRow& row);
+    // Calls visit(key, control) for every remembered control.
+    template <class Visit> void forEachRemembered(Visit visit) const;
 
     OutputsAndClock& m_form1;
     std::array<CycleRow, 8> m_rows{};

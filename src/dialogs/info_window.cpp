@@ -93,3 +93,8 @@ void TForm7::Timer1Timer()
     if (Gauge1->Progress() == Gauge::MaxValue && isVisible())
         close();
 }
+
+void TForm7::resetProgress()
+{
+    Gauge1->setProgress(0);
+}

@@ -23,4 +23,7 @@ public:
 
     void FormCreate();
     void Timer1Timer();
+
+    // Empties the bar; the main window has it done after each showing.
+    void resetProgress();
 };

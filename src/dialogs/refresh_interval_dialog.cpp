@@ -1,8 +1,11 @@
 #include "refresh_interval_dialog.h"
 
 #include "credit_bar.h"
+#include "design_refresh_interval.h"
 #include "event_boundary.h"
 #include "services.h"
+#include "settings.h"
+#include "settings_keys.h"
 #include "str_to_int.h"
 
 #include <QGroupBox>
@@ -20,15 +23,14 @@ constexpr int windowHeight = 202;
 
 } // namespace
 
-TAktualisierung::TAktualisierung(Services& services, IntervalSetter setRefreshInterval)
+TAktualisierung::TAktualisierung(Services& services)
     : Form(QStringLiteral("Aktualisierung"), QStringLiteral("Aktualisierung"))
-    , m_setRefreshInterval(std::move(setRefreshInterval))
 {
     auto* layout = new QVBoxLayout(this);
     GroupBox2 = new QGroupBox(QStringLiteral("Einstellungen"), this);
     auto* groupLayout = new QVBoxLayout(GroupBox2);
     Label1 = new QLabel(QStringLiteral("Aktualisierungsintervall"), GroupBox2);
-    Edit1 = new QLineEdit(QStringLiteral("10"), GroupBox2);
+    Edit1 = new QLineEdit(QString::number(designRefreshIntervalMs), GroupBox2);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setAccessibleName(QStringLiteral("Aktualisierungsintervall"));
     Label1->setBuddy(Edit1);
@@ -55,7 +57,24 @@ TAktualisierung::TAktualisierung(Services& services, IntervalSetter setRefreshIn
 
 void TAktualisierung::Button1Click()
 {
-    // A text that is no number ends here: the interval stays and the dialog stays open.
-    m_setRefreshInterval(quint32(StrToInt(Edit1->text())));
+    // A text that is no number ends here with its error: the interval stays and the dialog
+    // stays open.
+    StrToInt(Edit1->text());
+    emit intervalConfirmed();
     close();
+}
+
+QString TAktualisierung::intervalText() const
+{
+    return Edit1->text();
+}
+
+void TAktualisierung::restoreSettings(const Settings& remembered)
+{
+    remembered.restore(SettingsKeys::refreshInterval(), *Edit1);
+}
+
+void TAktualisierung::saveSettings(Settings& settings) const
+{
+    settings.remember(SettingsKeys::refreshInterval(), *Edit1);
 }

@@ -9,6 +9,7 @@ public:
     ImageList();
 
     static constexpr int count = 9;
+    // 1 and 8 are the indices the buttons have always shown, kept though 0 to 7 look alike.
     static constexpr int unlit = 1;
     static constexpr int lit = 8;
 

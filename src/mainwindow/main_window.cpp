@@ -2,13 +2,13 @@
 
 #include "clock.h"
 #include "credit_bar.h"
+#include "design_refresh_interval.h"
 #include "event_boundary.h"
 #include "fit_label_to_texts.h"
 #include "led_button.h"
 #include "main_window_links.h"
 #include "named_controls.h"
 #include "opaque_label.h"
-#include "pack_outputs.h"
 #include "port.h"
 #include "prompts.h"
 #include "services.h"
@@ -113,15 +113,16 @@ QFont boldFont(const QWidget* widget)
 
 } // namespace
 
-TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links, QString startPortAddress)
+TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links, OutputAddress startAddress)
     : Timer1(
-          services.timers, services.events, [this] { Timer1Timer(); }, true, 10)
+          services.timers, services.events, [this] { Timer1Timer(); }, true,
+          designRefreshIntervalMs)
     , Time(
           services.timers, services.events, [this] { TimeTimer(); }, true, 1000)
     , m_services(services)
     , m_port(port)
     , m_links(links)
-    , m_startPortAddress(std::move(startPortAddress))
+    , m_startAddress(std::move(startAddress))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Steuerungssoftware"));
@@ -178,6 +179,8 @@ QGroupBox* TForm1::buildOutputs(QWidget* parent)
         layout->addWidget(box);
         m_outputs[n - 1].indicator = box;
     }
+    connect(&m_states, &OutputStates::changed, this,
+            [this](int output, bool on) { m_outputs.at(output - 1).indicator->setChecked(on); });
     layout->addStretch();
     return group;
 }
@@ -204,6 +207,7 @@ QGroupBox* TForm1::buildSwitching(QWidget* parent)
 {
     auto* group = new QGroupBox(QStringLiteral("Steuerung"), parent);
     auto* layout = new QVBoxLayout(group);
+    // The uneven blanks between the numbers are kept as users see them.
     Label1 = new QLabel(QStringLiteral("   1         2        3        4         5        6       "
                                        " 7         8"),
                         group);
@@ -255,6 +259,7 @@ QToolBar* TForm1::buildLedBar(QWidget* parent)
 
         OutputRow& row = m_outputs[n - 1];
         row.led = led;
+        // Cue names keep their backslashes, as users know them; playing reads them as slashes.
         row.startCue = QStringLiteral("Sounds\\A%1Start.wav").arg(n);
         row.endCue = QStringLiteral("Sounds\\A%1Ende.wav").arg(n);
     }
@@ -273,8 +278,10 @@ QGroupBox* TForm1::buildModes(QWidget* parent)
         layout->addWidget(box);
         return placeControl(*this, checkBoxes, "CheckBox", number, box);
     };
+    // "Automatischesteuerung" in one word is kept as users see it.
     modeSwitch(QStringLiteral("Automatischesteuerung"), automaticSwitchNumber);
     modeSwitch(QStringLiteral("Zeitsteuerung"), timeSwitchNumber);
+    // "Sensorsteuerung" does nothing, here and in the menu: kept as users see it.
     modeSwitch(QStringLiteral("Sensorsteuerung"), sensorSwitchNumber);
     // A change of the checked flag runs the click handler, whether by the user or by code.
     connect(CheckBox9, &QCheckBox::toggled, this,
@@ -298,6 +305,7 @@ void TForm1::buildMenu()
         return action;
     };
 
+    // Names lack the captions' umlauts ("Anschlsse1"), kept as the items were always named.
     QMenu* Anschlsse1 = MainMenu1->addMenu(QStringLiteral("Anschlüsse"));
     Anschlsse1->setObjectName(QStringLiteral("Anschlsse1"));
     Allean1 = item(Anschlsse1, "Allean1", QStringLiteral("Alle an"), &TForm1::Allean1Click);
@@ -347,8 +355,8 @@ void TForm1::fitClockLabels(const QLocale& locale)
 
 void TForm1::FormCreate()
 {
-    m_port.setPortAddress(m_startPortAddress);
-    m_port.ClearPort(m_port.portNumber());
+    m_port.setAddress(m_startAddress);
+    m_port.ClearPort();
 }
 
 QString TForm1::clockLabelText() const
@@ -361,20 +369,25 @@ QString TForm1::dateLabelText() const
     return Label4->text();
 }
 
-quint8 TForm1::packedOutputs() const
-{
-    return PackOutputs(CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked(),
-                       CheckBox4->isChecked(), CheckBox5->isChecked(), CheckBox6->isChecked(),
-                       CheckBox7->isChecked(), CheckBox8->isChecked());
-}
-
 void TForm1::Timer1Timer()
 {
-    const quint8 outputs = packedOutputs();
-    m_port.WritePort(m_port.portNumber(), outputs);
+    m_port.WritePort(m_states.byte(), Port::Caller::Refresh);
     // After the write: a new interval takes effect from the next tick, and a text that is no
     // number loses nothing but the interval change.
+    applyRefreshInterval();
+}
+
+void TForm1::applyRefreshInterval()
+{
     Timer1.setInterval(quint32(StrToInt(m_links.refreshIntervalText())));
+}
+
+void TForm1::tickModeSwitches(bool automatic, bool time)
+{
+    if (automatic)
+        CheckBox9->setChecked(true);
+    if (time)
+        CheckBox10->setChecked(true);
 }
 
 void TForm1::TimeTimer()
@@ -401,16 +414,12 @@ void TForm1::clickLedButton(int output)
 
 void TForm1::toggle(int output)
 {
+    // The cue first, then the LED, then the state, which the indicator follows.
     const OutputRow& row = m_outputs.at(output - 1);
-    if (row.indicator->isChecked()) {
-        m_links.PlayCue(row.endCue);
-        row.led->setImageIndex(ImageList::unlit);
-        row.indicator->setChecked(false);
-    } else {
-        m_links.PlayCue(row.startCue);
-        row.led->setImageIndex(ImageList::lit);
-        row.indicator->setChecked(true);
-    }
+    const bool on = !m_states.isOn(output);
+    m_links.PlayCue(on ? row.startCue : row.endCue);
+    row.led->setImageIndex(on ? ImageList::lit : ImageList::unlit);
+    m_states.set(output, on);
 }
 
 void TForm1::ToolButton2Click()
@@ -448,8 +457,9 @@ void TForm1::ToolButton16Click()
 
 void TForm1::setAllOutputs(bool on)
 {
-    for (const OutputRow& row : m_outputs)
-        row.indicator->setChecked(on);
+    // All states (and so the indicators) first, then all LEDs.
+    for (int n = 1; n <= OutputStates::count; ++n)
+        m_states.set(n, on);
     for (const OutputRow& row : m_outputs)
         row.led->setImageIndex(on ? ImageList::lit : ImageList::unlit);
 }
@@ -457,15 +467,14 @@ void TForm1::setAllOutputs(bool on)
 void TForm1::Button1Click()
 {
     // The port is cleared first: a bad address leaves the outputs as they are.
-    m_port.ClearPort(m_port.portNumber());
+    m_port.ClearPort();
     setAllOutputs(false);
 }
 
 void TForm1::Button2Click()
 {
     setAllOutputs(true);
-    const quint8 outputs = packedOutputs();
-    m_port.WritePort(m_port.portNumber(), outputs);
+    m_port.WritePort(m_states.byte());
 }
 
 void TForm1::CheckBox9Click()
@@ -485,6 +494,7 @@ void TForm1::CheckBox10Click()
         m_links.PlayCue(QStringLiteral("Sounds\\ZeitStart.wav"));
         m_links.startTimeControl();
     } else {
+        // "Zeitstop" with a small s, as the shipped file is named and users know it.
         m_links.PlayCue(QStringLiteral("Sounds\\Zeitstop.wav"));
         m_links.stopTimeControl();
     }
@@ -533,9 +543,13 @@ void TForm1::Info1Click()
 
 bool TForm1::confirmExit()
 {
-    // Only "&Nein" (or Escape) stays; "&Ja" and closing the box both continue.
-    return m_services.prompts.confirm(QStringLiteral("Informationen"),
-                                      QStringLiteral("Wollwn Sie fortfahren?")) != Answer::No;
+    // "Wollwn" with its typo is kept as users see it.
+    const QString question = QStringLiteral("Wollwn Sie fortfahren?");
+    // Only "&Nein" (or Escape) stays; "&Ja" and closing the box both continue. If the window
+    // was closed while the box was open (the program ending on a signal), the answer counts
+    // for nothing: the program ends as that close said, and writes nothing after it.
+    const Answer answer = m_services.prompts.confirm(QStringLiteral("Informationen"), question);
+    return answer != Answer::No && !m_closed;
 }
 
 void TForm1::Anschlssebeibehalten1Click()
@@ -550,12 +564,15 @@ void TForm1::Anschlsselschen1Click()
     m_links.PlayCue(QStringLiteral("Sounds\\Achtung.wav"));
     if (!confirmExit())
         return;
-    m_port.ClearPort(m_port.portNumber());
+    m_port.ClearPort();
+    // The states follow the port, so that whoever watches them sees the outputs go off.
+    setAllOutputs(false);
     close();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    m_closed = true;
     m_links.programEnding();
     // Closing the main window ends the program: no tick may run, and so no write may happen,
     // after this.

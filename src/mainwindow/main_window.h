@@ -1,6 +1,8 @@
 #pragma once
 
 #include "image_list.h"
+#include "output_address.h"
+#include "output_states.h"
 #include "outputs_and_clock.h"
 #include "timer.h"
 
@@ -25,25 +27,39 @@ struct Services;
 // The main window: outputs, LED buttons, mode switches, clock, menu and the refresh cycle
 // that writes the eight output states to the port.
 //
+// It owns the output states (OutputStates): every switch goes through an LED button's click
+// or "Alle an"/"Alle aus" (and the exit clear), which change the states; the indicators follow
+// the states' change signal, and the refresh cycle writes their byte.
+//
 // Other windows use only these operations of it, through OutputsAndClock: clickLedButton()
 // (the code click of an LED button, which toggles that output) and the texts of the clock
-// label Label3 and the date label Label4. The program object sets the interval of the
-// refresh timer Timer1 when the refresh-interval dialog confirms one. Everything the main
-// window needs of later windows goes through MainWindowLinks.
+// label Label3 and the date label Label4. When the refresh-interval dialog confirms a text,
+// the program object has it applied through applyRefreshInterval(), as every refresh tick
+// does. Everything the main window needs of later windows goes through MainWindowLinks.
 class TForm1 : public QMainWindow, public OutputsAndClock {
     Q_OBJECT
 public:
-    // startPortAddress is the PortAddress that FormCreate sets and clears: the design's
-    // "$378", or the address remembered from an earlier run or given on the command line.
+    // startAddress is the address that FormCreate sets and clears: the default, or the
+    // address remembered from an earlier run or given on the command line.
     TForm1(Services& services, Port& port, MainWindowLinks& links,
-           QString startPortAddress = QStringLiteral("$378"));
+           OutputAddress startAddress = OutputAddress::defaultAddress());
     ~TForm1() override;
 
     void clickLedButton(int output) override;
+    // The eight output states: the indicators show them, the refresh cycle writes them.
+    OutputStates& outputStates() { return m_states; }
+    const OutputStates& outputStates() const { return m_states; }
     LedButton* ledButton(int output) const { return m_outputs.at(output - 1).led; }
     QCheckBox* indicator(int output) const { return m_outputs.at(output - 1).indicator; }
     QString clockLabelText() const override;
     QString dateLabelText() const override;
+
+    // Converts the refresh-interval dialog's text and makes it Timer1's interval: after the
+    // write of every refresh tick, and when the dialog's O.K. confirms a text, which restarts
+    // a cycle that an interval of 0 has stopped.
+    void applyRefreshInterval();
+    // Ticks "Automatischesteuerung" and "Zeitsteuerung" as the user would, each if asked.
+    void tickModeSwitches(bool automatic, bool time);
 
     // Controls.
     QGroupBox* GroupBox1;
@@ -135,7 +151,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // One output: its indicator (the output state), its LED button and its two cues.
+    // One output: its indicator (showing the output state), its LED button and its two cues.
     struct OutputRow {
         QCheckBox* indicator;
         LedButton* led;
@@ -152,17 +168,18 @@ private:
     void buildMenu();
     void fitClockLabels(const QLocale& locale);
     void toggle(int output);
-    quint8 packedOutputs() const;
     void setAllOutputs(bool on);
     bool confirmExit();
 
     Services& m_services;
     Port& m_port;
     MainWindowLinks& m_links;
-    QString m_startPortAddress;
+    OutputAddress m_startAddress;
     ImageList ImageList1;
+    OutputStates m_states;
     std::array<OutputRow, 8> m_outputs{};
     // The regional settings the clock and date labels are sized for, once they are.
     std::optional<QLocale> m_clockLabelsLocale;
     bool m_shown = false;
+    bool m_closed = false;
 };

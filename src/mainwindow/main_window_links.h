@@ -11,7 +11,8 @@ class MainWindowLinks {
 public:
     virtual ~MainWindowLinks() = default;
 
-    // The refresh interval as typed in the refresh-interval dialog, read on every refresh tick.
+    // The refresh interval as typed in the refresh-interval dialog, read on every refresh tick
+    // and when the dialog confirms it.
     virtual QString refreshIntervalText() const = 0;
     // Plays a cue if the sound switch is on.
     virtual void PlayCue(const QString& cue) = 0;

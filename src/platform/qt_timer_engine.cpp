@@ -2,6 +2,7 @@
 
 #include "timer.h"
 
+#include <QScopedValueRollback>
 #include <limits>
 
 int QtTimerEngine::capped(quint32 ms)
@@ -56,5 +57,12 @@ void QtTimerEngine::fire(Timer& timer)
         slot.firstShot = false;
         slot.qtimer->start(slot.period);
     }
+    // Qt holds back a timer's ticks while its handler still runs, but a timer restarted at its
+    // tick (above after a first delay of its own, or re-aimed at the clock before the handler)
+    // counts as a new one to Qt and would tick into a modal loop the handler opens. Those
+    // ticks are dropped here, as the timerfd engine drops them.
+    if (slot.firing)
+        return;
+    const QScopedValueRollback firing(slot.firing, true);
     timer.fire();
 }

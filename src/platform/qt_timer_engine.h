@@ -22,6 +22,7 @@ private:
         std::unique_ptr<QTimer> qtimer;
         int period = 0;
         bool firstShot = false;
+        bool firing = false;
     };
 
     static int capped(quint32 ms);

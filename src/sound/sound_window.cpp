@@ -2,6 +2,8 @@
 
 #include "event_boundary.h"
 #include "services.h"
+#include "settings.h"
+#include "settings_keys.h"
 #include "sound_output.h"
 
 #include <QCheckBox>
@@ -22,6 +24,7 @@ TSound::TSound(Services& services)
 {
     setWindowIcon(QIcon(QStringLiteral(":/icons/sound.png")));
     auto* layout = new QVBoxLayout(this);
+    // "Akkustische" with its double k is kept as users see it.
     GroupBox1 = new QGroupBox(QStringLiteral("Akkustische Hinweise und Bestätigungen"), this);
     auto* groupLayout = new QVBoxLayout(GroupBox1);
     CheckBox1 = new QCheckBox(QStringLiteral("einschalten"), GroupBox1);
@@ -47,4 +50,14 @@ void TSound::PlayCue(const QString& cue)
 void TSound::Button1Click()
 {
     close();
+}
+
+void TSound::restoreSettings(const Settings& remembered)
+{
+    remembered.restore(SettingsKeys::soundSwitch(), *CheckBox1);
+}
+
+void TSound::saveSettings(Settings& settings) const
+{
+    settings.remember(SettingsKeys::soundSwitch(), *CheckBox1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form.h"
+#include "remembers_settings.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -10,7 +11,7 @@ struct Services;
 
 // The window "Sprachausgabe" with the sound switch, and PlayCue, which every cue of the
 // program goes through.
-class TSound : public Form {
+class TSound : public Form, public RemembersSettings {
     Q_OBJECT
 public:
     explicit TSound(Services& services);
@@ -23,6 +24,9 @@ public:
     QPushButton* Button1;
 
     void Button1Click();
+
+    void restoreSettings(const Settings& remembered) override;
+    void saveSettings(Settings& settings) const override;
 
 private:
     SoundOutput& m_sound;

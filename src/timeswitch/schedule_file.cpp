@@ -17,6 +17,7 @@ QString fullPath(const QString& fileName)
     return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
 }
 
+// The name is quoted in this message and not in the open error: both kept as users see them.
 PlatformError createError(const QString& fileName, const QString& reason)
 {
     return PlatformError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2")

@@ -3,9 +3,12 @@
 #include "clock.h"
 #include "credit_bar.h"
 #include "event_boundary.h"
+#include "for_each_numbered.h"
 #include "named_controls.h"
 #include "outputs_and_clock.h"
 #include "services.h"
+#include "settings.h"
+#include "settings_keys.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -25,6 +28,9 @@ namespace {
 // watcher on the same second, and every second is seen by exactly one tick.
 constexpr int watcherPhaseMs = 500;
 constexpr int watcherIntervalMs = 1000;
+// The longest step back after which a moment already passed is not switched again: it
+// covers a small correction and the repeated hour at the end of summer time.
+constexpr qint64 longestStepBackSeconds = 2 * 3600;
 
 const QString defaultTime = QStringLiteral("00:00:00");
 const QString defaultDate = QStringLiteral("00.00.00");
@@ -197,7 +203,9 @@ void TTime1::buildMenu()
     Datei1 = MainMenu1->addMenu(QStringLiteral("Datei"));
     Datei1->setObjectName(QStringLiteral("Datei1"));
     ffnen1 = Datei1->addAction(QStringLiteral("Öffnen"));
+    // "ffnen1" without its "Ö" is kept as the item was always named.
     ffnen1->setObjectName(QStringLiteral("ffnen1"));
+    // "Speicher", not "Speichern", is kept as users see it.
     Speicher1 = Datei1->addAction(QStringLiteral("Speicher"));
     Speicher1->setObjectName(QStringLiteral("Speicher1"));
     connect(ffnen1, &QAction::triggered, this, m_services.events.wrap([this] { ffnen1Click(); }));
@@ -342,6 +350,32 @@ void TTime1::dateLabelChanged()
     followDate(m_form1.dateLabelText());
 }
 
+template <class Visit> void TTime1::forEachRemembered(Visit visit) const
+{
+    forEachNumbered(*this, edits, &SettingsKeys::timeSwitchEdit, visit);
+    forEachNumbered(*this, checkBoxes, &SettingsKeys::timeSwitchCheckBox, visit);
+}
+
+void TTime1::restoreSettings(const Settings& remembered)
+{
+    forEachRemembered([&](const auto& key, auto& control) { remembered.restore(key, control); });
+    if (const std::optional<QString> name = remembered.text(SettingsKeys::openedSchedule()))
+        OpenDialog1.setFileName(*name);
+    if (const std::optional<QString> name = remembered.text(SettingsKeys::savedSchedule()))
+        SaveDialog1.setFileName(*name);
+    // A ticked every-day row takes today's date, as if ticked now. The main window's date
+    // label still shows its design text until the first clock tick, so the date is today's
+    // in the label's own format.
+    followDate(shortDateText(m_services.clock.locale(), m_services.clock.now().date()));
+}
+
+void TTime1::saveSettings(Settings& settings) const
+{
+    forEachRemembered([&](const auto& key, auto& control) { settings.remember(key, control); });
+    settings.setText(SettingsKeys::openedSchedule(), OpenDialog1.fileName());
+    settings.setText(SettingsKeys::savedSchedule(), SaveDialog1.fileName());
+}
+
 void TTime1::followDate(const QString& date)
 {
     for (const SwitchRow& row : m_rows) {
@@ -366,11 +400,15 @@ bool TTime1::arrived(SwitchRow::Watch& watch, const QLineEdit* timeEdit, const Q
     const std::optional<qint64> now = m_labels.read(locale, clockText, dateText);
     const std::optional<qint64> moment =
         watch.moment.read(locale, timeEdit->text(), dateEdit->text());
-    const std::optional<qint64> since = watch.seen;
-    // Never back: after the clock steps back nothing matches again until it has passed the
-    // latest reading, so no moment is switched twice.
-    if (now && (!since || *now > *since))
-        watch.seen = now;
+    std::optional<qint64> since = watch.seen;
+    // A clock far behind the latest reading was set right after running ahead: the watcher
+    // starts afresh from the present reading, or it would stay blind until the clock came
+    // round to that wrong moment.
+    if (now && since && *since - *now > longestStepBackSeconds)
+        since = now;
+    // Otherwise never back: after a smaller step back nothing matches again until the clock
+    // has passed the latest reading, so no moment is switched twice.
+    watch.seen = (now && (!since || *now > *since)) ? now : since;
     if (moment && now && since)
         return *since < *moment && *moment <= *now;
     return timeEdit->text() == clockText && dateEdit->text() == dateText;

@@ -3,6 +3,7 @@
 #include "file_dialog.h"
 #include "form.h"
 #include "memo_text.h"
+#include "remembers_settings.h"
 #include "schedule_file.h"
 #include "switch_row.h"
 #include "timer.h"
@@ -35,7 +36,7 @@ struct Services;
 //
 // Of the main window it uses only the texts of the clock label and the date label and the
 // code click of an output's LED button, through OutputsAndClock.
-class TTime1 : public Form {
+class TTime1 : public Form, public RemembersSettings {
     Q_OBJECT
 public:
     TTime1(Services& services, OutputsAndClock& form1);
@@ -47,8 +48,11 @@ public:
     void stopWatchers();
     // The main window's date label shows another date: every-day rows take it over.
     void dateLabelChanged();
-    // Every-day rows take this date into both their date edits.
-    void followDate(const QString& date);
+
+    // Every edit and check box is remembered, and the file names the two dialogs offer. A
+    // restored every-day row takes today's date.
+    void restoreSettings(const Settings& remembered) override;
+    void saveSettings(Settings& settings) const override;
 
     // How the schedule reaches its file; a test injects a failing write through it.
     ScheduleFile& scheduleFile() { return m_scheduleFile; }
@@ -201,6 +205,8 @@ private:
     void watchStart(SwitchRow& row);
     void watchEnd(SwitchRow& row);
     void everyDay(const SwitchRow& row);
+    // Every-day rows take this date into both their date edits.
+    void followDate(const QString& date);
     // The moment the clock and date labels show, if they show one.
     std::optional<qint64> clockReading();
     // Whether the watcher's moment, as its two edits hold it, has come at this tick; moves
@@ -211,6 +217,9 @@ private:
     // before a command uses the memo.
     void takeMemoEdits();
     void showMemo();
+
+    // Calls visit(key, control) for every remembered edit and check box.
+    template <class Visit> void forEachRemembered(Visit visit) const;
 
     Services& m_services;
     OutputsAndClock& m_form1;

@@ -25,6 +25,38 @@ std::unique_ptr<QTemporaryFile> newFileBeside(const QString& fileName)
     return file;
 }
 
+// Every key of the file with its value; empty when there is no readable file.
+QVariantMap readFile(const QString& fileName)
+{
+    QVariantMap values;
+    QFile file(fileName);
+    // A folder in the file's place, or no file at all: nothing is remembered.
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return values;
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(file.readAll()) < 0 || !copy.flush())
+        return values;
+    const QSettings settings(copy.fileName(), QSettings::IniFormat);
+    // A damaged file still gives every key that could be parsed.
+    for (const QString& key : settings.allKeys())
+        values.insert(key, settings.value(key));
+    return values;
+}
+
+// Whether the file holds every one of values. QSettings reports no error when the disk
+// fills up (or a file size limit is reached) in the middle of its write: the file is then
+// cut short.
+bool holdsAll(const QString& fileName, const QVariantMap& values)
+{
+    const QVariantMap written = readFile(fileName);
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        if (!written.contains(it.key()) ||
+            written.value(it.key()).toString() != it.value().toString())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(QString fileName, Report report)
@@ -46,19 +78,7 @@ QString SettingsStore::defaultFileName()
 
 QVariantMap SettingsStore::load() const
 {
-    QVariantMap values;
-    QFile file(m_fileName);
-    // A folder in the file's place, or no file at all: nothing is remembered.
-    if (!QFileInfo(m_fileName).isFile() || !file.open(QIODevice::ReadOnly))
-        return values;
-    QTemporaryFile copy;
-    if (!copy.open() || copy.write(file.readAll()) < 0 || !copy.flush())
-        return values;
-    const QSettings settings(copy.fileName(), QSettings::IniFormat);
-    // A damaged file still gives every key that could be parsed.
-    for (const QString& key : settings.allKeys())
-        values.insert(key, settings.value(key));
-    return values;
+    return readFile(m_fileName);
 }
 
 bool SettingsStore::save(const QVariantMap& values)
@@ -73,6 +93,7 @@ bool SettingsStore::save(const QVariantMap& values)
                 settings.sync();
                 written = settings.status() == QSettings::NoError;
             }
+            written = written && holdsAll(next->fileName(), values);
             // rename() replaces the old file in one step; QFile::rename() would not replace.
             written = written && std::rename(QFile::encodeName(next->fileName()).constData(),
                                              QFile::encodeName(m_fileName).constData()) == 0;
@@ -86,25 +107,4 @@ bool SettingsStore::save(const QVariantMap& values)
                      .arg(QDir::toNativeSeparators(m_fileName)));
     }
     return written;
-}
-
-std::optional<QString> SettingsStore::textOf(const QVariant& value)
-{
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    return value.toString();
-}
-
-std::optional<bool> SettingsStore::flagOf(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    if (value.typeId() != QMetaType::QString)
-        return std::nullopt;
-    const QString text = value.toString();
-    if (text == QLatin1String("true"))
-        return true;
-    if (text == QLatin1String("false"))
-        return false;
-    return std::nullopt;
 }

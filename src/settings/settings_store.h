@@ -3,16 +3,15 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
-#include <optional>
 
 // The file in which the program remembers what the user set, as INI text read and written
-// with QSettings. Keys are "window/control", e.g. "Port/Edit1".
+// with QSettings, under the keys of SettingsKeys.
 //
 // Reading never fails: a missing, unreadable or damaged file gives what could be read, and
-// each value is checked for its kind by the caller. Writing replaces the file as a whole: the
-// values go to a new file beside it, which is renamed into place once it is complete, so a
-// power cut leaves either the old file or the new one. A file that cannot be written is told
-// once.
+// each value is checked for its kind where it is used (Settings). Writing replaces the file as
+// a whole: the values go to a new file beside it, which is renamed into place once it is
+// complete, so a power cut leaves either the old file or the new one. A file that cannot be
+// written is told once.
 class SettingsStore {
 public:
     using Report = std::function<void(const QString& message)>;
@@ -31,11 +30,6 @@ public:
 
     // Replaces the file's content by exactly these values; returns whether it was written.
     bool save(const QVariantMap& values);
-
-    // A value as text, if it is one (a list or another kind read from the file is not).
-    static std::optional<QString> textOf(const QVariant& value);
-    // A value as a flag, if it is one: "true" or "false", as QSettings writes them.
-    static std::optional<bool> flagOf(const QVariant& value);
 
 private:
     QString m_fileName;

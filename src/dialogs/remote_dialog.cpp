@@ -1,0 +1,242 @@
+#include "remote_dialog.h"
+
+#include "credit_bar.h"
+#include "event_boundary.h"
+#include "password_file.h"
+#include "password_prompt.h"
+#include "platform_error.h"
+#include "prompts.h"
+#include "services.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+namespace {
+
+constexpr int windowWidth = 480;
+constexpr int highestPort = 65535;
+
+QLineEdit* namedEdit(const char* name, const QString& accessibleName, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setAccessibleName(accessibleName);
+    return edit;
+}
+
+QCheckBox* namedCheckBox(const char* name, const QString& text, QWidget* parent)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(text);
+    return box;
+}
+
+QPushButton* namedButton(const char* name, const QString& text, const QString& accessibleName,
+                         QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAccessibleName(accessibleName);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// Where "Anlegen…" proposes to put the password file when none is named yet.
+QString proposedPasswordFile()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+        .filePath(QStringLiteral("mqtt-passwort"));
+}
+
+} // namespace
+
+TFernsteuerung::TFernsteuerung(Services& services, PasswordPrompt& passwordPrompt,
+                               SettingsSetter applySettings)
+    : Form(QStringLiteral("Fernsteuerung"), QStringLiteral("Fernsteuerung"))
+    , m_prompts(services.prompts)
+    , m_passwordPrompt(passwordPrompt)
+    , m_applySettings(std::move(applySettings))
+{
+    auto* layout = new QGridLayout(this);
+    int row = 0;
+    // A row of the form: the label, the field and, for a file, the button beside it.
+    const auto addRow = [layout, &row](QLabel* label, QWidget* field, QWidget* button = nullptr) {
+        layout->addWidget(label, row, 0);
+        layout->addWidget(field, row, 1, 1, button ? 1 : 2);
+        if (button)
+            layout->addWidget(button, row, 2);
+        ++row;
+    };
+    const auto onClick = [this, &services](QPushButton* button, void (TFernsteuerung::*click)()) {
+        connect(button, &QPushButton::clicked, this,
+                services.events.wrap([this, click] { (this->*click)(); }));
+    };
+
+    CheckBox1 = namedCheckBox("CheckBox1", QStringLiteral("MQTT verwenden"), this);
+    layout->addWidget(CheckBox1, row++, 0, 1, 3);
+
+    Edit1 = namedEdit("Edit1", QStringLiteral("Broker-Adresse"), this);
+    Label1 = buddyLabel(QStringLiteral("Broker"), Edit1, this);
+    Edit2 = namedEdit("Edit2", QStringLiteral("Port"), this);
+    Label2 = buddyLabel(QStringLiteral("Port"), Edit2, this);
+    auto* broker = new QWidget(this);
+    auto* brokerRow = new QHBoxLayout(broker);
+    brokerRow->setContentsMargins(0, 0, 0, 0);
+    brokerRow->addWidget(Edit1, 1);
+    brokerRow->addWidget(Label2);
+    brokerRow->addWidget(Edit2);
+    addRow(Label1, broker);
+
+    CheckBox2 = namedCheckBox("CheckBox2", QStringLiteral("TLS (verschlüsselt)"), this);
+    layout->addWidget(CheckBox2, row++, 1, 1, 2);
+    connect(CheckBox2, &QCheckBox::toggled, this, [this] { showStandardPort(); });
+
+    Edit3 = namedEdit("Edit3", QStringLiteral("Benutzername"), this);
+    Label3 = buddyLabel(QStringLiteral("Benutzer"), Edit3, this);
+    addRow(Label3, Edit3);
+
+    Edit4 = namedEdit("Edit4", QStringLiteral("Passwortdatei"), this);
+    Label4 = buddyLabel(QStringLiteral("Passwortdatei"), Edit4, this);
+    Button2 = namedButton("Button2", QStringLiteral("Anlegen…"),
+                          QStringLiteral("Passwortdatei anlegen"), this);
+    addRow(Label4, Edit4, Button2);
+    onClick(Button2, &TFernsteuerung::Button2Click);
+
+    Edit5 = namedEdit("Edit5", QStringLiteral("CA-Datei für TLS"), this);
+    Label5 = buddyLabel(QStringLiteral("CA-Datei"), Edit5, this);
+    Button3 =
+        namedButton("Button3", QStringLiteral("Wählen…"), QStringLiteral("CA-Datei wählen"), this);
+    addRow(Label5, Edit5, Button3);
+    onClick(Button3, &TFernsteuerung::Button3Click);
+
+    Edit6 = namedEdit("Edit6", QStringLiteral("Knotenname"), this);
+    Label6 = buddyLabel(QStringLiteral("Knotenname"), Edit6, this);
+    addRow(Label6, Edit6);
+
+    CheckBox3 = namedCheckBox("CheckBox3", QStringLiteral("Home Assistant Erkennung"), this);
+    CheckBox3->setChecked(true);
+    layout->addWidget(CheckBox3, row++, 1, 1, 2);
+
+    Label7 = new QLabel(QStringLiteral("Status"), this);
+    Label8 = new QLabel(this);
+    Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setAccessibleName(QStringLiteral("Verbindungsstatus"));
+    Label8->setWordWrap(true);
+    Label8->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label7->setBuddy(Label8);
+    addRow(Label7, Label8);
+
+    Button1 = namedButton("Button1", QStringLiteral("O.K."), QStringLiteral("O.K."), this);
+    layout->addWidget(Button1, row++, 0, 1, 3, Qt::AlignHCenter);
+    onClick(Button1, &TFernsteuerung::Button1Click);
+
+    StatusBar1 = createCreditBar(this);
+    layout->addWidget(StatusBar1, row++, 0, 1, 3);
+
+    showStandardPort();
+    resize(windowWidth, sizeHint().height());
+    CheckBox1->setFocus();
+}
+
+void TFernsteuerung::setSettings(const RemoteSettings& settings)
+{
+    CheckBox1->setChecked(settings.enabled);
+    Edit1->setText(settings.host);
+    Edit2->setText(settings.port == 0 ? QString() : QString::number(settings.port));
+    CheckBox2->setChecked(settings.tls);
+    Edit3->setText(settings.user);
+    Edit4->setText(settings.passwordFile);
+    Edit5->setText(settings.caFile);
+    Edit6->setText(settings.node);
+    CheckBox3->setChecked(settings.discovery);
+}
+
+std::optional<RemoteSettings> TFernsteuerung::settings() const
+{
+    RemoteSettings settings;
+    settings.enabled = CheckBox1->isChecked();
+    settings.host = Edit1->text().trimmed();
+    const QString port = Edit2->text().trimmed();
+    if (!port.isEmpty()) {
+        bool ok = false;
+        settings.port = port.toInt(&ok);
+        if (!ok || settings.port < 1 || settings.port > highestPort)
+            return std::nullopt;
+    }
+    settings.tls = CheckBox2->isChecked();
+    settings.user = Edit3->text();
+    settings.passwordFile = Edit4->text();
+    settings.caFile = Edit5->text();
+    settings.node = Edit6->text().trimmed();
+    settings.discovery = CheckBox3->isChecked();
+    return settings;
+}
+
+void TFernsteuerung::showStatus(const QString& text)
+{
+    Label8->setText(text);
+}
+
+void TFernsteuerung::Button1Click()
+{
+    const std::optional<RemoteSettings> chosen = settings();
+    if (!chosen) {
+        throw PlatformError(QStringLiteral("Der Port »%1« ist keine Zahl von 1 bis %2.")
+                                .arg(Edit2->text())
+                                .arg(highestPort));
+    }
+    // Switched off, the settings are kept as they are, to be used when switched on again.
+    if (chosen->enabled) {
+        if (const QString problem = chosen->problem(); !problem.isEmpty())
+            throw PlatformError(problem);
+    }
+    m_applySettings(*chosen);
+    close();
+}
+
+void TFernsteuerung::Button2Click()
+{
+    QString path = Edit4->text();
+    if (path.isEmpty()) {
+        const std::optional<QString> chosen =
+            m_prompts.saveFileName(QStringLiteral("Alle Dateien (*)"), proposedPasswordFile());
+        if (!chosen || chosen->isEmpty())
+            return;
+        path = *chosen;
+    }
+    const std::optional<QString> password = m_passwordPrompt.askPassword();
+    if (!password)
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (const QString error = PasswordFile::create(path, *password); !error.isEmpty())
+        throw PlatformError(error);
+    Edit4->setText(path);
+}
+
+void TFernsteuerung::Button3Click()
+{
+    const std::optional<QString> chosen = m_prompts.openFileName(Edit5->text());
+    if (chosen && !chosen->isEmpty())
+        Edit5->setText(*chosen);
+}
+
+void TFernsteuerung::showStandardPort()
+{
+    Edit2->setPlaceholderText(QString::number(CheckBox2->isChecked() ? RemoteSettings::tlsPort
+                                                                     : RemoteSettings::plainPort));
+}

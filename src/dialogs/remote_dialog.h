@@ -1,0 +1,75 @@
+#pragma once
+
+#include "form.h"
+#include "remote_settings.h"
+
+#include <functional>
+#include <optional>
+
+class PasswordPrompt;
+class Prompts;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+struct Services;
+
+// The window "Fernsteuerung": the remote-control settings. O.K. checks them and hands them to
+// applySettings, through which the program applies and remembers them; a problem ends the
+// click in the error box, and the window stays open. "Anlegen…" writes a password file readable by
+// its owner only, so that the password is never typed into a settings field. The status line shows
+// what remote control reports; the window knows no other window.
+class TFernsteuerung : public Form {
+    Q_OBJECT
+public:
+    using SettingsSetter = std::function<void(const RemoteSettings&)>;
+
+    TFernsteuerung(Services& services, PasswordPrompt& passwordPrompt,
+                   SettingsSetter applySettings);
+
+    // Fills the controls, e.g. with the remembered settings at start-up.
+    void setSettings(const RemoteSettings& settings);
+    // What the controls say; the port as typed must be a number (or empty for the standard
+    // one), else nothing.
+    std::optional<RemoteSettings> settings() const;
+    // The status line.
+    void showStatus(const QString& text);
+
+    QCheckBox* CheckBox1;
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QLabel* Label2;
+    QLineEdit* Edit2;
+    QCheckBox* CheckBox2;
+    QLabel* Label3;
+    QLineEdit* Edit3;
+    QLabel* Label4;
+    QLineEdit* Edit4;
+    QPushButton* Button2;
+    QLabel* Label5;
+    QLineEdit* Edit5;
+    QPushButton* Button3;
+    QLabel* Label6;
+    QLineEdit* Edit6;
+    QCheckBox* CheckBox3;
+    QLabel* Label7;
+    QLabel* Label8;
+    QPushButton* Button1;
+    QStatusBar* StatusBar1;
+
+    // O.K.
+    void Button1Click();
+    // "Anlegen…": asks for a file name if none is set, then for the password, and writes the
+    // file with mode 0600.
+    void Button2Click();
+    // "Wählen…": the CA file.
+    void Button3Click();
+
+private:
+    void showStandardPort();
+
+    Prompts& m_prompts;
+    PasswordPrompt& m_passwordPrompt;
+    SettingsSetter m_applySettings;
+};

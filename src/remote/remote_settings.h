@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// What the user set for remote control over MQTT, in the window "Fernsteuerung" or on the
+// command line. It names the password file and never holds the password itself.
+struct RemoteSettings {
+    static constexpr int plainPort = 1883;
+    static constexpr int tlsPort = 8883;
+
+    bool enabled = false;
+    QString host;
+    // 0 stands for the standard port of the transport: plainPort, or tlsPort with TLS.
+    int port = 0;
+    bool tls = false;
+    QString user;
+    QString passwordFile;
+    // Empty with TLS: the system's trusted authorities.
+    QString caFile;
+    QString node;
+    // Home Assistant discovery.
+    bool discovery = true;
+
+    // The settings of a machine where nothing was set yet: the node is named after the host.
+    static RemoteSettings defaultsFor(const QString& machineHostName);
+    // The host name in lower case, every character outside a-z, 0-9, "_" and "-" replaced by
+    // "_"; "velumat" for an empty host name.
+    static QString nodeNameFor(const QString& machineHostName);
+    // Empty for a usable node name, else why it is not: a node name is one level of every
+    // topic and part of Home Assistant's object ids, so it takes letters, digits, "_" and "-".
+    static QString nodeNameError(const QString& node);
+
+    int effectivePort() const { return port != 0 ? port : (tls ? tlsPort : plainPort); }
+
+    // Takes host, port, user and TLS from a broker address mqtt://[USER@]HOST[:PORT] or
+    // mqtts://[USER@]HOST[:PORT] and turns remote control on. Returns why the address is not
+    // one, leaving the settings as they were; an address with a password is refused without
+    // repeating it.
+    QString takeUrl(const QString& url);
+
+    // Empty when the settings can be used, else why not. Only the settings themselves are
+    // checked, not the files they name.
+    QString problem() const;
+
+    bool operator==(const RemoteSettings&) const = default;
+};

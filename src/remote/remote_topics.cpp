@@ -1,0 +1,62 @@
+#include "remote_topics.h"
+
+#include <QStringList>
+
+RemoteTopics::RemoteTopics(const QString& node)
+    : m_node(node)
+{
+    const auto add = [this](RemoteSwitch::Kind kind, int output, const QString& key,
+                            const QString& name, const QString& path) {
+        m_switches.push_back(
+            {kind, output, key, name, base() + path, base() + path + QStringLiteral("/set")});
+    };
+    for (int n = 1; n <= outputCount; ++n)
+        add(RemoteSwitch::Kind::Output, n, QStringLiteral("output%1").arg(n),
+            QStringLiteral("Anschluss %1").arg(n), QStringLiteral("output/%1").arg(n));
+    add(RemoteSwitch::Kind::Automatic, 0, QStringLiteral("automatic"),
+        QStringLiteral("Automatischesteuerung"), QStringLiteral("automatic"));
+    add(RemoteSwitch::Kind::TimeControl, 0, QStringLiteral("timecontrol"),
+        QStringLiteral("Zeitsteuerung"), QStringLiteral("timecontrol"));
+}
+
+QString RemoteTopics::base() const
+{
+    return QStringLiteral("velumat/%1/").arg(m_node);
+}
+
+QString RemoteTopics::status() const
+{
+    return base() + QStringLiteral("status");
+}
+
+QStringList RemoteTopics::subscriptions() const
+{
+    return {base() + QStringLiteral("output/+/set"), automatic().commandTopic,
+            timeControl().commandTopic, homeAssistantStatus()};
+}
+
+bool RemoteTopics::isOutputCommand(const QString& topic, QString* what) const
+{
+    const QString prefix = base() + QStringLiteral("output/");
+    const QString suffix = QStringLiteral("/set");
+    if (!topic.startsWith(prefix) || !topic.endsWith(suffix) ||
+        topic.size() < prefix.size() + suffix.size())
+        return false;
+    *what = topic.mid(prefix.size(), topic.size() - prefix.size() - suffix.size());
+    return true;
+}
+
+QString RemoteTopics::homeAssistantStatus()
+{
+    return QStringLiteral("homeassistant/status");
+}
+
+QString RemoteTopics::objectId(const RemoteSwitch& remoteSwitch) const
+{
+    return QStringLiteral("velumat_%1_%2").arg(m_node, remoteSwitch.key);
+}
+
+QString RemoteTopics::discoveryTopic(const RemoteSwitch& remoteSwitch) const
+{
+    return QStringLiteral("homeassistant/switch/%1/config").arg(objectId(remoteSwitch));
+}

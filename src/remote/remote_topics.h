@@ -1,0 +1,43 @@
+#pragma once
+
+#include "remote_switch.h"
+
+#include <QString>
+#include <vector>
+
+// The topics of one node, all below velumat/NODE/: its status (online/offline, also the
+// will), a state and a command topic per switch, and the Home Assistant discovery topics.
+class RemoteTopics {
+public:
+    static constexpr int outputCount = 8;
+
+    explicit RemoteTopics(const QString& node);
+
+    const QString& node() const { return m_node; }
+    QString status() const;
+    // The eight outputs, then "Automatischesteuerung" and "Zeitsteuerung".
+    const std::vector<RemoteSwitch>& switches() const { return m_switches; }
+    const RemoteSwitch& output(int output) const { return m_switches.at(std::size_t(output - 1)); }
+    const RemoteSwitch& automatic() const { return m_switches.at(outputCount); }
+    const RemoteSwitch& timeControl() const { return m_switches.at(outputCount + 1); }
+
+    // The filters the node subscribes to: every output's command topic (with a wildcard, so
+    // that a command for an output that does not exist is seen and reported), the mode
+    // switches' command topics and Home Assistant's status.
+    QStringList subscriptions() const;
+    // Whether topic has the form of an output command, "velumat/NODE/output/WHAT/set"; what
+    // is set to the text in place of the number.
+    bool isOutputCommand(const QString& topic, QString* what) const;
+
+    // Home Assistant says "online" here when it (re)starts.
+    static QString homeAssistantStatus();
+    QString discoveryTopic(const RemoteSwitch& remoteSwitch) const;
+    // "velumat_NODE_KEY": Home Assistant's unique id and object id of the switch.
+    QString objectId(const RemoteSwitch& remoteSwitch) const;
+
+private:
+    QString base() const;
+
+    QString m_node;
+    std::vector<RemoteSwitch> m_switches;
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "event_log.h"
+#include "mqtt_link.h"
+
+// The link for virtual-time tests: logs what the code under test asks of it and lets the test
+// play the broker. Log lines: "connect 127.0.0.1:1883 id=velumat_n user=u password=yes
+// tls=none will=velumat/n/status offline", "subscribe FILTER", "publish TOPIC PAYLOAD" with
+// " retained" appended, "disconnect". A publish or subscribe without a connection is logged
+// with "dropped " in front, as the real link drops it. The password itself is never logged.
+class FakeMqttLink : public MqttLink {
+public:
+    explicit FakeMqttLink(EventLog& log)
+        : m_log(log)
+    {
+    }
+
+    void connectToBroker(const MqttConnectOptions& options) override
+    {
+        lastOptions = options;
+        m_connected = false;
+        m_attempting = true;
+        m_log.add(
+            QStringLiteral("connect %1:%2 id=%3 user=%4 password=%5 tls=%6 will=%7 %8")
+                .arg(options.host)
+                .arg(options.port)
+                .arg(options.clientId, options.user,
+                     options.password.isEmpty() ? QStringLiteral("no") : QStringLiteral("yes"),
+                     options.tls
+                         ? (options.caFile.isEmpty() ? QStringLiteral("system") : options.caFile)
+                         : QStringLiteral("none"),
+                     options.willTopic, QString::fromUtf8(options.willPayload)));
+    }
+
+    void subscribe(const QString& filter) override
+    {
+        m_log.add(dropped() + QStringLiteral("subscribe ") + filter);
+    }
+
+    void publish(const QString& topic, const QByteArray& payload, bool retain) override
+    {
+        m_log.add(dropped() + QStringLiteral("publish %1 %2%3")
+                                  .arg(topic, QString::fromUtf8(payload),
+                                       retain ? QStringLiteral(" retained") : QString()));
+    }
+
+    void disconnectFromBroker() override
+    {
+        if (m_connected || m_attempting)
+            m_log.add(QStringLiteral("disconnect"));
+        m_connected = false;
+        m_attempting = false;
+    }
+
+    bool isConnected() const { return m_connected; }
+    bool isAttempting() const { return m_attempting; }
+
+    // The broker's side of the current attempt.
+    void accept()
+    {
+        m_attempting = false;
+        m_connected = true;
+        emit connected();
+    }
+    void refuseLogin()
+    {
+        m_attempting = false;
+        emit authenticationRefused(QStringLiteral("Connection Refused: not authorised."));
+    }
+    void failTls(const QString& reason)
+    {
+        m_attempting = false;
+        emit tlsFailed(reason);
+    }
+    void fail(const QString& reason = QStringLiteral("Connection refused"))
+    {
+        m_attempting = false;
+        m_connected = false;
+        emit connectionLost(reason);
+    }
+    // A message from the broker, as a subscription delivers it.
+    void deliver(const QString& topic, const QByteArray& payload, bool retained = false)
+    {
+        emit messageReceived(topic, payload, retained);
+    }
+
+    MqttConnectOptions lastOptions;
+
+private:
+    QString dropped() const { return m_connected ? QString() : QStringLiteral("dropped "); }
+
+    EventLog& m_log;
+    bool m_connected = false;
+    bool m_attempting = false;
+};

@@ -1,0 +1,269 @@
+#include "port_lock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+// The lock of one port per machine, in-process: each lock object stands for one program. The
+// folders are the test's own, so that runs beside each other and the machine's real locks
+// never meet.
+class TestPortLock : public QObject {
+    Q_OBJECT
+private slots:
+    void secondHolderIsRefusedAndToldTheFirst_data();
+    void secondHolderIsRefusedAndToldTheFirst();
+    void releasedByReleaseAndByDestruction();
+    void holderToldWithoutTaking();
+    void staleLockIsTakenOver_data();
+    void staleLockIsTakenOver();
+    void moveTakesTheNewPortBeforeLeavingTheOld();
+    void readableByOthersWhateverTheUmask();
+    void userFolderWhereTheMachineFolderCannotBeWritten();
+    void unavailableWithoutAnyFolder();
+};
+
+namespace {
+
+// The machine's folder and the user's, both in a temporary folder.
+struct Folders {
+    QTemporaryDir dir;
+    QString machine = dir.filePath(QStringLiteral("lock"));
+    QString user = dir.filePath(QStringLiteral("runtime"));
+
+    Folders()
+    {
+        QDir().mkpath(machine);
+        QDir().mkpath(user);
+    }
+};
+
+// The pid of a process that has ended.
+qint64 deadPid()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), QStringList());
+    if (!process.waitForStarted())
+        return 0;
+    const qint64 pid = process.processId();
+    process.waitForFinished();
+    return pid;
+}
+
+} // namespace
+
+void TestPortLock::secondHolderIsRefusedAndToldTheFirst_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("one device node") << "/dev/parport0"
+                                     << "/dev/parport0" << true;
+    QTest::newRow("two device nodes") << "/dev/parport0"
+                                      << "/dev/parport1" << false;
+    QTest::newRow("/dev/port, one address") << "/dev/port@888"
+                                            << "/dev/port@888" << true;
+    QTest::newRow("/dev/port, two addresses") << "/dev/port@888"
+                                              << "/dev/port@956" << false;
+    QTest::newRow("one simulated port") << "/home/ute/port.bin@888"
+                                        << "/home/ute/port.bin@888" << true;
+    QTest::newRow("two simulated port files") << "/home/ute/port.bin@888"
+                                              << "/home/ute/other.bin@888" << false;
+    QTest::newRow("names that differ only where a file name cannot") << "/tmp/a/b@888"
+                                                                     << "/tmp/a%2Fb@888" << false;
+    const QString longName = QStringLiteral("/tmp/") + QString(300, u'x') + QStringLiteral("@888");
+    QTest::newRow("a name too long for a file name") << longName << longName << true;
+}
+
+void TestPortLock::secondHolderIsRefusedAndToldTheFirst()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, held);
+    Folders folders;
+    PortLock one(folders.machine, folders.user);
+    PortLock other(folders.machine, folders.user);
+    QCOMPARE(one.take(first), PortLock::Outcome::Taken);
+    QVERIFY(QFile::exists(one.fileNameFor(first)));
+    QCOMPARE(QFileInfo(one.fileNameFor(first)).absolutePath(), folders.machine);
+
+    QCOMPARE(other.take(second), held ? PortLock::Outcome::Held : PortLock::Outcome::Taken);
+    if (held) {
+        QCOMPARE(other.holder().pid, QCoreApplication::applicationPid());
+        QCOMPARE(other.holder().program,
+                 QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        QVERIFY(other.holder().running);
+        QCOMPARE(other.resource(), QString());
+    } else {
+        QCOMPARE(other.resource(), second);
+    }
+    // Taking the same again changes nothing.
+    QCOMPARE(one.take(first), PortLock::Outcome::Taken);
+    QCOMPARE(one.resource(), first);
+}
+
+void TestPortLock::releasedByReleaseAndByDestruction()
+{
+    Folders folders;
+    const QString port = QStringLiteral("/dev/parport0");
+    PortLock other(folders.machine, folders.user);
+    {
+        PortLock one(folders.machine, folders.user);
+        QCOMPARE(one.take(port), PortLock::Outcome::Taken);
+        one.release();
+        QCOMPARE(one.resource(), QString());
+        QVERIFY(!QFile::exists(one.fileNameFor(port)));
+        QCOMPARE(other.take(port), PortLock::Outcome::Taken);
+        other.release();
+        QCOMPARE(one.take(port), PortLock::Outcome::Taken);
+    }
+    QVERIFY(!QFile::exists(other.fileNameFor(port)));
+    QCOMPARE(other.take(port), PortLock::Outcome::Taken);
+}
+
+void TestPortLock::holderToldWithoutTaking()
+{
+    Folders folders;
+    const QString port = QStringLiteral("/dev/parport0");
+    PortLock one(folders.machine, folders.user);
+    const PortLock lister(folders.machine, folders.user);
+    QCOMPARE(lister.holderOf(port), std::nullopt);
+    QCOMPARE(one.take(port), PortLock::Outcome::Taken);
+    const std::optional<PortLock::Holder> holder = lister.holderOf(port);
+    QVERIFY(holder);
+    QCOMPARE(holder->pid, QCoreApplication::applicationPid());
+    QVERIFY(holder->running);
+    // Looking took nothing.
+    QCOMPARE(lister.resource(), QString());
+    one.release();
+    QCOMPARE(lister.holderOf(port), std::nullopt);
+}
+
+void TestPortLock::staleLockIsTakenOver_data()
+{
+    QTest::addColumn<bool>("pidReused");
+    QTest::newRow("its process gone") << false;
+    QTest::newRow("its pid now another program's") << true;
+}
+
+void TestPortLock::staleLockIsTakenOver()
+{
+    // A lock file as a program left it when it was killed: taken while it ran, its process
+    // gone, or its pid given to another program since.
+    QFETCH(bool, pidReused);
+    QProcess other;
+    qint64 stalePid = 0;
+    if (pidReused) {
+        // Runs until its input closes.
+        other.start(QStringLiteral("cat"), QStringList());
+        QVERIFY(other.waitForStarted());
+        stalePid = other.processId();
+    } else {
+        stalePid = deadPid();
+    }
+    QVERIFY(stalePid > 0);
+    Folders folders;
+    const QString port = QStringLiteral("/dev/port@888");
+    PortLock one(folders.machine, folders.user);
+    QCOMPARE(one.take(port), PortLock::Outcome::Taken);
+    const QString fileName = one.fileNameFor(port);
+    QByteArray content;
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        content = file.readAll();
+    }
+    one.release();
+    const qsizetype lineEnd = content.indexOf('\n');
+    QVERIFY(lineEnd > 0);
+    QCOMPARE(content.left(lineEnd).toLongLong(), QCoreApplication::applicationPid());
+    content.replace(0, lineEnd, QByteArray::number(stalePid));
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    }
+
+    PortLock next(folders.machine, folders.user);
+    const std::optional<PortLock::Holder> left = next.holderOf(port);
+    QVERIFY(left);
+    QCOMPARE(left->pid, stalePid);
+    QVERIFY(!left->running);
+    QCOMPARE(next.take(port), PortLock::Outcome::Taken);
+    QCOMPARE(next.resource(), port);
+    // Now held by this process.
+    PortLock third(folders.machine, folders.user);
+    QCOMPARE(third.take(port), PortLock::Outcome::Held);
+    QCOMPARE(third.holder().pid, QCoreApplication::applicationPid());
+    other.closeWriteChannel();
+    other.waitForFinished();
+}
+
+void TestPortLock::moveTakesTheNewPortBeforeLeavingTheOld()
+{
+    Folders folders;
+    const QString first = QStringLiteral("/dev/parport0");
+    const QString second = QStringLiteral("/dev/parport1");
+    PortLock mover(folders.machine, folders.user);
+    PortLock other(folders.machine, folders.user);
+    PortLock probe(folders.machine, folders.user);
+    QCOMPARE(mover.take(first), PortLock::Outcome::Taken);
+    QCOMPARE(other.take(second), PortLock::Outcome::Taken);
+
+    // The new port is held: the old one stays locked.
+    QCOMPARE(mover.take(second), PortLock::Outcome::Held);
+    QCOMPARE(mover.resource(), first);
+    QCOMPARE(probe.take(first), PortLock::Outcome::Held);
+
+    // Free now: taken, and the old one released.
+    other.release();
+    QCOMPARE(mover.take(second), PortLock::Outcome::Taken);
+    QCOMPARE(mover.resource(), second);
+    QCOMPARE(probe.take(first), PortLock::Outcome::Taken);
+    QCOMPARE(other.take(second), PortLock::Outcome::Held);
+}
+
+void TestPortLock::readableByOthersWhateverTheUmask()
+{
+    Folders folders;
+    const mode_t before = ::umask(077);
+    PortLock one(folders.machine, folders.user);
+    const PortLock::Outcome outcome = one.take(QStringLiteral("/dev/parport0"));
+    ::umask(before);
+    QCOMPARE(outcome, PortLock::Outcome::Taken);
+    const QFileInfo file(one.fileNameFor(QStringLiteral("/dev/parport0")));
+    QVERIFY(file.permissions().testFlag(QFileDevice::ReadOther));
+    QVERIFY(file.permissions().testFlag(QFileDevice::ReadGroup));
+    QVERIFY(!file.permissions().testFlag(QFileDevice::WriteOther));
+}
+
+void TestPortLock::userFolderWhereTheMachineFolderCannotBeWritten()
+{
+    // A folder that does not exist: root may write into any folder that does.
+    Folders folders;
+    const QString missing = folders.dir.filePath(QStringLiteral("missing"));
+    const QString port = QStringLiteral("/dev/parport0");
+    PortLock one(missing, folders.user);
+    PortLock other(missing, folders.user);
+    QCOMPARE(QFileInfo(one.fileNameFor(port)).absolutePath(), folders.user);
+    QCOMPARE(one.take(port), PortLock::Outcome::Taken);
+    QVERIFY(QFile::exists(one.fileNameFor(port)));
+    QCOMPARE(other.take(port), PortLock::Outcome::Held);
+    QCOMPARE(other.holder().pid, QCoreApplication::applicationPid());
+}
+
+void TestPortLock::unavailableWithoutAnyFolder()
+{
+    Folders folders;
+    PortLock one(folders.dir.filePath(QStringLiteral("missing")),
+                 folders.dir.filePath(QStringLiteral("missing too")));
+    QCOMPARE(one.take(QStringLiteral("/dev/parport0")), PortLock::Outcome::Unavailable);
+    QCOMPARE(one.resource(), QString());
+}
+
+QTEST_GUILESS_MAIN(TestPortLock)
+#include "tst_port_lock.moc"
