@@ -52,10 +52,7 @@ public:
     QStringList programLines()
     {
         std::fflush(stderr);
-        QFile file(m_file.fileName());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLocal8Bit(file.readAll())
+        return QString::fromLocal8Bit(readFile(m_file.fileName()))
             .split(u'\n', Qt::SkipEmptyParts)
             .filter(QRegularExpression(QStringLiteral("^velumat: ")));
     }

@@ -495,11 +495,8 @@ void TestRememberedSettings::writeThatCannotBeCompletedLeavesTheOldFile()
     // beside it, and the failure is told.
     Store s;
     QVERIFY(s.store.save({{QStringLiteral("Port1/Edit1"), QStringLiteral("378")}}));
-    const QByteArray oldContent = [&s] {
-        QFile file(s.fileName());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
-    QVERIFY(!oldContent.isEmpty());
+    const QByteArray oldContent = readFile(s.fileName());
+    QVERIFY(oldContent.contains("378"));
 
     constexpr rlim_t limit = 4096;
     const QVariantMap values = {{QStringLiteral("Time1/Edit1"), QString(4 * limit, u'x')},
@@ -516,9 +513,7 @@ void TestRememberedSettings::writeThatCannotBeCompletedLeavesTheOldFile()
     std::signal(SIGXFSZ, previousHandler);
 
     QVERIFY(!written);
-    QFile file(s.fileName());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), oldContent);
+    QCOMPARE(readFile(s.fileName()), oldContent);
     QCOMPARE(QFileInfo(s.fileName())
                  .dir()
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <unistd.h>
 
 // A fake of the kernel's files about parallel ports in a temporary folder: the port list under
@@ -88,7 +89,7 @@ private:
 
     void write(const QString& relative, const QByteArray& content)
     {
-        writeFile(m_dir.filePath(relative), content);
+        QVERIFY(writeFile(m_dir.filePath(relative), content));
     }
 
     QTemporaryDir m_dir;

@@ -537,12 +537,11 @@ void ScriptedUse::saveAndOpenSchedule()
     m_timeline.act(pauseMs, QStringLiteral("Zeitschaltung: Datei > Speicher"),
                    [&window] { window.Speicher1->trigger(); });
     m_timeline.act(0, QStringLiteral("check the schedule file"), [this] {
-        QFile file(m_scheduleFile);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFile::exists(m_scheduleFile)) {
             m_log.fail(QStringLiteral("no schedule file at %1").arg(m_scheduleFile));
             return;
         }
-        const QList<QByteArray> lines = file.readAll().split('\n');
+        const QList<QByteArray> lines = readFile(m_scheduleFile).split('\n');
         if (m_prompts.saves() != 1 || lines.size() < 32 ||
             QString::fromLatin1(lines.at(8)).trimmed() != m_startTimeText)
             m_log.fail(QStringLiteral("the schedule file lacks the start time of Anschluss 3"));
