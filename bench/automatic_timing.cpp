@@ -1,5 +1,6 @@
 #include "automatic_timing.h"
 
+#include "address_lock.h"
 #include "auto_window.h"
 #include "bench_services.h"
 #include "file_port_device.h"
@@ -48,7 +49,8 @@ void benchAutomaticTiming(const QString& dir)
     BenchServices bench(timers);
     FilePortDevice device(dir + QStringLiteral("/port-auto"));
     const PortDiscovery discovery(dir + QStringLiteral("/port-auto"));
-    Program program(bench.services(), device, discovery);
+    AddressLock lock(dir + QStringLiteral("/port-auto"));
+    Program program(bench.services(), device, discovery, lock);
     program.showMainWindow();
     TForm1& form1 = program.Form1();
     TAuto& automatic = program.Auto();

@@ -1,4 +1,5 @@
 #include "refresh_period.h"
+#include "address_lock.h"
 #include "port_discovery.h"
 
 #include "bench_services.h"
@@ -28,7 +29,8 @@ void benchRefreshPeriod(const QString& dir)
     FilePortDevice file(dir + QStringLiteral("/port-period"));
     TimestampingPortDevice device(file);
     const PortDiscovery discovery(dir + QStringLiteral("/port-period"));
-    Program program(bench.services(), device, discovery);
+    AddressLock lock(dir + QStringLiteral("/port-period"));
+    Program program(bench.services(), device, discovery, lock);
     program.showMainWindow();
     device.clear();
 

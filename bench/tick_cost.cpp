@@ -1,4 +1,5 @@
 #include "tick_cost.h"
+#include "address_lock.h"
 #include "port_discovery.h"
 
 #include "bench_services.h"
@@ -42,7 +43,8 @@ void benchTickCost(const QString& dir)
     BenchServices bench(timers);
     FilePortDevice device(path);
     const PortDiscovery discovery(path);
-    Program program(bench.services(), device, discovery);
+    AddressLock lock(path);
+    Program program(bench.services(), device, discovery, lock);
     TForm1& form1 = program.Form1();
     // Outputs 1 and 3 on: the tick writes 5, and so does the bare write.
     form1.CheckBox1->setChecked(true);

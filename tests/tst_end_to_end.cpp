@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@ private slots:
     void remembersThePortAddressForTheNextRun();
     void endsInOrderOnASignal_data();
     void endsInOrderOnASignal();
+    void secondProgramOnThePortWritesNothingAndEnds();
     void namesThePortsCauseOnceAndComesBack();
     void answersOnTheTerminalWithoutADisplay_data();
     void answersOnTheTerminalWithoutADisplay();
@@ -27,7 +29,14 @@ namespace {
 
 constexpr qint64 portOffset = 0x378;
 
-// The program offscreen on a simulated port, its settings in a folder of the test's own.
+// The locks of the simulated port lie beside its file.
+QStringList lockFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("velumat-*.lock")}, QDir::Files);
+}
+
+// The program offscreen on a simulated port, its settings and runtime folder in a folder of
+// the test's own.
 void startProgram(QProcess& program, const QString& folder, const QString& portFile,
                   const QStringList& arguments = {},
                   QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
@@ -36,6 +45,11 @@ void startProgram(QProcess& program, const QString& folder, const QString& portF
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("VELUMAT_PORT_DEVICE"), portFile);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
+    const QString runtime = folder + QStringLiteral("/runtime");
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ExeOwner));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(folder);
     program.setProcessChannelMode(channels);
@@ -142,6 +156,7 @@ void TestEndToEnd::endsInOrderOnASignal()
         {QStringLiteral("--port"), QStringLiteral("3BC"), QStringLiteral("--auto-control")});
     QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, 0x3BC), 1, 30000);
     QCOMPARE(readFile(settingsFile), before);
+    QCOMPARE(lockFiles(dir.path()).size(), 1);
 
     QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
     QVERIFY(program.waitForFinished(30000));
@@ -152,6 +167,59 @@ void TestEndToEnd::endsInOrderOnASignal()
     const QSettings remembered(settingsFile, QSettings::IniFormat);
     QCOMPARE(remembered.value("Port1/PortAddress").toString(), QStringLiteral("$3BC"));
     QCOMPARE(remembered.value("Auto/CheckBox1").toString(), QStringLiteral("true"));
+    QCOMPARE(lockFiles(dir.path()), QStringList());
+}
+
+// A second start on the port of a running program (a second click on the menu entry): it
+// writes nothing to the port, tells who holds it and ends with status 3, also when its box is
+// closed by a logout. The first is held still meanwhile, so that no refresh of its own could
+// hide a write of the second; the port list names the first.
+void TestEndToEnd::secondProgramOnThePortWritesNothingAndEnds()
+{
+    QTemporaryDir dir;
+    const QString portFile = dir.filePath(QStringLiteral("port.bin"));
+    QVERIFY(makePortFile(portFile, char(0xAA)));
+    QProcess first;
+    startProgram(first, dir.path(), portFile);
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, 30000);
+    const QString heldBy = QStringLiteral("von Velumat belegt (Prozess %1, Programm %2)")
+                               .arg(first.processId())
+                               .arg(QFileInfo(QStringLiteral(VELUMAT_BINARY)).fileName());
+
+    QProcess list;
+    startProgram(list, dir.path(), portFile, {QStringLiteral("--list-ports")},
+                 QProcess::SeparateChannels);
+    QVERIFY(list.waitForFinished(30000));
+    QCOMPARE(list.exitCode(), 0);
+    const QString listed = QString::fromUtf8(list.readAllStandardOutput());
+    QVERIFY2(listed.contains(QStringLiteral("Adresse 378 ist ") + heldBy + u'.'),
+             qPrintable(listed));
+
+    QCOMPARE(::kill(pid_t(first.processId()), SIGSTOP), 0);
+    QVERIFY(putByte(portFile, portOffset, 0x5A));
+    const QByteArray before = readFile(portFile);
+    QProcess second;
+    startProgram(second, dir.path(), portFile, {}, QProcess::SeparateChannels);
+    const QString told = QStringLiteral("velumat: Port 378 ist ") + heldBy +
+                         QStringLiteral(". Velumat wird beendet, ohne auf den Port zu "
+                                        "schreiben.\n");
+    QString errors;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (errors += QString::fromUtf8(second.readAllStandardError())).contains(told), 30000);
+    QCOMPARE(second.state(), QProcess::Running);
+    QCOMPARE(::kill(pid_t(second.processId()), SIGTERM), 0);
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 3);
+    QCOMPARE(byteAt(portFile, portOffset), 0x5A);
+    QCOMPARE(readFile(portFile), before);
+    QCOMPARE(lockFiles(dir.path()).size(), 1);
+
+    QCOMPARE(::kill(pid_t(first.processId()), SIGCONT), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, 30000);
+    QCOMPARE(first.state(), QProcess::Running);
+    stopProgram(first);
+    QCOMPARE(lockFiles(dir.path()), QStringList());
 }
 
 // The simulated port's folder is missing at the start and appears later, as a disk mounted

@@ -1,9 +1,11 @@
+#include "address_lock.h"
 #include "auto_window.h"
 #include "fixture.h"
 #include "info_window.h"
 #include "led_button.h"
 #include "main_window.h"
 #include "port_dialog.h"
+#include "port_held.h"
 #include "refresh_interval_dialog.h"
 #include "sound_window.h"
 #include "time_window.h"
@@ -11,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +28,9 @@ private slots:
     void windowsAreCreatedInOrder();
     void portIsClearedBeforeAnyOtherWindowExists();
     void refusedPortAtStartIsShownAndStartGoesOn();
+    void startOnAPortAnotherProgramDrives_data();
+    void startOnAPortAnotherProgramDrives();
+    void startGoesOnWhereNoLockCanBeMade();
     void mainWindowLayout();
     void controlsCarryTheNamesOfTheirMembers();
     void windowsAreCentredOnTheScreen_data();
@@ -128,6 +134,86 @@ void TestMainWindow::refusedPortAtStartIsShownAndStartGoesOn()
     f.port.refusing = false;
     f.advance(10);
     QCOMPARE(f.port.writes().size(), 1);
+}
+
+void TestMainWindow::startOnAPortAnotherProgramDrives_data()
+{
+    // The addresses the other program takes, one after the other.
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("portOption");
+    // The port cleared at start, or the box's text when the start is refused.
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("the start port") << "378"
+                                    << ""
+                                    << "Port 378";
+    QTest::newRow("the --port address") << "3BC"
+                                        << "3BC"
+                                        << "Port 3BC";
+    QTest::newRow("the start port, written otherwise") << "10378"
+                                                       << ""
+                                                       << "Port 378";
+    QTest::newRow("another port") << "3BC"
+                                  << ""
+                                  << "port 888 = 0";
+    QTest::newRow("another port than --port's") << "378"
+                                                << "278"
+                                                << "port 632 = 0";
+    QTest::newRow("the start port, left for another") << "378 3BC"
+                                                      << ""
+                                                      << "port 888 = 0";
+}
+
+// Another program holds the lock of a port: a start on that port writes nothing and is
+// refused, naming the port and the program; any other start clears its port as ever.
+void TestMainWindow::startOnAPortAnotherProgramDrives()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, portOption);
+    QFETCH(QString, outcome);
+    Fixture f(false);
+    AddressLock other(PortLockName(), f.lockFolder.path(), f.lockFolder.path());
+    for (const QString& address : held.split(u' '))
+        QCOMPARE(other.take(OutputAddress::fromDialogText(address)), PortLock::Outcome::Taken);
+    if (!portOption.isEmpty())
+        f.options.port = OutputAddress::fromCommandLine(portOption);
+
+    if (outcome.startsWith(QLatin1String("port "))) {
+        f.start();
+        QCOMPARE(f.log.lines(), QStringList({"t=0 " + outcome}));
+        return;
+    }
+    QString refusal;
+    try {
+        f.start();
+    } catch (const PortHeld& refused) {
+        refusal = refused.message();
+    }
+    QCOMPARE(refusal,
+             outcome + QStringLiteral(" ist von Velumat belegt (Prozess %1, Programm %2). "
+                                      "Velumat wird beendet, ohne auf den Port zu schreiben")
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    QVERIFY(!f.program);
+    QVERIFY(f.log.lines().isEmpty());
+    QVERIFY(f.port.writes().isEmpty());
+}
+
+// Refusing the port would stop a machine whose lock folders are broken but whose port works:
+// the start says why there is no lock, once, and goes on.
+void TestMainWindow::startGoesOnWhereNoLockCanBeMade()
+{
+    Fixture f(false);
+    const QString lockFile = f.lockFolder.path() + QStringLiteral("/velumat-io@888.lock");
+    QVERIFY(f.lockFolder.remove());
+    f.start();
+    f.program->Port1().Edit1->setText(QStringLiteral("278"));
+    f.program->Port1().Button1->click();
+    f.advance(10);
+    QCOMPARE(f.log.lines(),
+             QStringList({"t=0 lock: velumat: Port 378: Die Sperrdatei " + lockFile +
+                              " kann nicht angelegt werden; ein zweites Velumat auf diesem Port "
+                              "bliebe unbemerkt.",
+                          "t=0 port 888 = 0", "t=10 port 632 = 0"}));
 }
 
 void TestMainWindow::mainWindowLayout()

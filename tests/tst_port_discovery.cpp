@@ -1,3 +1,4 @@
+#include "address_lock.h"
 #include "fake_kernel_files.h"
 #include "fixture.h"
 #include "main_window.h"
@@ -5,6 +6,7 @@
 #include "port_discovery.h"
 #include "port_listing.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +16,8 @@
 #include <QTest>
 #include <QTextStream>
 #include <cerrno>
+#include <memory>
+#include <vector>
 
 // Finding the parallel ports and telling why one cannot be written, on fake kernel files; and
 // `velumat --list-ports` on the built program; the list in the port dialog.
@@ -29,6 +33,7 @@ private slots:
     void listPortsOption();
     void dialogChoosingAPortFillsTheAddress();
     void dialogLooksAgainAndJudgesWhatIsTyped();
+    void dialogRefusesAPortAnotherVelumatDrives();
     void explain_data();
     void explain();
     void problemSentenceAndLine();
@@ -40,7 +45,8 @@ namespace {
 
 // Lays out a fake tree from lines such as "port parport0 888" (found by parport_pc at that
 // base address), "ppdev parport0 660" (ppdev serves it, node with these rights), "class
-// parport0" (ppdev serves it, but the node is missing), "module parport_pc", "devport 640".
+// parport0" (ppdev serves it, but the node is missing), "module parport_pc", "devport 640";
+// "held 888" is for holdOthers().
 void layOut(FakeKernelFiles& kernel, const QStringList& setup)
 {
     const auto rights = [](const QString& mode) {
@@ -62,7 +68,7 @@ void layOut(FakeKernelFiles& kernel, const QStringList& setup)
             kernel.loadModule(w[1]);
         else if (w[0] == QLatin1String("devport"))
             kernel.addNode(QStringLiteral("port"), rights(w[1]));
-        else
+        else if (w[0] != QLatin1String("held"))
             QFAIL(qPrintable(line));
     }
 }
@@ -90,6 +96,44 @@ QString simulatedPath(FakeKernelFiles& kernel, const QString& simulated)
     if (simulated == QLatin1String("missing folder"))
         return kernel.path(QStringLiteral("no/such/folder/port.bin"));
     return {};
+}
+
+// The locks as the program keeps them: those of the simulated file beside it, those of the
+// machine's ports in a folder of the test's own.
+std::unique_ptr<AddressLock> lockFor(const FakeKernelFiles& kernel, const QString& simulated)
+{
+    if (!simulated.isEmpty())
+        return std::make_unique<AddressLock>(simulated);
+    return std::make_unique<AddressLock>(PortLockName(), kernel.path(QStringLiteral("lock")),
+                                         kernel.path(QStringLiteral("lock")));
+}
+
+// Other programs, one for each "held 888" in the setup, each holding that port.
+std::vector<std::unique_ptr<AddressLock>>
+holdOthers(const FakeKernelFiles& kernel, const QString& simulated, const QStringList& setup)
+{
+    QDir().mkpath(kernel.path(QStringLiteral("lock")));
+    std::vector<std::unique_ptr<AddressLock>> others;
+    for (const QString& line : setup) {
+        const QStringList w = line.split(u' ');
+        if (w[0] != QLatin1String("held"))
+            continue;
+        others.push_back(lockFor(kernel, simulated));
+        const OutputAddress address =
+            OutputAddress::fromDialogText(OutputAddress::hexText(quint16(w[1].toUInt())));
+        if (others.back()->take(address) != PortLock::Outcome::Taken)
+            others.clear();
+    }
+    return others;
+}
+
+// "<pid>" and "<program>" of this process, which holds the locks of the other programs.
+QString withThisProcess(QString text)
+{
+    text.replace(QStringLiteral("<pid>"), QString::number(QCoreApplication::applicationPid()));
+    text.replace(QStringLiteral("<program>"),
+                 QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    return text;
 }
 
 const QString noModule = QStringLiteral("Kein Parallelport gefunden: Das Modul parport_pc ist "
@@ -187,6 +231,36 @@ void TestPortDiscovery::listing_data()
                        "VELUMAT_PORT_DEVICE auf eine beschreibbare Datei setzen.",
                        noModule}
         << 1;
+    // <pid> and <program> stand for the process that holds the lock.
+    const QString heldBy = QStringLiteral("von Velumat belegt (Prozess <pid>, Programm <program>)");
+    QTest::newRow("a port another Velumat drives")
+        << QStringList{"port parport0 888", "ppdev parport0 660", "port parport1 956",
+                       "ppdev parport1 660", "held 888"}
+        << "member"
+        << ""
+        << QStringList{"parport0   378   <dev>/parport0 nicht beschreibbar: Der Port ist " +
+                           heldBy +
+                           "; Abhilfe: jenes Velumat beenden oder eine andere Adresse wählen.",
+                       "parport1   3BC   <dev>/parport1 beschreibbar"}
+        << 0;
+    QTest::newRow("the only port, held and not writable")
+        << QStringList{"port parport0 888", "ppdev parport0 600", "held 888"} << "member"
+        << ""
+        << QStringList{"parport0   378   <dev>/parport0 nicht beschreibbar: Der Port ist " +
+                       heldBy +
+                       "; Abhilfe: jenes Velumat beenden oder eine andere Adresse wählen. Keine "
+                       "Schreibberechtigung auf <dev>/parport0 (Rechte 0600, Gruppe lp); Abhilfe: "
+                       "eine udev-Regel mit GROUP=\"lp\", MODE=\"0660\" und „sudo usermod -aG lp "
+                       "anna“, danach neu anmelden."}
+        << 1;
+    QTest::newRow("simulated port, two addresses held")
+        << QStringList{"held 956", "held 888"} << "member"
+        << "file"
+        << QStringList{"simuliert  alle  <sim> beschreibbar – VELUMAT_PORT_DEVICE: jede Adresse "
+                       "wird in diese Datei geschrieben, kein anderer Port. Adresse 378 ist " +
+                           heldBy + ". Adresse 3BC ist " + heldBy + ".",
+                       noModule}
+        << 0;
 }
 
 void TestPortDiscovery::listing()
@@ -201,11 +275,12 @@ void TestPortDiscovery::listing()
     layOut(kernel, setup);
     const QString sim = simulatedPath(kernel, simulated);
     const PortDiscovery discovery(sim, kernel.roots(), userCalled(user));
+    const std::vector<std::unique_ptr<AddressLock>> others = holdOthers(kernel, sim, setup);
 
     QString output;
     QTextStream out(&output);
-    QCOMPARE(printPortList(discovery, out), exitStatus);
-    QString expected = lines.join(u'\n') + u'\n';
+    QCOMPARE(printPortList(discovery, *lockFor(kernel, sim), out), exitStatus);
+    QString expected = withThisProcess(lines.join(u'\n') + u'\n');
     expected.replace(QStringLiteral("<dev>"), kernel.roots().dev);
     if (!sim.isEmpty())
         expected.replace(QStringLiteral("<sim>"), sim);
@@ -570,6 +645,61 @@ void TestPortDiscovery::problemSentenceAndLine()
     problem.detour = true;
     QCOMPARE(discovery.problemSentence(problem),
              "Geschrieben wird ersatzweise über " + dev + "/port: " + busy);
+}
+
+// Another program drives 3BC: the list and the line say so, and O.K. on it is refused with a
+// box while the dialog stays open; the address in use and its lock stay. The move to a free
+// port takes the lock along.
+void TestPortDiscovery::dialogRefusesAPortAnotherVelumatDrives()
+{
+    Fixture f;
+    layOut(f.kernelFiles,
+           {"port parport0 888", "ppdev parport0 660", "port parport1 956", "ppdev parport1 660"});
+    const QString dev = f.kernelFiles.roots().dev;
+    const auto address = [](const char* text) { return *OutputAddress::fromCommandLine(text); };
+    AddressLock other(PortLockName(), f.lockFolder.path(), f.lockFolder.path());
+    AddressLock probe(PortLockName(), f.lockFolder.path(), f.lockFolder.path());
+    QCOMPARE(other.take(address("3BC")), PortLock::Outcome::Taken);
+    QStringList listed;
+    QString line;
+    bool openAfterRefusal = false;
+    PortLock::Outcome oldPortAfterRefusal = PortLock::Outcome::Taken;
+    f.modality.scripts[QStringLiteral("Port1")] = [&](QDialog& window) {
+        TPort1& dialog = f.program->Port1();
+        for (int row = 0; row < dialog.ListBox1->count(); ++row)
+            listed << dialog.ListBox1->item(row)->text();
+        dialog.Edit1->setText(QStringLiteral("3BC"));
+        line = dialog.Label2->text();
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        f.settle();
+        openAfterRefusal = window.isVisible();
+        oldPortAfterRefusal = probe.take(address("378"));
+        f.advance(10);
+        dialog.Edit1->setText(QStringLiteral("278"));
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    };
+    f.log.clear();
+    f.form1().PortEinstellungen1->trigger();
+
+    const QString heldBy = QStringLiteral("von Velumat belegt (Prozess %1, Programm %2)")
+                               .arg(QCoreApplication::applicationPid())
+                               .arg(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    QCOMPARE(listed, QStringList({"378   parport0   " + dev + "/parport0: beschreibbar",
+                                  "3BC   parport1   " + dev + "/parport1: " + heldBy}));
+    QCOMPARE(line, "Adresse 3BC ist " + heldBy + ".");
+    QVERIFY(openAfterRefusal);
+    QCOMPARE(oldPortAfterRefusal, PortLock::Outcome::Held);
+    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$278"));
+    // The lock went along: 378 is free, 278 held, 3BC still the other's.
+    QCOMPARE(probe.take(address("378")), PortLock::Outcome::Taken);
+    QCOMPARE(probe.take(address("278")), PortLock::Outcome::Held);
+    QCOMPARE(probe.take(address("3BC")), PortLock::Outcome::Held);
+    f.advance(10);
+    QCOMPARE(f.log.lines(),
+             QStringList({"t=0 show Port1",
+                          "t=0 error Velumat: Port 3BC ist " + heldBy + ". Es bleibt bei Port 378.",
+                          "t=10 hidden Port1", "t=20 port 632 = 0"}));
+    QCOMPARE(f.port.byteAt(0x3BC), -1);
 }
 
 void TestPortDiscovery::dialogNamesTheCauseOfTheLastWrite()

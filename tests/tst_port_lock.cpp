@@ -1,4 +1,7 @@
+#include "address_lock.h"
+#include "output_address.h"
 #include "port_lock.h"
+#include "port_lock_name.h"
 #include "test_files.h"
 
 #include <QCoreApplication>
@@ -8,11 +11,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <sys/stat.h>
+#include <vector>
 
 // The lock of one port per machine, in-process: each lock object stands for one program. The
 // folders are the test's own, so that runs beside each other and the machine's real locks
-// never meet.
+// never meet. The names of what an address writes, and the lock that follows the address.
 class TestPortLock : public QObject {
     Q_OBJECT
 private slots:
@@ -26,6 +31,10 @@ private slots:
     void readableByOthersWhateverTheUmask();
     void userFolderWhereTheMachineFolderCannotBeWritten();
     void unavailableWithoutAnyFolder();
+    void holdersUnderAPrefix();
+    void namesFollowWhatIsWritten_data();
+    void namesFollowWhatIsWritten();
+    void addressThatWritesNothingFreesThePort();
 };
 
 namespace {
@@ -255,6 +264,106 @@ void TestPortLock::unavailableWithoutAnyFolder()
                  folders.dir.filePath(QStringLiteral("missing too")));
     QCOMPARE(one.take(QStringLiteral("/dev/parport0")), PortLock::Outcome::Unavailable);
     QCOMPARE(one.resource(), QString());
+}
+
+void TestPortLock::holdersUnderAPrefix()
+{
+    Folders folders;
+    PortLock lister(folders.machine, folders.user);
+    std::vector<std::unique_ptr<PortLock>> holders;
+    for (const char* resource :
+         {"/a/port.bin@888", "/a/port.bin@956", "/a/port.bin2@888", "io@888", "/b/port.bin@888"}) {
+        holders.push_back(std::make_unique<PortLock>(folders.machine, folders.user));
+        QCOMPARE(holders.back()->take(QString::fromLatin1(resource)), PortLock::Outcome::Taken);
+    }
+    QStringList found;
+    for (const auto& [resource, holder] : lister.holdersUnder(QStringLiteral("/a/port.bin@"))) {
+        QCOMPARE(holder.pid, QCoreApplication::applicationPid());
+        found.append(resource);
+    }
+    found.sort();
+    QCOMPARE(found, QStringList({"/a/port.bin@888", "/a/port.bin@956"}));
+    holders.clear();
+    QCOMPARE(lister.holdersUnder(QStringLiteral("/a/port.bin@")).size(), 0);
+}
+
+void TestPortLock::namesFollowWhatIsWritten_data()
+{
+    // <dir> stands for a temporary folder holding the file real/port.bin, a link
+    // link.bin to it and a link alias/ to the folder real/.
+    QTest::addColumn<QString>("simulated");
+    QTest::addColumn<QString>("address");
+    // Empty for none.
+    QTest::addColumn<QString>("name");
+    QTest::newRow("I/O port") << ""
+                              << "378"
+                              << "io@888";
+    QTest::newRow("I/O port with a leading zero") << ""
+                                                  << "0378"
+                                                  << "io@888";
+    QTest::newRow("I/O port beyond 16 bits, cut as written") << ""
+                                                             << "10378"
+                                                             << "io@888";
+    QTest::newRow("no number") << ""
+                               << "xyz"
+                               << "";
+    QTest::newRow("simulated file") << "<dir>/real/port.bin"
+                                    << "378"
+                                    << "<dir>/real/port.bin@888";
+    QTest::newRow("simulated file through a link") << "<dir>/link.bin"
+                                                   << "3BC"
+                                                   << "<dir>/real/port.bin@956";
+    QTest::newRow("simulated file through a linked folder") << "<dir>/alias/port.bin"
+                                                            << "378"
+                                                            << "<dir>/real/port.bin@888";
+    QTest::newRow("simulated file not made yet") << "<dir>/alias/new.bin"
+                                                 << "378"
+                                                 << "<dir>/real/new.bin@888";
+    QTest::newRow("simulated file in a missing folder") << "<dir>/no/../none/port.bin"
+                                                        << "378"
+                                                        << "<dir>/none/port.bin@888";
+    QTest::newRow("simulated file that is /dev/port") << "/dev/../dev/port"
+                                                      << "378"
+                                                      << "io@888";
+    QTest::newRow("simulated file, no number") << "<dir>/real/port.bin"
+                                               << "xyz"
+                                               << "";
+}
+
+void TestPortLock::namesFollowWhatIsWritten()
+{
+    QFETCH(QString, simulated);
+    QFETCH(QString, address);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    QVERIFY(QDir(root).mkpath(QStringLiteral("real")));
+    QFile file(root + QStringLiteral("/real/port.bin"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(
+        QFile::link(root + QStringLiteral("/real/port.bin"), root + QStringLiteral("/link.bin")));
+    QVERIFY(QFile::link(root + QStringLiteral("/real"), root + QStringLiteral("/alias")));
+    simulated.replace(QStringLiteral("<dir>"), root);
+    name.replace(QStringLiteral("<dir>"), root);
+
+    const PortLockName names(simulated);
+    const std::optional<QString> got = names.of(OutputAddress::fromDialogText(address));
+    QCOMPARE(got.value_or(QString()), name);
+    QCOMPARE(got.has_value(), !name.isEmpty());
+}
+
+void TestPortLock::addressThatWritesNothingFreesThePort()
+{
+    // A program whose address is no number writes nothing: the port it left is free.
+    Folders folders;
+    AddressLock one(PortLockName(), folders.machine, folders.user);
+    AddressLock other(PortLockName(), folders.machine, folders.user);
+    const OutputAddress port = OutputAddress::defaultAddress();
+    QCOMPARE(one.take(port), PortLock::Outcome::Taken);
+    QCOMPARE(other.take(port), PortLock::Outcome::Held);
+    QCOMPARE(one.take(OutputAddress::fromDialogText(QStringLiteral("xyz"))),
+             PortLock::Outcome::Taken);
+    QCOMPARE(other.take(port), PortLock::Outcome::Taken);
 }
 
 QTEST_GUILESS_MAIN(TestPortLock)

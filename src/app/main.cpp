@@ -1,9 +1,12 @@
+#include "address_lock.h"
 #include "application_setup.h"
 #include "command_line.h"
 #include "end_signals.h"
+#include "error_box.h"
 #include "file_port_device.h"
 #include "main_window.h"
 #include "port_discovery.h"
+#include "port_held.h"
 #include "port_listing.h"
 #include "program.h"
 #include "program_services.h"
@@ -19,11 +22,13 @@
 
 namespace {
 
+// The start address is driven by another running Velumat.
+constexpr int exitPortHeld = 3;
+
 // VELUMAT_PORT_DEVICE=PATH sends every port write into that file (a simulated port);
 // otherwise the machine's own port is used.
-std::unique_ptr<PortDevice> makePortDevice()
+std::unique_ptr<PortDevice> makePortDevice(const QString& simulated)
 {
-    const QString simulated = qEnvironmentVariable("VELUMAT_PORT_DEVICE");
     if (!simulated.isEmpty())
         return std::make_unique<FilePortDevice>(simulated);
     return std::make_unique<SystemPortDevice>();
@@ -50,6 +55,21 @@ std::variant<StartOptions, int> readCommandLine(int& argc, char* argv[])
     return parsed.exitCode;
 }
 
+// Tells that the start address is held, on standard error and in one box, and gives the exit
+// status. Nothing has been written to the port.
+int endOnHeldPort(const PortHeld& held, Prompts& prompts)
+{
+    // A logout or Ctrl+C while the box waits ends it as its OK would.
+    const EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::endRequested, &endSignals,
+                     [] { QCoreApplication::exit(exitPortHeld); });
+    std::fprintf(stderr, "velumat: %s\n", qPrintable(ErrorBox::boxText(held.message())));
+    std::fflush(stderr);
+    prompts.showError(ErrorBox::applicationTitle(QCoreApplication::applicationFilePath()),
+                      ErrorBox::boxText(held.message()));
+    return exitPortHeld;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -59,10 +79,13 @@ int main(int argc, char* argv[])
         return *exitCode;
     const StartOptions& options = std::get<StartOptions>(commandLine);
     // Before any application object: the list needs neither a window nor a display.
-    const PortDiscovery discovery(qEnvironmentVariable("VELUMAT_PORT_DEVICE"));
+    const QString simulatedPort = qEnvironmentVariable("VELUMAT_PORT_DEVICE");
+    const PortDiscovery discovery(simulatedPort);
+    // Released when main ends, after every window: normally, on a signal and on an error.
+    AddressLock lock(simulatedPort);
     if (options.listPorts) {
         QTextStream out(stdout);
-        return printPortList(discovery, out);
+        return printPortList(discovery, lock, out);
     }
 
     QApplication app(argc, argv);
@@ -70,11 +93,18 @@ int main(int argc, char* argv[])
     setUpApplication(qtTranslator);
 
     ProgramServices services;
-    const std::unique_ptr<PortDevice> device = makePortDevice();
+    const std::unique_ptr<PortDevice> device = makePortDevice(simulatedPort);
 
     SettingsStore settings(SettingsStore::defaultFileName());
 
-    Program program(services.services(), *device, discovery, &settings, options);
+    std::unique_ptr<Program> created;
+    try {
+        created = std::make_unique<Program>(services.services(), *device, discovery, lock,
+                                            &settings, options);
+    } catch (const PortHeld& held) {
+        return endOnHeldPort(held, services.services().prompts);
+    }
+    Program& program = *created;
     // Logout, shutdown and Ctrl+C end the program as its close box does: no question, the
     // outputs kept, the settings written. Leaving every event loop ends a modal window or box
     // that is open too. Until here they end it at once, as nothing is set yet.

@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "address_lock.h"
 #include "auto_window.h"
 #include "centre_on_screen.h"
 #include "event_boundary.h"
@@ -8,6 +9,7 @@
 #include "modality.h"
 #include "port_dialog.h"
 #include "port_discovery.h"
+#include "port_held.h"
 #include "refresh_interval_dialog.h"
 #include "services.h"
 #include "settings.h"
@@ -20,7 +22,7 @@
 #include <cstdio>
 
 Program::Program(Services& services, PortDevice& device, const PortDiscovery& discovery,
-                 SettingsStore* settings, StartOptions options)
+                 AddressLock& lock, SettingsStore* settings, StartOptions options)
     : m_services(services)
     , m_settings(settings)
     , m_options(std::move(options))
@@ -32,10 +34,17 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
     const Settings remembered(m_settings && !m_options.defaults ? m_settings->load()
                                                                 : QVariantMap());
 
+    const OutputAddress start = startAddress(remembered);
+    // Before the start-up clear: it would switch off what the other program drives.
+    if (lock.take(start) == PortLock::Outcome::Held)
+        throw PortHeld(QStringLiteral("Port %1 ist %2. Velumat wird beendet, ohne auf den Port "
+                                      "zu schreiben")
+                           .arg(start.dialogText(), lock.refusal()));
+
     // The main window clears the port while it is created, before any other window exists.
-    m_form1 = std::make_unique<TForm1>(services, m_port, *this, startAddress(remembered));
+    m_form1 = std::make_unique<TForm1>(services, m_port, *this, start);
     m_aktualisierung = std::make_unique<TAktualisierung>(services);
-    m_port1 = std::make_unique<TPort1>(services, m_port, discovery);
+    m_port1 = std::make_unique<TPort1>(services, m_port, discovery, lock);
     m_auto = std::make_unique<TAuto>(services, *m_form1);
     m_time1 = std::make_unique<TTime1>(services, *m_form1);
     m_sound = std::make_unique<TSound>(services);

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+class AddressLock;
 class PortDevice;
 class PortDiscovery;
 class QDialog;
@@ -33,12 +34,17 @@ struct Services;
 //
 // Each distinct cause of a port problem is told on standard error once, in the words of
 // the port list.
+//
+// The port is locked before the first write to it and the lock follows the address: a port
+// that another running Velumat drives is never written. When the start address is held, the
+// program object is not made: the constructor throws PortHeld, having written nothing.
 class Program : public MainWindowLinks {
 public:
-    // discovery: what the port dialog lists as the machine's ports. Without a settings store
-    // nothing is remembered.
+    // discovery: what the port dialog lists as the machine's ports; lock: the lock of the
+    // address in use, held while the program runs. Without a settings store nothing is
+    // remembered.
     Program(Services& services, PortDevice& device, const PortDiscovery& discovery,
-            SettingsStore* settings = nullptr, StartOptions options = {});
+            AddressLock& lock, SettingsStore* settings = nullptr, StartOptions options = {});
     ~Program() override;
 
     // Shows the main window centred on the screen.

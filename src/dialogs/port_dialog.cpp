@@ -1,9 +1,11 @@
 #include "port_dialog.h"
 
+#include "address_lock.h"
 #include "credit_bar.h"
 #include "event_boundary.h"
 #include "port.h"
 #include "port_discovery.h"
+#include "port_held.h"
 #include "services.h"
 #include "settings.h"
 #include "settings_keys.h"
@@ -26,10 +28,11 @@ constexpr int editPadding = 12;
 
 } // namespace
 
-TPort1::TPort1(Services& services, Port& port, const PortDiscovery& discovery)
+TPort1::TPort1(Services& services, Port& port, const PortDiscovery& discovery, AddressLock& lock)
     : Form(QStringLiteral("Port1"), QStringLiteral("Port"))
     , m_port(port)
     , m_discovery(discovery)
+    , m_lock(lock)
 {
     auto* layout = new QGridLayout(this);
     Label1 = new QLabel(QStringLiteral("Ausgabe Port"), this);
@@ -83,24 +86,33 @@ TPort1::TPort1(Services& services, Port& port, const PortDiscovery& discovery)
 
 void TPort1::Button1Click()
 {
-    m_port.setAddress(OutputAddress::fromDialogText(Edit1->text()));
+    const OutputAddress address = OutputAddress::fromDialogText(Edit1->text());
+    if (m_lock.take(address) == PortLock::Outcome::Held) {
+        showVerdict();
+        throw PortHeld(
+            QStringLiteral("Port %1 ist %2. Es bleibt bei Port %3")
+                .arg(address.dialogText(), m_lock.refusal(), m_port.address().dialogText()));
+    }
+    m_port.setAddress(address);
     close();
 }
 
 void TPort1::Button2Click()
 {
     m_survey = m_discovery.survey();
+    m_lock.markHeld(m_survey);
     // Filling the list must not count as a choice: the edit keeps what the user typed.
     const QSignalBlocker blocker(ListBox1);
     ListBox1->clear();
     for (const FoundPort& port : m_survey.ports) {
         const QString address = port.isSimulated() ? QStringLiteral("alle") : port.addressText();
-        auto* item =
-            new QListWidgetItem(QStringLiteral("%1   %2   %3: %4")
-                                    .arg(address, port.name, port.device,
-                                         port.usable ? QStringLiteral("beschreibbar")
-                                                     : QStringLiteral("nicht beschreibbar")),
-                                ListBox1);
+        QString verdict =
+            port.usable ? QStringLiteral("beschreibbar") : QStringLiteral("nicht beschreibbar");
+        if (!port.heldBy.isEmpty())
+            verdict = port.heldBy;
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1   %2   %3: %4").arg(address, port.name, port.device, verdict),
+            ListBox1);
         item->setData(Qt::UserRole, port.addressText());
         item->setToolTip(port.remark);
     }
@@ -147,6 +159,12 @@ void TPort1::ListBox1Click(int row)
 void TPort1::showVerdict()
 {
     const OutputAddress address = OutputAddress::fromDialogText(Edit1->text());
+    // Whatever the files say: O.K. would be refused.
+    const QString heldBy = m_lock.heldByOther(address);
+    if (!heldBy.isEmpty()) {
+        Label2->setText(QStringLiteral("Adresse %1 ist %2.").arg(address.dialogText(), heldBy));
+        return;
+    }
     QString line = m_survey.verdictFor(address);
     // What the last write to this address met, which the files cannot tell: a port held by
     // another driver, a device gone, a detour.

@@ -4,6 +4,7 @@
 #include "port_survey.h"
 #include "remembers_settings.h"
 
+class AddressLock;
 class OutputAddress;
 class Port;
 class PortDiscovery;
@@ -20,10 +21,14 @@ struct Services;
 // whether the address in the edit can be written now, and if not, why; when the last write
 // to that address was refused or went another way, it names the cause and what helps. The
 // line is made when the dialog shows, by "Suchen" and as the edit changes, never by a write.
+//
+// O.K. takes the lock of the new address first: an address another running Velumat drives is
+// refused with an error box, and the address in use and its lock stay. Ports another Velumat
+// holds are shown so in the list and the line.
 class TPort1 : public Form, public RemembersSettings {
     Q_OBJECT
 public:
-    TPort1(Services& services, Port& port, const PortDiscovery& discovery);
+    TPort1(Services& services, Port& port, const PortDiscovery& discovery, AddressLock& lock);
 
     QLabel* Label1;
     QLineEdit* Edit1;
@@ -52,5 +57,6 @@ private:
 
     Port& m_port;
     const PortDiscovery& m_discovery;
+    AddressLock& m_lock;
     PortSurvey m_survey;
 };

@@ -27,6 +27,9 @@ struct FoundPort {
     // When usable, an optional remark on the way the write goes; otherwise the reason and the
     // remedy in one German sentence.
     QString remark;
+    // When another running Velumat holds the port: who, in words ("von Velumat belegt
+    // (Prozess 4711, Programm velumat)"); the port is then not usable.
+    QString heldBy;
 
     // The address as the port dialog writes it: hexadecimal, upper case, no "$" ("378",
     // "D010"), or the board's address text; empty for the simulated port.

@@ -1,5 +1,6 @@
 #include "port_listing.h"
 
+#include "address_lock.h"
 #include "port_discovery.h"
 
 #include <QTextStream>
@@ -18,9 +19,10 @@ QString portListLine(const FoundPort& port)
         .arg(verdict);
 }
 
-int printPortList(const PortDiscovery& discovery, QTextStream& out)
+int printPortList(const PortDiscovery& discovery, const AddressLock& locks, QTextStream& out)
 {
-    const PortSurvey survey = discovery.survey();
+    PortSurvey survey = discovery.survey();
+    locks.markHeld(survey);
     for (const FoundPort& port : survey.ports)
         out << portListLine(port) << '\n';
     if (!survey.noParallelPort.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+class AddressLock;
 struct FoundPort;
 class PortDiscovery;
 class QString;
@@ -10,6 +11,6 @@ class QTextStream;
 QString portListLine(const FoundPort& port);
 
 // Prints the ports the discovery finds, one a line, and when there is no parallel port a
-// last line saying why. Returns the exit status: 0 when at least one port can be written
-// now, 1 when none can.
-int printPortList(const PortDiscovery& discovery, QTextStream& out);
+// last line saying why; a port another running Velumat holds is told so (locks). Returns the
+// exit status: 0 when at least one port can be written now, 1 when none can.
+int printPortList(const PortDiscovery& discovery, const AddressLock& locks, QTextStream& out);

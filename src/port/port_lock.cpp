@@ -1,6 +1,7 @@
 #include "port_lock.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -14,6 +15,9 @@ namespace {
 
 // Well below the 255 bytes a file name may have on Linux.
 constexpr qsizetype longestReadableName = 200;
+
+const QString fileNamePrefix = QStringLiteral("velumat-");
+const QString fileNameSuffix = QStringLiteral(".lock");
 
 // Whether the process that wrote a lock file still runs: its pid exists and, where its
 // program can be seen, is still the same program (a pid is used again after a while).
@@ -64,7 +68,9 @@ QString PortLock::defaultUserFolder()
 QString PortLock::folder() const
 {
     const QByteArray machine = QFile::encodeName(m_machineFolder);
-    return ::access(machine.constData(), W_OK | X_OK) == 0 ? m_machineFolder : m_userFolder;
+    if (::access(machine.constData(), W_OK | X_OK) == 0)
+        return m_machineFolder;
+    return m_userFolder.isEmpty() ? defaultUserFolder() : m_userFolder;
 }
 
 QString PortLock::fileNameFor(const QString& resource) const
@@ -75,7 +81,7 @@ QString PortLock::fileNameFor(const QString& resource) const
     if (name.size() > longestReadableName)
         name = QString::fromLatin1(
             QCryptographicHash::hash(resource.toUtf8(), QCryptographicHash::Sha256).toHex());
-    return folder() + QStringLiteral("/velumat-") + name + QStringLiteral(".lock");
+    return folder() + u'/' + fileNamePrefix + name + fileNameSuffix;
 }
 
 PortLock::Outcome PortLock::take(const QString& resource)
@@ -108,6 +114,21 @@ std::optional<PortLock::Holder> PortLock::holderOf(const QString& resource) cons
     if (!QFileInfo::exists(fileName))
         return std::nullopt;
     return holderIn(QLockFile(fileName));
+}
+
+QList<std::pair<QString, PortLock::Holder>> PortLock::holdersUnder(const QString& prefix) const
+{
+    QList<std::pair<QString, Holder>> holders;
+    const QDir dir(folder());
+    const QStringList names = dir.entryList({fileNamePrefix + u'*' + fileNameSuffix}, QDir::Files);
+    for (const QString& name : names) {
+        const QString encoded = name.mid(
+            fileNamePrefix.size(), name.size() - fileNamePrefix.size() - fileNameSuffix.size());
+        const QString resource = QUrl::fromPercentEncoding(encoded.toLatin1());
+        if (resource.startsWith(prefix))
+            holders.append({resource, holderIn(QLockFile(dir.filePath(name)))});
+    }
+    return holders;
 }
 
 void PortLock::release()

@@ -1,15 +1,16 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLockFile;
 
 // One program per port: a lock, per machine, on the resource a program really writes (a
-// name the caller gives: the device node, or for the simulated port its file and the
-// address, e.g. "/dev/parport0", "/dev/port@888", "/home/ute/port.bin@888"), so that two
-// programs never rewrite one port with their own bytes, whichever users run them.
+// name the caller gives, as PortLockName makes it: "io@888", "/home/ute/port.bin@888"), so
+// that two programs never rewrite one port with their own bytes, whichever users run them.
 //
 // The lock is a QLockFile in the machine's lock folder (/run/lock), readable by every user
 // so that another user's program sees and respects it and can name its holder. Where that
@@ -35,8 +36,9 @@ public:
         bool running = true;
     };
 
-    explicit PortLock(QString machineFolder = defaultMachineFolder(),
-                      QString userFolder = defaultUserFolder());
+    // userFolder empty: the user's runtime folder, looked up only when it is needed (Qt warns
+    // on standard error when the session has none).
+    explicit PortLock(QString machineFolder = defaultMachineFolder(), QString userFolder = {});
     ~PortLock();
 
     PortLock(const PortLock&) = delete;
@@ -62,6 +64,9 @@ public:
     // Who holds the lock of resource now, without taking it (for a list of the ports);
     // nothing when no lock file is there. The holder may be this object.
     std::optional<Holder> holderOf(const QString& resource) const;
+    // Every lock whose resource begins with prefix, and who holds it; a name too long to be
+    // read back from its file's name is not found.
+    QList<std::pair<QString, Holder>> holdersUnder(const QString& prefix) const;
 
 private:
     QString folder() const;

@@ -13,6 +13,8 @@ Fixture::Fixture(bool startNow, QDateTime start)
     , errors(prompts, QStringLiteral("Velumat"))
     , events(errors)
     , services{engine, events, clock, prompts, modality, sound}
+    , lock(PortLockName(), lockFolder.path(), lockFolder.path(),
+           [this](const QString& line) { log.add(QStringLiteral("lock: ") + line); })
 {
     if (startNow)
         this->start();
@@ -27,7 +29,7 @@ Fixture::~Fixture()
 
 void Fixture::start()
 {
-    program = std::make_unique<Program>(services, port, discovery, settings, options);
+    program = std::make_unique<Program>(services, port, discovery, lock, settings, options);
 }
 
 void Fixture::cutPower()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "address_lock.h"
 #include "error_box.h"
 #include "event_boundary.h"
 #include "event_log.h"
@@ -14,6 +15,7 @@
 #include "virtual_clock.h"
 #include "virtual_timer_engine.h"
 
+#include <QTemporaryDir>
 #include <memory>
 
 class TForm1;
@@ -21,7 +23,7 @@ class TForm1;
 // The whole program on fake services: virtual time and clock (German locale, starting
 // 2026-12-15 13:05:09.000 unless told otherwise), a recording port, recorded cues and
 // scripted prompts and modal showings, all writing into one log; fake kernel files for the
-// port dialog's list of ports.
+// port dialog's list of ports; the port's lock in a folder of the fixture's own.
 class Fixture {
 public:
     static QDateTime defaultStart() { return QDateTime(QDate(2026, 12, 15), QTime(13, 5, 9)); }
@@ -56,6 +58,9 @@ public:
     ErrorBox errors;
     EventBoundary events;
     Services services;
+    // Where the fixture's port locks are kept; another lock on it stands for another program.
+    QTemporaryDir lockFolder;
+    AddressLock lock;
     // Set before start(): where settings are remembered (none by default) and the command
     // line's options.
     SettingsStore* settings = nullptr;

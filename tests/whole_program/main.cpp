@@ -1,3 +1,4 @@
+#include "address_lock.h"
 #include "application_setup.h"
 #include "file_port_device.h"
 #include "port_discovery.h"
@@ -81,6 +82,14 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    // The program would refuse a port another Velumat drives: the run says so plainly.
+    AddressLock lock(portFile);
+    if (lock.take(OutputAddress::defaultAddress()) == PortLock::Outcome::Held) {
+        std::fprintf(stderr, "velumat_scripted_run: port 378 of %s is %s\n", qPrintable(portFile),
+                     qPrintable(lock.refusal()));
+        return 2;
+    }
+
     const Watchdog watchdog(std::chrono::seconds(3 * std::max(*duration, scriptedSeconds)));
     RunLog log;
     log.note(QStringLiteral("scripted run of %1 s on the simulated port %2")
@@ -97,7 +106,7 @@ int main(int argc, char* argv[])
     bool reachedExit = false;
     {
         const PortDiscovery discovery(portFile);
-        Program program(services, device, discovery);
+        Program program(services, device, discovery, lock);
         ScriptedUse use(program, services.clock, device, prompts, portFile, scheduleFile, *duration,
                         log);
         program.showMainWindow();
