@@ -48,7 +48,7 @@ void benchAutomaticTiming(const QString& dir)
     BenchServices bench(timers);
     FilePortDevice device(dir + QStringLiteral("/port-auto"));
     const PortDiscovery discovery(dir + QStringLiteral("/port-auto"));
-    Program program(bench.services(), device, discovery);
+    Program program(bench.services(), device, discovery, bench.remote());
     program.showMainWindow();
     TForm1& form1 = program.Form1();
     TAuto& automatic = program.Auto();

@@ -7,6 +7,8 @@ BenchServices::BenchServices(TimerEngine& timers)
     : m_errors(m_prompts, QStringLiteral("Velumat"))
     , m_events(m_errors)
     , m_services{timers, m_events, m_clock, m_prompts, m_modality, m_sound}
+    , m_remote{m_link, m_passwordPrompt, QStringLiteral("bench"),
+               &RemoteControl::writeToStandardError}
 {
 }
 

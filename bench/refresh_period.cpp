@@ -28,7 +28,7 @@ void benchRefreshPeriod(const QString& dir)
     FilePortDevice file(dir + QStringLiteral("/port-period"));
     TimestampingPortDevice device(file);
     const PortDiscovery discovery(dir + QStringLiteral("/port-period"));
-    Program program(bench.services(), device, discovery);
+    Program program(bench.services(), device, discovery, bench.remote());
     program.showMainWindow();
     device.clear();
 

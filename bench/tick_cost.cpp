@@ -42,7 +42,7 @@ void benchTickCost(const QString& dir)
     BenchServices bench(timers);
     FilePortDevice device(path);
     const PortDiscovery discovery(path);
-    Program program(bench.services(), device, discovery);
+    Program program(bench.services(), device, discovery, bench.remote());
     TForm1& form1 = program.Form1();
     // Outputs 1 and 3 on: the tick writes 5, and so does the bare write.
     form1.CheckBox1->setChecked(true);

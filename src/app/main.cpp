@@ -5,10 +5,12 @@
 #include "event_boundary.h"
 #include "file_port_device.h"
 #include "main_window.h"
+#include "mosquitto_link.h"
 #include "port_discovery.h"
 #include "port_listing.h"
 #include "program.h"
 #include "qt_modality.h"
+#include "qt_password_prompt.h"
 #include "qt_prompts.h"
 #include "qt_sound_output.h"
 #include "services.h"
@@ -18,6 +20,7 @@
 #include "timerfd_engine.h"
 
 #include <QApplication>
+#include <QSysInfo>
 #include <QTextStream>
 #include <QTranslator>
 #include <cstdio>
@@ -89,8 +92,13 @@ int main(int argc, char* argv[])
     const std::unique_ptr<PortDevice> device = makePortDevice();
 
     SettingsStore settings(SettingsStore::defaultFileName());
+    // Outlives the program: its destructor lets the last messages of the orderly end go out.
+    MosquittoLink mqttLink;
+    QtPasswordPrompt passwordPrompt;
+    const RemoteServices remote{mqttLink, passwordPrompt, QSysInfo::machineHostName(),
+                                &RemoteControl::writeToStandardError};
 
-    Program program(services, *device, discovery, &settings, options);
+    Program program(services, *device, discovery, remote, &settings, options);
     // Logout, shutdown and Ctrl+C end the program as its close box does: no question, the
     // outputs kept, the settings written. Leaving every event loop ends a modal window or box
     // that is open too. Until here they end it at once, as nothing is set yet.

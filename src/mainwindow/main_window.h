@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <array>
 
+class ElidingLabel;
 class LedButton;
 class MainWindowLinks;
 class Port;
@@ -57,6 +58,9 @@ public:
     void applyRefreshInterval();
     // Ticks "Automatischesteuerung" and "Zeitsteuerung" as the user would, each if asked.
     void tickModeSwitches(bool automatic, bool time);
+    // Shows the state of remote control on the right of the status bar, beside the credit
+    // line, which keeps its place; an empty text hides it (remote control not in use).
+    void showRemoteStatus(const QString& text);
 
     // Controls.
     QGroupBox* GroupBox1;
@@ -98,6 +102,8 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
     QStatusBar* StatusBar1;
+    // In the status bar: the state of remote control, while it is in use.
+    ElidingLabel* Label5;
 
     // Menu items.
     QAction* Allean1;
@@ -108,6 +114,7 @@ public:
     QAction* Aktualisierungsintervall1;
     QAction* PortEinstellungen1;
     QAction* Sprachausgabe1;
+    QAction* Fernsteuerung1;
     QAction* Anschlsselschen1;
     QAction* Anschlssebeibehalten1;
     QAction* Info1;
@@ -138,6 +145,7 @@ public:
     void Aktualisierungsintervall1Click();
     void PortEinstellungen1Click();
     void Sprachausgabe1Click();
+    void Fernsteuerung1Click();
     void Anschlsselschen1Click();
     void Anschlssebeibehalten1Click();
     void Info1Click();

@@ -13,6 +13,8 @@ Fixture::Fixture(bool startNow, QDateTime start)
     , errors(prompts, QStringLiteral("Velumat"))
     , events(errors)
     , services{engine, events, clock, prompts, modality, sound}
+    , mqtt(log)
+    , passwordPrompt(log)
 {
     if (startNow)
         this->start();
@@ -27,7 +29,10 @@ Fixture::~Fixture()
 
 void Fixture::start()
 {
-    program = std::make_unique<Program>(services, port, discovery, settings, options);
+    const RemoteServices remote{
+        *link, passwordPrompt, QStringLiteral("werkstatt"),
+        [this](const QString& line) { log.add(QStringLiteral("stderr ") + line); }};
+    program = std::make_unique<Program>(services, port, discovery, remote, settings, options);
 }
 
 void Fixture::cutPower()

@@ -2,10 +2,12 @@
 #include "error_box.h"
 #include "event_boundary.h"
 #include "file_port_device.h"
+#include "mosquitto_link.h"
 #include "port_discovery.h"
 #include "port_write_counter.h"
 #include "program.h"
 #include "qt_modality.h"
+#include "qt_password_prompt.h"
 #include "qt_sound_output.h"
 #include "run_log.h"
 #include "run_prompts.h"
@@ -107,12 +109,17 @@ int main(int argc, char* argv[])
     Services services{timers, events, clock, prompts, modality, sound};
     FilePortDevice file(portFile);
     PortWriteCounter device(file);
+    // Remote control stays off, as on a machine where it was never set up.
+    MosquittoLink mqttLink;
+    QtPasswordPrompt passwordPrompt;
+    const RemoteServices remote{mqttLink, passwordPrompt, QStringLiteral("scripted-run"),
+                                &RemoteControl::writeToStandardError};
 
     int loopExit = -1;
     bool reachedExit = false;
     {
         const PortDiscovery discovery(portFile);
-        Program program(services, device, discovery);
+        Program program(services, device, discovery, remote);
         ScriptedUse use(program, clock, device, prompts, portFile, scheduleFile, *duration, log);
         program.showMainWindow();
         use.start();
