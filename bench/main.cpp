@@ -1,5 +1,7 @@
 #include "automatic_timing.h"
+#include "command_latency.h"
 #include "idle_cost.h"
+#include "mqtt_idle_cost.h"
 #include "refresh_period.h"
 #include "tick_cost.h"
 
@@ -10,7 +12,8 @@
 #include <cstdio>
 #include <thread>
 
-// Prints the figures of Velumat's refresh cycle, idle cost and automatic-control timing.
+// Prints the figures of Velumat's refresh cycle, idle cost, automatic-control timing and
+// remote control over MQTT.
 // Figures depend on the machine and on whatever else runs on it; they are reported, never
 // checked.
 int main(int argc, char* argv[])
@@ -44,6 +47,10 @@ int main(int argc, char* argv[])
     benchIdleCost(dir.path());
     std::fflush(stdout);
     benchAutomaticTiming(dir.path());
+    std::fflush(stdout);
+    benchCommandLatency(dir.path());
+    std::fflush(stdout);
+    benchMqttIdleCost(dir.path());
 
     std::printf("total %.1f s\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

@@ -10,7 +10,7 @@ sudo=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo)
 fi
-scripts/deps.sh xvfb xdotool x11-utils imagemagick locales mosquitto
+scripts/deps.sh xvfb xdotool x11-utils imagemagick locales
 if ! locale -a | grep -qix 'de_DE.utf-\?8'; then
     "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

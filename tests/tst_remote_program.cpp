@@ -75,9 +75,9 @@ struct Store {
     SettingsStore store;
 };
 
-const QString connectLine = QStringLiteral(
-    "connect broker.lan:1883 id=velumat_werkstatt user= password=no tls=none "
-    "will=velumat/werkstatt/status offline");
+const QString connectLine =
+    QStringLiteral("connect broker.lan:1883 id=velumat_werkstatt user= password=no tls=none "
+                   "will=velumat/werkstatt/status offline");
 
 QString state(qint64 t, const QString& path, const char* payload)
 {
@@ -197,18 +197,18 @@ void TestRemoteProgram::everyRoadOfChangeIsPublished()
              << state(50, QStringLiteral("timecontrol"), "ON") << cue(200, "A1Start")
              << outputState(200, 1, "ON") << port(210, 1) << cue(300, "AutoStart")
              << cue(300, "A2Start") << outputState(300, 2, "ON")
-             << state(300, QStringLiteral("automatic"), "ON") << port(310, 3)
-             << cue(1300, "A2Ende") << outputState(1300, 2, "OFF") << port(1300, 1)
-             << cue(2000, "AutoStop") << state(2000, QStringLiteral("automatic"), "OFF")
-             << cue(3500, "A3Start") << outputState(3500, 3, "ON") << port(3500, 5);
+             << state(300, QStringLiteral("automatic"), "ON") << port(310, 3) << cue(1300, "A2Ende")
+             << outputState(1300, 2, "OFF") << port(1300, 1) << cue(2000, "AutoStop")
+             << state(2000, QStringLiteral("automatic"), "OFF") << cue(3500, "A3Start")
+             << outputState(3500, 3, "ON") << port(3500, 5);
     for (const int n : {2, 4, 5, 6, 7, 8})
         expected << outputState(4000, n, "ON");
     expected << port(4000, 255);
     expected << port(4100, 0);
     for (int n = 1; n <= 8; ++n)
         expected << outputState(4100, n, "OFF");
-    expected << cue(4200, "A5Start") << outputState(4200, 5, "ON")
-             << port(4210, 16) << cue(4300, "Achtung")
+    expected << cue(4200, "A5Start") << outputState(4200, 5, "ON") << port(4210, 16)
+             << cue(4300, "Achtung")
              << at(4300, "confirm Informationen: Wollwn Sie fortfahren? -> Yes") << port(4300, 0)
              << outputState(4300, 5, "OFF");
     expected << statesAtConnect(4300, QString(), false, true)
@@ -234,14 +234,14 @@ void TestRemoteProgram::commandActsAsAClick()
     f->mqtt.deliver(QStringLiteral("velumat/werkstatt/output/3/set"), "on");
     f->advance(5);
     QCOMPARE(outputs(f->form1()), QStringLiteral("leds 01134568 on -------x"));
-    QCOMPARE(timeline(f->log),
-             (QStringList{cue(5, "A3Start"), outputState(5, 3, "ON"), port(10, 4),
-                          cue(15, "A8Start"), outputState(15, 8, "ON"), cue(15, "A3Ende"),
-                          outputState(15, 3, "OFF"),
-                          at(15, "stderr velumat: MQTT-Befehl an »velumat/werkstatt/output/3/set« "
-                                 "ignoriert: »on« ist kein Befehl; erlaubt sind ON, OFF und "
-                                 "TOGGLE"),
-                          port(20, 128)}));
+    QCOMPARE(
+        timeline(f->log),
+        (QStringList{cue(5, "A3Start"), outputState(5, 3, "ON"), port(10, 4), cue(15, "A8Start"),
+                     outputState(15, 8, "ON"), cue(15, "A3Ende"), outputState(15, 3, "OFF"),
+                     at(15, "stderr velumat: MQTT-Befehl an »velumat/werkstatt/output/3/set« "
+                            "ignoriert: »on« ist kein Befehl; erlaubt sind ON, OFF und "
+                            "TOGGLE"),
+                     port(20, 128)}));
 }
 
 // A mode command acts as a click on the check box: the cue plays, automatic control starts
@@ -268,9 +268,8 @@ void TestRemoteProgram::modeCommandsActAsAClickOnTheCheckBox()
                           state(0, QStringLiteral("automatic"), "ON"), cue(0, "Zeitstop"),
                           state(0, QStringLiteral("timecontrol"), "OFF")}));
     f->advance(1000);
-    QCOMPARE(f->log.lines().mid(6),
-             (QStringList{port(10, 1), cue(1000, "A1Ende"), outputState(1000, 1, "OFF"),
-                          port(1000, 0)}));
+    QCOMPARE(f->log.lines().mid(6), (QStringList{port(10, 1), cue(1000, "A1Ende"),
+                                                 outputState(1000, 1, "OFF"), port(1000, 0)}));
 }
 
 // Commands are carried out while a settings window is open, as the timers go on then.
@@ -284,9 +283,9 @@ void TestRemoteProgram::commandsWhileASettingsWindowIsOpen()
         f->advance(100);
     };
     f->form1().Automatisierung1->trigger();
-    QCOMPARE(timeline(f->log), (QStringList{at(0, "show Auto"), cue(100, "A2Start"),
-                                            outputState(100, 2, "ON"), port(110, 2),
-                                            at(200, "hidden Auto")}));
+    QCOMPARE(timeline(f->log),
+             (QStringList{at(0, "show Auto"), cue(100, "A2Start"), outputState(100, 2, "ON"),
+                          port(110, 2), at(200, "hidden Auto")}));
 }
 
 void TestRemoteProgram::menuItemAfterSprachausgabe()
@@ -297,12 +296,12 @@ void TestRemoteProgram::menuItemAfterSprachausgabe()
     for (const QAction* action :
          form.findChild<QMenu*>(QStringLiteral("Einstellungen1"))->actions())
         items << action->text();
-    QCOMPARE(items, (QStringList{"Aktualisierungsintervall", "Port Einstellungen",
-                                 "Sprachausgabe", "Fernsteuerung"}));
+    QCOMPARE(items, (QStringList{"Aktualisierungsintervall", "Port Einstellungen", "Sprachausgabe",
+                                 "Fernsteuerung"}));
     QCOMPARE(form.Fernsteuerung1->objectName(), QStringLiteral("Fernsteuerung1"));
     form.Fernsteuerung1->trigger();
-    QCOMPARE(f.log.lines(), (QStringList{port(0, 0), at(0, "show Fernsteuerung"),
-                                         at(0, "hidden Fernsteuerung")}));
+    QCOMPARE(f.log.lines(),
+             (QStringList{port(0, 0), at(0, "show Fernsteuerung"), at(0, "hidden Fernsteuerung")}));
     // Nothing remembered: switched off, and the node named after the machine.
     const RemoteSettings shown = *f.program->Fernsteuerung().settings();
     QVERIFY(!shown.enabled);
@@ -344,8 +343,8 @@ void TestRemoteProgram::windowAppliesAndShowsTheStatus()
     confirmRemoteWindow(f, [](TFernsteuerung& w) { w.CheckBox1->setChecked(false); });
     QCOMPARE(f.log.lines().mid(f.log.lines().size() - 4),
              (QStringList{state(1000, QStringLiteral("timecontrol"), "OFF"),
-                          state(1000, QStringLiteral("status"), "offline"),
-                          at(1000, "disconnect"), at(1000, "hidden Fernsteuerung")}));
+                          state(1000, QStringLiteral("status"), "offline"), at(1000, "disconnect"),
+                          at(1000, "hidden Fernsteuerung")}));
     QVERIFY(!form.Label5->isVisible());
     QCOMPARE(window.Label8->text(), QStringLiteral("nicht verwendet"));
 }
@@ -525,8 +524,8 @@ void TestRemoteProgram::commandInAModalWindowOnARealBroker()
     f.link = &link;
     f.start();
     QTRY_VERIFY_WITH_TIMEOUT(f.program->remote().isConnected(), brokerLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(client.on(QStringLiteral("velumat/werkstatt/status")).contains("online"),
-                             brokerLimitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        client.on(QStringLiteral("velumat/werkstatt/status")).contains("online"), brokerLimitMs);
 
     QWidget* modalAtCue = nullptr;
     f.sound.onPlay = [&modalAtCue](const QString&) {

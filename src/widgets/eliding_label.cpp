@@ -23,7 +23,8 @@ void ElidingLabel::setText(const QString& text)
 
 QSize ElidingLabel::minimumSizeHint() const
 {
-    return {fontMetrics().averageCharWidth() * fewestCharacters, QLabel::minimumSizeHint().height()};
+    return {fontMetrics().averageCharWidth() * fewestCharacters,
+            QLabel::minimumSizeHint().height()};
 }
 
 void ElidingLabel::paintEvent(QPaintEvent*)
