@@ -1,4 +1,5 @@
 #include "application_setup.h"
+#include "broker_client.h"
 #include "error_box.h"
 #include "event_boundary.h"
 #include "file_port_device.h"
@@ -14,6 +15,7 @@
 #include "scripted_use.h"
 #include "services.h"
 #include "system_clock.h"
+#include "test_broker.h"
 #include "timerfd_engine.h"
 #include "watchdog.h"
 
@@ -21,12 +23,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTranslator>
 #include <cstdio>
 #include <optional>
 
 // Runs the whole program, built as the program's entry point builds it, on a simulated port
-// under a script of about a minute of use, then checks how it ended:
+// under a script of about a minute of use, then checks how it ended. Where the mosquitto
+// package is installed, remote control is used on a broker of the run's own too.
 //
 //     velumat_scripted_run [seconds]
 //
@@ -109,7 +113,20 @@ int main(int argc, char* argv[])
     Services services{timers, events, clock, prompts, modality, sound};
     FilePortDevice file(portFile);
     PortWriteCounter device(file);
-    // Remote control stays off, as on a machine where it was never set up.
+    // Remote control starts off, as on a machine where it was never set up; the script switches
+    // it on where there is a broker.
+    std::optional<TestBroker> broker;
+    std::optional<BrokerClient> brokerClient;
+    if (QFile::exists(QStringLiteral("/usr/sbin/mosquitto"))) {
+        broker.emplace();
+        brokerClient.emplace(QStringLiteral("velumat-scripted-run-client"));
+        if (!broker->start() ||
+            !brokerClient->watch(broker->port(),
+                                 QStringLiteral("velumat/%1/#").arg(ScriptedUse::remoteNode()))) {
+            std::fprintf(stderr, "velumat_scripted_run: the mosquitto broker did not start\n");
+            return 2;
+        }
+    }
     MosquittoLink mqttLink;
     QtPasswordPrompt passwordPrompt;
     const RemoteServices remote{mqttLink, passwordPrompt, QStringLiteral("scripted-run"),
@@ -120,7 +137,8 @@ int main(int argc, char* argv[])
     {
         const PortDiscovery discovery(portFile);
         Program program(services, device, discovery, remote);
-        ScriptedUse use(program, clock, device, prompts, portFile, scheduleFile, *duration, log);
+        ScriptedUse use(program, clock, device, prompts, portFile, scheduleFile, *duration, log,
+                        brokerClient ? &*brokerClient : nullptr, broker ? broker->port() : 0);
         program.showMainWindow();
         use.start();
         loopExit = QApplication::exec();
@@ -139,6 +157,13 @@ int main(int argc, char* argv[])
     if (!reachedExit)
         log.fail(QStringLiteral("the program ended before the script's exit through "
                                 "\"Anschlüsse löschen\""));
+    // The orderly end has published the last states and "offline"; the broker has them soon.
+    const QString status = QStringLiteral("velumat/%1/status").arg(ScriptedUse::remoteNode());
+    if (brokerClient &&
+        !QTest::qWaitFor(
+            [&] { return brokerClient->on(status).endsWith(QStringLiteral("offline")); }, 10000))
+        log.fail(QStringLiteral("the broker did not get \"offline\" at the end, only: %1")
+                     .arg(brokerClient->on(status).join(u' ')));
     const int finalByte = ScriptedUse::portByte(portFile, dataPort);
     if (finalByte != 0)
         log.fail(QStringLiteral("port 0x378 holds %1 at the end, not 0").arg(finalByte));
