@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
     libqt6multimedia6 qt6-qpa-plugins
     libmosquitto-dev mosquitto mosquitto-clients openssl
+    libhidapi-dev libftdi1-dev libgpiod-dev
     dpkg-dev file
     "$@"
 )

@@ -47,7 +47,7 @@ QString describe(const StartOptions& options)
 {
     QStringList parts;
     if (options.port)
-        parts << QStringLiteral("port=%1").arg(*options.port);
+        parts << QStringLiteral("port=%1").arg(options.port->dialogText());
     if (options.defaults)
         parts << QStringLiteral("defaults");
     if (!options.scheduleFile.isEmpty())
@@ -256,7 +256,7 @@ void TestCommandLine::remoteOptionsOverTheRemembered()
 void TestCommandLine::portIsUsedAsIfConfirmed()
 {
     Fixture f(false);
-    f.options.port = QStringLiteral("3BC");
+    f.options.port = OutputAddress::fromDialogText(QStringLiteral("3BC"));
     f.start();
     f.advance(25);
     QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$3BC"));
@@ -274,7 +274,7 @@ void TestCommandLine::portOverridesTheRememberedOne()
                         {QStringLiteral("Port1/Edit1"), QStringLiteral("D010")}}));
     Fixture f(false);
     f.settings = &store;
-    f.options.port = QStringLiteral("278");
+    f.options.port = OutputAddress::fromDialogText(QStringLiteral("278"));
     f.start();
     QCOMPARE(f.log.filtered(QStringLiteral("port ")), QStringList{at(0, "port 632 = 0")});
     QCOMPARE(f.program->Port1().Edit1->text(), QStringLiteral("278"));

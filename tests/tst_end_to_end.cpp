@@ -20,6 +20,7 @@ private slots:
     void remembersThePortAddressForTheNextRun();
     void endsInOrderOnASignal_data();
     void endsInOrderOnASignal();
+    void namesThePortsCauseOnceAndComesBack();
     void answersOnTheTerminalWithoutADisplay_data();
     void answersOnTheTerminalWithoutADisplay();
     void mqttPublishesEverythingAndObeysCommands();
@@ -285,6 +286,33 @@ void TestEndToEnd::endsInOrderOnASignal()
     const QSettings remembered(settingsFile, QSettings::IniFormat);
     QCOMPARE(remembered.value("Port1/PortAddress").toString(), QStringLiteral("$3BC"));
     QCOMPARE(remembered.value("Auto/CheckBox1").toString(), QStringLiteral("true"));
+}
+
+// The simulated port's folder is missing at the start and appears later, as a disk mounted
+// late would: standard error names the cause once, and the port is written as soon as it can
+// be.
+void TestEndToEnd::namesThePortsCauseOnceAndComesBack()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("later"));
+    const QString portFile = folder + QStringLiteral("/port.bin");
+    QProcess program;
+    startProgram(program, dir.path(), portFile, {}, QProcess::SeparateChannels);
+
+    const QString cause =
+        QStringLiteral("velumat: Port 378: Der letzte Schreibversuch scheiterte: Die Datei %1 "
+                       "aus VELUMAT_PORT_DEVICE ist nicht beschreibbar; Abhilfe: "
+                       "VELUMAT_PORT_DEVICE auf eine beschreibbare Datei setzen.")
+            .arg(portFile);
+    QString errors;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (errors += QString::fromUtf8(program.readAllStandardError())).contains(cause), 30000);
+    QVERIFY(QDir().mkpath(folder));
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, 30000);
+    QCOMPARE(program.state(), QProcess::Running);
+    stopProgram(program);
+    errors += QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(errors.count(QStringLiteral("velumat: Port ")), 1);
 }
 
 void TestEndToEnd::answersOnTheTerminalWithoutADisplay_data()

@@ -352,7 +352,7 @@ void TestMainWindow::failures()
     f.advance(15);
     f.port.clearWrites();
     f.log.clear();
-    f.program->port().setPortAddress(portAddress);
+    f.program->port().setAddress(*OutputAddress::fromStoredText(portAddress));
     f.port.refusing = refused;
     f.program->Aktualisierung().Edit1->setText(interval);
     f.advance(5);
@@ -391,7 +391,7 @@ void TestMainWindow::newPortAddressIsUsedFromTheNextTick()
     Fixture f;
     f.form1().clickLedButton(1);
     f.advance(10);
-    f.program->port().setPortAddress(QStringLiteral("$3BC"));
+    f.program->port().setAddress(OutputAddress::fromDialogText(QStringLiteral("3BC")));
     f.form1().clickLedButton(2);
     f.advance(10);
     QCOMPARE(f.log.filtered(QStringLiteral("port")),
@@ -435,7 +435,7 @@ void TestMainWindow::menuOpensEachWindowModally()
     QFETCH(QString, window);
     Fixture f;
     f.program->showMainWindow();
-    f.program->port().setPortAddress(QStringLiteral("$3BC"));
+    f.program->port().setAddress(OutputAddress::fromDialogText(QStringLiteral("3BC")));
     f.advance(10);
     f.log.clear();
     auto* action = f.form1().findChild<QAction*>(item);

@@ -247,7 +247,7 @@ void TestManualControl::allOnAllOffFailing()
     if (refused)
         fixture.port.refusing = true;
     else
-        fixture.program->port().setPortAddress(QStringLiteral("$"));
+        fixture.program->port().setAddress(OutputAddress::fromDialogText(QString()));
     QTest::mouseClick(allOn ? form.Button2 : form.Button1, Qt::LeftButton);
     Fixture::settle();
 

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <cerrno>
 
 // Finding the parallel ports and telling why one cannot be written, on fake kernel files; and
 // `velumat --list-ports` on the built program; the list in the port dialog.
@@ -28,6 +29,11 @@ private slots:
     void listPortsOption();
     void dialogChoosingAPortFillsTheAddress();
     void dialogLooksAgainAndJudgesWhatIsTyped();
+    void explain_data();
+    void explain();
+    void problemSentenceAndLine();
+    void dialogNamesTheCauseOfTheLastWrite();
+    void dialogNamesADetour();
 };
 
 namespace {
@@ -280,7 +286,7 @@ void TestPortDiscovery::verdict()
     verdict.replace(QStringLiteral("<dev>"), kernel.roots().dev);
     if (!sim.isEmpty())
         verdict.replace(QStringLiteral("<sim>"), sim);
-    QCOMPARE(discovery.survey().verdictFor(address), verdict);
+    QCOMPARE(discovery.survey().verdictFor(OutputAddress::fromDialogText(address)), verdict);
 }
 
 void TestPortDiscovery::portsAreListedByNumber()
@@ -420,6 +426,208 @@ void TestPortDiscovery::dialogLooksAgainAndJudgesWhatIsTyped()
                           "oder D010."}));
     // Closed with its close box: nothing applied.
     QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$378"));
+}
+
+void TestPortDiscovery::explain_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("simulated");
+    // <dev> and <sim> as above.
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("error");
+    // <system> stands for the system's text of the errno.
+    QTest::addColumn<QString>("explanation");
+
+    const int open = int(PortProblem::Step::Open);
+    const int claim = int(PortProblem::Step::Claim);
+    const int write = int(PortProblem::Step::Write);
+    const QStringList port{"port parport0 888", "ppdev parport0 660"};
+    const QString gone = QStringLiteral(
+        "Das Gerät <dev>/parport0 ist nicht mehr da (Adapter abgezogen oder Treiber neu "
+        "geladen); Abhilfe: den Adapter wieder anstecken bzw. „sudo modprobe parport_pc "
+        "ppdev“. Velumat versucht es jede Sekunde wieder.");
+    const QString onlyRoot = QStringLiteral(
+        "Kein Parallelport hat diese Adresse, und <dev>/port ist nur für root beschreibbar; "
+        "Abhilfe: die Adresse eines gefundenen Ports eintragen („velumat --list-ports“).");
+
+    QTest::newRow("not in group lp") << port << "stranger"
+                                     << ""
+                                     << "<dev>/parport0" << open << EACCES
+                                     << "Keine Schreibberechtigung auf <dev>/parport0, denn Sie "
+                                        "sind nicht in der Gruppe lp; Abhilfe: „sudo usermod "
+                                        "-aG lp anna“, danach neu anmelden.";
+    QTest::newRow("not permitted")
+        << QStringList{"port parport0 888", "ppdev parport0 600"} << "member"
+        << ""
+        << "<dev>/parport0" << open << EPERM
+        << "Keine Schreibberechtigung auf <dev>/parport0 (Rechte "
+           "0600, Gruppe lp); Abhilfe: eine udev-Regel mit "
+           "GROUP=\"lp\", MODE=\"0660\" und „sudo usermod -aG lp "
+           "anna“, danach neu anmelden.";
+    QTest::newRow("ppdev not loaded") << QStringList{"port parport0 888"} << "member"
+                                      << ""
+                                      << "<dev>/parport0" << open << ENOENT
+                                      << "Das Modul ppdev ist nicht geladen; Abhilfe: „sudo "
+                                         "modprobe ppdev“ (und /dev/port ist nur für root).";
+    QTest::newRow("node missing") << QStringList{"port parport0 888", "class parport0"} << "member"
+                                  << ""
+                                  << "<dev>/parport0" << open << ENOENT
+                                  << "Die Gerätedatei <dev>/parport0 fehlt, obwohl ppdev geladen "
+                                     "ist; Abhilfe: „sudo modprobe -r ppdev && sudo modprobe "
+                                     "ppdev“.";
+    QTest::newRow("claimed by another driver")
+        << port << "member"
+        << ""
+        << "<dev>/parport0" << claim << EBUSY
+        << "Der Port <dev>/parport0 ist von einem anderen Treiber belegt (etwa lp für Drucker); "
+           "Abhilfe: „sudo modprobe -r lp“ oder das Programm beenden, das den Port belegt.";
+    QTest::newRow("busy, but not at the claim")
+        << port << "member"
+        << ""
+        << "<dev>/parport0" << open << EBUSY
+        << "Schreiben auf <dev>/parport0 scheitert: <system>. Velumat versucht es jede Sekunde "
+           "wieder.";
+    QTest::newRow("gone at the write (EIO)") << port << "member"
+                                             << ""
+                                             << "<dev>/parport0" << write << EIO << gone;
+    QTest::newRow("gone at the write (ENODEV)") << port << "member"
+                                                << ""
+                                                << "<dev>/parport0" << write << ENODEV << gone;
+    QTest::newRow("gone at the claim (ENXIO)") << port << "member"
+                                               << ""
+                                               << "<dev>/parport0" << claim << ENXIO << gone;
+    QTest::newRow("no port at the address, /dev/port for root")
+        << port << "member"
+        << ""
+        << "<dev>/port" << open << EACCES << onlyRoot;
+    QTest::newRow("no parallel port at all, no /dev/port")
+        << QStringList{} << "member"
+        << ""
+        << "<dev>/port" << open << ENOENT << noModule;
+    QTest::newRow("no port at the address, no /dev/port")
+        << port << "member"
+        << ""
+        << "<dev>/port" << open << ENOENT
+        << "Kein Parallelport hat diese Adresse, und <dev>/port gibt es nicht; Abhilfe: die "
+           "Adresse eines gefundenen Ports eintragen („velumat --list-ports“).";
+    QTest::newRow("simulated port in a missing folder")
+        << QStringList{} << "member"
+        << "missing folder"
+        << "<sim>" << open << ENOENT
+        << "Die Datei <sim> aus VELUMAT_PORT_DEVICE ist nicht beschreibbar; Abhilfe: "
+           "VELUMAT_PORT_DEVICE auf eine beschreibbare Datei setzen.";
+    QTest::newRow("simulated port on a full disk")
+        << QStringList{} << "member"
+        << "file"
+        << "<sim>" << write << ENOSPC
+        << "Schreiben auf <sim> scheitert: <system>. Velumat versucht es jede Sekunde wieder.";
+}
+
+void TestPortDiscovery::explain()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, user);
+    QFETCH(QString, simulated);
+    QFETCH(QString, device);
+    QFETCH(int, step);
+    QFETCH(int, error);
+    QFETCH(QString, explanation);
+
+    FakeKernelFiles kernel;
+    layOut(kernel, setup);
+    const QString sim = simulatedPath(kernel, simulated);
+    const PortDiscovery discovery(sim, kernel.roots(), userCalled(user));
+    const auto place = [&](QString text) {
+        text.replace(QStringLiteral("<dev>"), kernel.roots().dev);
+        return sim.isEmpty() ? text : text.replace(QStringLiteral("<sim>"), sim);
+    };
+    const PortProblem problem{place(device), PortProblem::Step(step), error};
+    QCOMPARE(discovery.explain(problem),
+             place(explanation).replace(QStringLiteral("<system>"), problem.systemText()));
+}
+
+void TestPortDiscovery::problemSentenceAndLine()
+{
+    FakeKernelFiles kernel;
+    layOut(kernel, {"port parport0 888", "ppdev parport0 660"});
+    const PortDiscovery discovery({}, kernel.roots(), FakeKernelFiles::member());
+    const QString dev = kernel.roots().dev;
+    PortProblem problem{dev + QStringLiteral("/parport0"), PortProblem::Step::Claim, EBUSY};
+    const QString busy = "Der Port " + dev +
+                         "/parport0 ist von einem anderen Treiber belegt (etwa lp für Drucker); "
+                         "Abhilfe: „sudo modprobe -r lp“ oder das Programm beenden, das den Port "
+                         "belegt.";
+
+    QCOMPARE(discovery.problemSentence(problem), "Der letzte Schreibversuch scheiterte: " + busy);
+    QCOMPARE(discovery.problemLine(0xD010, problem),
+             "velumat: Port D010: Der letzte Schreibversuch scheiterte: " + busy + " [" + dev +
+                 "/parport0: " + problem.systemText() + "]");
+    problem.detour = true;
+    QCOMPARE(discovery.problemSentence(problem),
+             "Geschrieben wird ersatzweise über " + dev + "/port: " + busy);
+}
+
+void TestPortDiscovery::dialogNamesTheCauseOfTheLastWrite()
+{
+    Fixture f;
+    layOut(f.kernelFiles, {"port parport0 888", "ppdev parport0 660"});
+    const QString dev = f.kernelFiles.roots().dev;
+    f.port.refusal = PortProblem{dev + "/parport0", PortProblem::Step::Claim, EBUSY};
+    f.port.refusing = true;
+    f.advance(10);
+    QStringList lines;
+    f.modality.scripts[QStringLiteral("Port1")] = [&](QDialog&) {
+        TPort1& dialog = f.program->Port1();
+        lines << dialog.Label2->text();
+        if (lines.size() > 1)
+            return;
+        // Another port: nothing was written there.
+        dialog.Edit1->setText(QStringLiteral("3BC"));
+        lines << dialog.Label2->text();
+        // The port in use, written otherwise.
+        dialog.Edit1->setText(QStringLiteral("0378"));
+        lines << dialog.Label2->text();
+    };
+    f.form1().PortEinstellungen1->trigger();
+    // Written again: the cause is gone from the line.
+    f.port.refusing = false;
+    f.advance(10);
+    f.form1().PortEinstellungen1->trigger();
+
+    const QString verdict = "Adresse 378 (parport0) kann über " + dev +
+                            "/parport0 geschrieben "
+                            "werden.";
+    const QString cause = " Der letzte Schreibversuch scheiterte: Der Port " + dev +
+                          "/parport0 ist von einem anderen Treiber belegt (etwa lp für "
+                          "Drucker); Abhilfe: „sudo modprobe -r lp“ oder das Programm beenden, "
+                          "das den Port belegt.";
+    QCOMPARE(lines, QStringList({verdict + cause,
+                                 "Adresse 3BC kann nicht geschrieben werden: Kein Parallelport hat "
+                                 "diese Adresse, und " +
+                                     dev + "/port ist nur für root beschreibbar.",
+                                 verdict + cause, verdict}));
+}
+
+void TestPortDiscovery::dialogNamesADetour()
+{
+    Fixture f;
+    layOut(f.kernelFiles, {"port parport0 888", "ppdev parport0 660"});
+    const QString dev = f.kernelFiles.roots().dev;
+    f.port.detouring = PortProblem{dev + "/parport0", PortProblem::Step::Claim, EBUSY, true};
+    f.advance(10);
+    QString line;
+    f.modality.scripts[QStringLiteral("Port1")] = [&](QDialog&) {
+        line = f.program->Port1().Label2->text();
+    };
+    f.form1().PortEinstellungen1->trigger();
+    QCOMPARE(line, "Adresse 378 (parport0) kann über " + dev +
+                       "/parport0 geschrieben werden. Geschrieben wird ersatzweise über " + dev +
+                       "/port: Der Port " + dev +
+                       "/parport0 ist von einem anderen Treiber belegt (etwa lp für Drucker); "
+                       "Abhilfe: „sudo modprobe -r lp“ oder das Programm beenden, das den Port "
+                       "belegt.");
 }
 
 QTEST_MAIN(TestPortDiscovery)

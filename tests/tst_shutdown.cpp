@@ -161,7 +161,7 @@ void TestShutdown::clearingFails()
     if (refused)
         fixture.port.refusing = true;
     else
-        fixture.program->port().setPortAddress(QStringLiteral("$"));
+        fixture.program->port().setAddress(OutputAddress::fromDialogText(QString()));
     fixture.prompts.answers.enqueue(Answer::Yes);
     fixture.form1().Anschlsselschen1->trigger();
     Fixture::settle();
@@ -176,7 +176,7 @@ void TestShutdown::clearingFails()
     QVERIFY(!fixture.engine.isShutDown());
 
     fixture.port.refusing = false;
-    fixture.program->port().setPortAddress(QStringLiteral("$378"));
+    fixture.program->port().setAddress(OutputAddress::defaultAddress());
     fixture.advance(20);
     QCOMPARE(fixture.log.lines(), expected);
     QCOMPARE(fixture.port.writes().last().time, 30);

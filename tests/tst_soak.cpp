@@ -513,7 +513,7 @@ private:
         if (address != m_lastAddress) {
             m_lastAddress = address;
             try {
-                m_f.program->port().portNumber();
+                m_f.program->port().address().portNumber();
                 m_addressValid = true;
             } catch (const ConvertError&) {
                 m_addressValid = false;

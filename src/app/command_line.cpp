@@ -4,7 +4,6 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -26,15 +25,6 @@ CommandLine::Result showText(const QString& text)
     result.outcome = CommandLine::Outcome::ShowText;
     result.text = text;
     return result;
-}
-
-// What "Port Einstellungen" takes for a port: hexadecimal digits without the "$". Unlike
-// the dialog, the command line refuses anything else at once: a typing error in an autostart
-// entry would otherwise show up only as an error box on every start.
-bool isPortAddress(const QString& text)
-{
-    static const QRegularExpression hexadecimal(QStringLiteral("^[0-9A-Fa-f]{1,4}$"));
-    return hexadecimal.match(text).hasMatch();
 }
 
 // The options of remote control.
@@ -170,13 +160,13 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
 
     Result result;
     if (parser.isSet(port)) {
-        const QString address = parser.value(port);
-        if (!isPortAddress(address))
+        const QString text = parser.value(port);
+        result.options.port = OutputAddress::fromCommandLine(text);
+        if (!result.options.port)
             return usageError(QStringLiteral("»%1« ist keine Portadresse: erwartet werden "
                                              "1 bis 4 hexadezimale Ziffern wie 378, 3BC oder "
                                              "D010.")
-                                  .arg(address));
-        result.options.port = address;
+                                  .arg(text));
     }
     result.options.defaults = parser.isSet(defaults);
     // Made absolute now, as a file dialog would give it: the current folder may change.

@@ -7,6 +7,7 @@
 #include "main_window.h"
 #include "modality.h"
 #include "port_dialog.h"
+#include "port_discovery.h"
 #include "refresh_interval_dialog.h"
 #include "remote_control.h"
 #include "remote_dialog.h"
@@ -19,25 +20,23 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-
-namespace {
-
-const QString designPortAddress = QStringLiteral("$378");
-
-} // namespace
+#include <cstdio>
 
 Program::Program(Services& services, PortDevice& device, const PortDiscovery& discovery,
                  const RemoteServices& remote, SettingsStore* settings, StartOptions options)
     : m_services(services)
     , m_settings(settings)
     , m_options(std::move(options))
-    , m_port(device)
+    , m_port(device, [&discovery](quint16 portNumber, const PortProblem& problem) {
+        std::fprintf(stderr, "%s\n", qPrintable(discovery.problemLine(portNumber, problem)));
+        std::fflush(stderr);
+    })
 {
     const Settings remembered(m_settings && !m_options.defaults ? m_settings->load()
                                                                 : QVariantMap());
 
     // The main window clears the port while it is created, before any other window exists.
-    m_form1 = std::make_unique<TForm1>(services, m_port, *this, startPortAddress(remembered));
+    m_form1 = std::make_unique<TForm1>(services, m_port, *this, startAddress(remembered));
     m_aktualisierung = std::make_unique<TAktualisierung>(services);
     m_port1 = std::make_unique<TPort1>(services, m_port, discovery);
     m_auto = std::make_unique<TAuto>(services, *m_form1);
@@ -53,7 +52,7 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
     for (RemembersSettings* window : settingsWindows())
         window->restoreSettings(remembered);
     if (m_options.port)
-        m_port1->Edit1->setText(*m_options.port);
+        m_port1->showAddress(*m_options.port);
     // The dialog confirms only a text that converts; the boundary still keeps any error out
     // of Qt.
     QObject::connect(m_aktualisierung.get(), &TAktualisierung::intervalConfirmed, m_form1.get(),
@@ -97,17 +96,15 @@ void Program::showRemoteStatus()
 
 Program::~Program() = default;
 
-QString Program::startPortAddress(const Settings& remembered) const
+OutputAddress Program::startAddress(const Settings& remembered) const
 {
     // As if typed in "Port Einstellungen" and confirmed.
     if (m_options.port)
-        return u'$' + *m_options.port;
-    // The port dialog's O.K. always gives "$" and the text; anything else was not written
-    // by this program.
-    const std::optional<QString> address = remembered.text(SettingsKeys::portAddress());
-    if (address && address->startsWith(u'$'))
-        return *address;
-    return designPortAddress;
+        return *m_options.port;
+    if (const std::optional<QString> text = remembered.text(SettingsKeys::portAddress()))
+        if (const std::optional<OutputAddress> address = OutputAddress::fromStoredText(*text))
+            return *address;
+    return OutputAddress::defaultAddress();
 }
 
 std::array<RemembersSettings*, 6> Program::settingsWindows() const

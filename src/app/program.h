@@ -35,6 +35,9 @@ struct Services;
 // windows gives and takes its own values; the program keeps only the port address in force.
 // Without a store, every run starts from the design defaults and nothing is written.
 //
+// Each distinct cause of a port problem is told on standard error once, in the words of
+// the port list.
+//
 // It also runs remote control over MQTT on the link it is given, as the target of the
 // commands: a command clicks an LED button or sets a mode check box as the user would, and
 // every change of an output or a mode switch, whatever made it, is published. The orderly end
@@ -92,7 +95,7 @@ private:
     std::array<RemembersSettings*, 6> settingsWindows() const;
     void startRemoteControl(const RemoteServices& remote);
     void showRemoteStatus();
-    QString startPortAddress(const Settings& remembered) const;
+    OutputAddress startAddress(const Settings& remembered) const;
     void openScheduleGiven();
 
     Services& m_services;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output_address.h"
 #include "remote_settings.h"
 
 #include <QString>
@@ -7,8 +8,8 @@
 
 // How this run starts, as the command line asks.
 struct StartOptions {
-    // --port: a port address as typed in "Port Einstellungen" (hexadecimal, no "$").
-    std::optional<QString> port;
+    // --port: a port address as if typed in "Port Einstellungen" and confirmed.
+    std::optional<OutputAddress> port;
     // --defaults: start from the design defaults, not from what is remembered.
     bool defaults = false;
     // The schedule file to open at start, as "Öffnen" would; empty for none.

@@ -33,7 +33,7 @@ TPort1::TPort1(Services& services, Port& port, const PortDiscovery& discovery)
 {
     auto* layout = new QGridLayout(this);
     Label1 = new QLabel(QStringLiteral("Ausgabe Port"), this);
-    Edit1 = new QLineEdit(QStringLiteral("378"), this);
+    Edit1 = new QLineEdit(OutputAddress::defaultAddress().dialogText(), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setAccessibleName(QStringLiteral("Ausgabe Port"));
     // Narrow: room for about three hexadecimal digits, though any length is accepted.
@@ -83,7 +83,7 @@ TPort1::TPort1(Services& services, Port& port, const PortDiscovery& discovery)
 
 void TPort1::Button1Click()
 {
-    m_port.setPortAddress(u'$' + Edit1->text());
+    m_port.setAddress(OutputAddress::fromDialogText(Edit1->text()));
     close();
 }
 
@@ -123,6 +123,11 @@ void TPort1::saveSettings(Settings& settings) const
     settings.remember(SettingsKeys::portEdit(), *Edit1);
 }
 
+void TPort1::showAddress(const OutputAddress& address)
+{
+    Edit1->setText(address.dialogText());
+}
+
 void TPort1::FormActivate()
 {
     Button2Click();
@@ -141,5 +146,11 @@ void TPort1::ListBox1Click(int row)
 
 void TPort1::showVerdict()
 {
-    Label2->setText(m_survey.verdictFor(Edit1->text()));
+    const OutputAddress address = OutputAddress::fromDialogText(Edit1->text());
+    QString line = m_survey.verdictFor(address);
+    // What the last write to this address met, which the files cannot tell: a port held by
+    // another driver, a device gone, a detour.
+    if (const std::optional<PortProblem> problem = m_port.problemWith(address))
+        line += u' ' + m_discovery.problemSentence(*problem);
+    Label2->setText(line);
 }

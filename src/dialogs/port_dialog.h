@@ -4,6 +4,7 @@
 #include "port_survey.h"
 #include "remembers_settings.h"
 
+class OutputAddress;
 class Port;
 class PortDiscovery;
 class QLabel;
@@ -13,10 +14,12 @@ class QPushButton;
 class QStatusBar;
 struct Services;
 
-// The port dialog: O.K. sets PortAddress to "$" and the edit's text, unchecked; every user
-// of the address converts it anew. Below the edit it lists the machine's ports, looked for
-// anew at each showing and by "Suchen"; choosing one puts its address into the edit, and a
-// line says whether the address in the edit can be written now, and if not, why.
+// The port dialog: O.K. sets the address in use to "$" and the edit's text, unchecked; every
+// write converts it anew. Below the edit it lists the machine's ports, looked for anew at
+// each showing and by "Suchen"; choosing one puts its address into the edit, and a line says
+// whether the address in the edit can be written now, and if not, why; when the last write
+// to that address was refused or went another way, it names the cause and what helps. The
+// line is made when the dialog shows, by "Suchen" and as the edit changes, never by a write.
 class TPort1 : public Form, public RemembersSettings {
     Q_OBJECT
 public:
@@ -37,6 +40,8 @@ public:
     // The edit only: the address in force is the program's.
     void restoreSettings(const Settings& remembered) override;
     void saveSettings(Settings& settings) const override;
+    // Puts an address given from outside (the command line) into the edit, as if typed.
+    void showAddress(const OutputAddress& address);
 
 protected:
     void FormActivate() override;

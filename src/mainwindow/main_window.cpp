@@ -112,7 +112,7 @@ QFont boldFont(const QWidget* widget)
 
 } // namespace
 
-TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links, QString startPortAddress)
+TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links, OutputAddress startAddress)
     : Timer1(
           services.timers, services.events, [this] { Timer1Timer(); }, true,
           designRefreshIntervalMs)
@@ -121,7 +121,7 @@ TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links, QString s
     , m_services(services)
     , m_port(port)
     , m_links(links)
-    , m_startPortAddress(std::move(startPortAddress))
+    , m_startAddress(std::move(startAddress))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Steuerungssoftware"));
@@ -352,8 +352,8 @@ void TForm1::buildMenu()
 
 void TForm1::FormCreate()
 {
-    m_port.setPortAddress(m_startPortAddress);
-    m_port.ClearPort(m_port.portNumber());
+    m_port.setAddress(m_startAddress);
+    m_port.ClearPort();
 }
 
 QString TForm1::clockLabelText() const
@@ -368,8 +368,7 @@ QString TForm1::dateLabelText() const
 
 void TForm1::Timer1Timer()
 {
-    const quint8 outputs = m_states.byte();
-    m_port.WritePort(m_port.portNumber(), outputs);
+    m_port.WritePort(m_states.byte(), Port::Caller::Refresh);
     // After the write: a new interval takes effect from the next tick, and a text that is no
     // number loses nothing but the interval change.
     applyRefreshInterval();
@@ -469,15 +468,14 @@ void TForm1::setAllOutputs(bool on)
 void TForm1::Button1Click()
 {
     // The port is cleared first: a bad address leaves the outputs as they are.
-    m_port.ClearPort(m_port.portNumber());
+    m_port.ClearPort();
     setAllOutputs(false);
 }
 
 void TForm1::Button2Click()
 {
     setAllOutputs(true);
-    const quint8 outputs = m_states.byte();
-    m_port.WritePort(m_port.portNumber(), outputs);
+    m_port.WritePort(m_states.byte());
 }
 
 void TForm1::CheckBox9Click()
@@ -572,7 +570,7 @@ void TForm1::Anschlsselschen1Click()
     m_links.PlayCue(QStringLiteral("Sounds\\Achtung.wav"));
     if (!confirmExit())
         return;
-    m_port.ClearPort(m_port.portNumber());
+    m_port.ClearPort();
     // The states follow the port, so that whoever watches them sees the outputs go off.
     setAllOutputs(false);
     close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "image_list.h"
+#include "output_address.h"
 #include "output_states.h"
 #include "outputs_and_clock.h"
 #include "timer.h"
@@ -37,10 +38,10 @@ struct Services;
 class TForm1 : public QMainWindow, public OutputsAndClock {
     Q_OBJECT
 public:
-    // startPortAddress is the PortAddress that FormCreate sets and clears: the design's
-    // "$378", or the address remembered from an earlier run or given on the command line.
+    // startAddress is the address that FormCreate sets and clears: the default, or the
+    // address remembered from an earlier run or given on the command line.
     TForm1(Services& services, Port& port, MainWindowLinks& links,
-           QString startPortAddress = QStringLiteral("$378"));
+           OutputAddress startAddress = OutputAddress::defaultAddress());
     ~TForm1() override;
 
     void clickLedButton(int output) override;
@@ -177,7 +178,7 @@ private:
     Services& m_services;
     Port& m_port;
     MainWindowLinks& m_links;
-    QString m_startPortAddress;
+    OutputAddress m_startAddress;
     ImageList ImageList1;
     OutputStates m_states;
     std::array<OutputRow, 8> m_outputs{};

@@ -13,7 +13,8 @@ void EventBoundary::run(const std::function<void()>& handler) noexcept
     try {
         handler();
     } catch (const PlatformError& e) {
-        m_errors.report(e.message());
+        if (e.shown())
+            m_errors.report(e.message());
     } catch (const std::exception& e) {
         // Not one of ours (out of memory, say): still better reported than thrown into Qt.
         m_errors.report(QString::fromLocal8Bit(e.what()));

@@ -6,7 +6,8 @@ class ErrorBox;
 
 // Every handler run by a user event or a timer tick goes through here. A platform error
 // ends the handler at the failing step (what was done before stays done) and is reported in
-// the error box; nothing is thrown through Qt.
+// the error box, unless it only continues a failure already shown; nothing is thrown through
+// Qt.
 class EventBoundary {
 public:
     explicit EventBoundary(ErrorBox& errors);

@@ -1,26 +1,75 @@
 #pragma once
 
+#include "output_address.h"
+#include "port_problem.h"
+
+#include <QList>
 #include <QString>
+#include <functional>
+#include <map>
+#include <optional>
 
 class PortDevice;
 
-// The port address setting and the port routines. PortAddress is kept as text and
-// converted anew at every use; there is no numeric copy, and the last byte written is
-// nowhere remembered but in the port itself.
+// The output address in use and the port routines. The address is kept as the user gave it
+// and converted right before every write, so a bad address fails before anything is
+// written; there is no numeric copy, and the last byte written is nowhere remembered but in
+// the port itself.
+//
+// A refused write of the refresh cycle is shown once per outage: the first refusal ends its
+// tick with the error box, later ones end theirs without one, until a write gets through
+// again. A write the user asked for ("Alle an", "Alle aus", "Anschlüsse löschen") always
+// shows its refusal, so a command never fails unseen. Each
+// distinct cause in an outage, and a detour a write has to take, is told to the report once;
+// the last cause per port is kept for "Port Einstellungen".
 class Port {
 public:
-    explicit Port(PortDevice& device);
+    // Told once per distinct cause: the port number written to and the cause.
+    using Report = std::function<void(quint16 portNumber, const PortProblem& problem)>;
 
-    const QString& PortAddress() const { return m_portAddress; }
-    void setPortAddress(const QString& text) { m_portAddress = text; }
+    explicit Port(PortDevice& device, Report report = {});
 
-    // The low 16 bits of the converted PortAddress. Throws ConvertError.
-    quint16 portNumber() const;
+    // The address as the settings file stores it ("$378").
+    const QString& PortAddress() const { return m_address.storedText(); }
+    const OutputAddress& address() const { return m_address; }
+    void setAddress(const OutputAddress& address);
 
-    void WritePort(quint16 port, quint8 value);
-    void ClearPort(quint16 port);
+    // Convert the address, then write. Throw ConvertError before anything is written, or
+    // PortRefused. Every address names an I/O port today; an address of another kind (a
+    // relay board) will be told apart here, where it is converted, and go to a device of its
+    // own, so that the windows calling these need not change.
+    enum class Caller {
+        // A command, shown every time it is refused.
+        Command,
+        // The refresh cycle, repeating its write every few milliseconds.
+        Refresh,
+    };
+    void WritePort(quint8 value, Caller caller = Caller::Command)
+    {
+        write(m_address.portNumber(), value, caller);
+    }
+    void ClearPort() { write(m_address.portNumber(), 0, Caller::Command); }
+
+    // Why the last write to this address did not get through, or had to go another way; none
+    // when it went as meant, was never tried or the address is no number.
+    std::optional<PortProblem> problemWith(const OutputAddress& address) const;
 
 private:
+    void write(quint16 portNumber, quint8 value, Caller caller);
+    // Out of the way of the write that goes well.
+    [[noreturn]] void refused(quint16 portNumber, const PortProblem& problem, Caller caller);
+    void settle(quint16 portNumber);
+    void tell(quint16 portNumber, const PortProblem& problem);
+
+    // What every write reads comes first.
     PortDevice& m_device;
-    QString m_portAddress = QStringLiteral("$378");
+    OutputAddress m_address = OutputAddress::defaultAddress();
+    // False from a refusal, and from a change of address, until a write gets through and its
+    // way has been looked at: the one test a write that goes well pays for.
+    bool m_settled = false;
+    bool m_inOutage = false;
+    Report m_report;
+    std::map<quint16, PortProblem> m_refusals;
+    // The causes told since the last outage ended.
+    QList<PortProblem> m_told;
 };

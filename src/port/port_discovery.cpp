@@ -1,57 +1,10 @@
 #include "port_discovery.h"
 
 #include "kernel_parports.h"
+#include "output_address.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <sys/stat.h>
-
-namespace {
-
-constexpr unsigned readBit = 4;
-constexpr unsigned writeBit = 2;
-constexpr unsigned searchBit = 1;
-
-struct Node {
-    bool exists = false;
-    uint owner = 0;
-    uint group = 0;
-    unsigned mode = 0;
-};
-
-Node statNode(const QString& path)
-{
-    Node node;
-    struct stat st {};
-    const QByteArray name = QFile::encodeName(path);
-    if (::stat(name.constData(), &st) == 0) {
-        node.exists = true;
-        node.owner = st.st_uid;
-        node.group = st.st_gid;
-        node.mode = st.st_mode & 07777;
-    }
-    return node;
-}
-
-// The kernel's owner, group and other classes, without ACLs; root may do anything.
-bool permits(const Node& node, const PortUser& user, unsigned wanted)
-{
-    if (!node.exists)
-        return false;
-    if (user.uid == 0)
-        return true;
-    unsigned granted;
-    if (node.owner == user.uid)
-        granted = (node.mode >> 6) & 7;
-    else if (user.groups.contains(node.group))
-        granted = (node.mode >> 3) & 7;
-    else
-        granted = node.mode & 7;
-    return (granted & wanted) == wanted;
-}
-
-} // namespace
 
 PortDiscovery::PortDiscovery(QString simulatedPath)
     : PortDiscovery(std::move(simulatedPath), Roots{}, PortUser::current())
@@ -61,7 +14,7 @@ PortDiscovery::PortDiscovery(QString simulatedPath)
 PortDiscovery::PortDiscovery(QString simulatedPath, Roots roots, PortUser user)
     : m_simulatedPath(std::move(simulatedPath))
     , m_roots(std::move(roots))
-    , m_user(std::move(user))
+    , m_access(std::move(user))
 {
 }
 
@@ -70,7 +23,7 @@ PortSurvey PortDiscovery::survey() const
     PortSurvey survey;
     survey.simulatedPath = m_simulatedPath;
     survey.devPort = m_roots.dev + QStringLiteral("/port");
-    survey.devPortWritable = permits(statNode(survey.devPort), m_user, writeBit);
+    survey.devPortWritable = m_access.permits(survey.devPort, DeviceAccess::writeBit);
 
     if (!m_simulatedPath.isEmpty())
         survey.ports.append(simulatedPort());
@@ -87,19 +40,16 @@ FoundPort PortDiscovery::simulatedPort() const
     FoundPort port;
     port.name = QStringLiteral("simuliert");
     port.device = m_simulatedPath;
-    const Node file = statNode(m_simulatedPath);
     // A missing file is created at the first write, so its folder must let us in.
-    port.usable = file.exists ? permits(file, m_user, writeBit)
-                              : permits(statNode(QFileInfo(m_simulatedPath).absolutePath()), m_user,
-                                        writeBit | searchBit);
+    port.usable = m_access.exists(m_simulatedPath)
+                      ? m_access.permits(m_simulatedPath, DeviceAccess::writeBit)
+                      : m_access.permits(QFileInfo(m_simulatedPath).absolutePath(),
+                                         DeviceAccess::writeBit | DeviceAccess::searchBit);
     if (port.usable)
         port.remark = QStringLiteral("VELUMAT_PORT_DEVICE: jede Adresse wird in diese Datei "
                                      "geschrieben, kein anderer Port.");
     else
-        port.remark = QStringLiteral("Die Datei %1 aus VELUMAT_PORT_DEVICE ist nicht "
-                                     "beschreibbar; Abhilfe: VELUMAT_PORT_DEVICE auf eine "
-                                     "beschreibbare Datei setzen.")
-                          .arg(m_simulatedPath);
+        port.remark = simulatedFileReason();
     return port;
 }
 
@@ -117,10 +67,9 @@ FoundPort PortDiscovery::parallelPort(const QString& name, quint16 address,
         return port;
     }
 
-    const bool ppdevLoaded = QFileInfo::exists(m_roots.ppdevClass + u'/' + name) ||
-                             QFileInfo::exists(m_roots.modules + QStringLiteral("/ppdev"));
-    const Node node = statNode(port.device);
-    if (ppdevLoaded && permits(node, m_user, readBit | writeBit)) {
+    const bool ppdevLoaded = ppdevLoadedFor(port.device);
+    if (ppdevLoaded &&
+        m_access.permits(port.device, DeviceAccess::readBit | DeviceAccess::writeBit)) {
         port.usable = true;
         return port;
     }
@@ -132,34 +81,114 @@ FoundPort PortDiscovery::parallelPort(const QString& name, quint16 address,
                           .arg(m_roots.dev + u'/' + name);
         return port;
     }
-    if (!ppdevLoaded)
-        port.remark = QStringLiteral("Das Modul ppdev ist nicht geladen; Abhilfe: "
-                                     "„sudo modprobe ppdev“ (und /dev/port ist nur für root).");
-    else if (!node.exists)
-        port.remark = QStringLiteral("Die Gerätedatei %1 fehlt, obwohl ppdev geladen ist; "
-                                     "Abhilfe: „sudo modprobe -r ppdev && sudo modprobe ppdev“.")
-                          .arg(port.device);
+    if (!ppdevLoaded || !m_access.exists(port.device))
+        port.remark = missingNodeReason(port.device, ppdevLoaded);
     else
         port.remark = permissionReason(port.device);
     return port;
 }
 
+bool PortDiscovery::ppdevLoadedFor(const QString& node) const
+{
+    return QFileInfo::exists(m_roots.ppdevClass + u'/' + QFileInfo(node).fileName()) ||
+           QFileInfo::exists(m_roots.modules + QStringLiteral("/ppdev"));
+}
+
+QString PortDiscovery::missingNodeReason(const QString& node, bool ppdevLoaded)
+{
+    if (!ppdevLoaded)
+        return QStringLiteral("Das Modul ppdev ist nicht geladen; Abhilfe: „sudo modprobe ppdev“ "
+                              "(und /dev/port ist nur für root).");
+    return QStringLiteral("Die Gerätedatei %1 fehlt, obwohl ppdev geladen ist; Abhilfe: „sudo "
+                          "modprobe -r ppdev && sudo modprobe ppdev“.")
+        .arg(node);
+}
+
+QString PortDiscovery::simulatedFileReason() const
+{
+    return QStringLiteral("Die Datei %1 aus VELUMAT_PORT_DEVICE ist nicht beschreibbar; Abhilfe: "
+                          "VELUMAT_PORT_DEVICE auf eine beschreibbare Datei setzen.")
+        .arg(m_simulatedPath);
+}
+
+QString PortDiscovery::noPortAtAddress(const QString& devPort)
+{
+    return QStringLiteral("Kein Parallelport hat diese Adresse, und %1 ist nur für root "
+                          "beschreibbar")
+        .arg(devPort);
+}
+
+QString PortDiscovery::explain(const PortProblem& problem) const
+{
+    const QString& path = problem.device;
+    const QString devPort = m_roots.dev + QStringLiteral("/port");
+    const PortProblem::Cause cause = problem.cause();
+    const bool cannotOpen =
+        cause == PortProblem::Cause::Permission || cause == PortProblem::Cause::Missing;
+    if (!m_simulatedPath.isEmpty() && path == m_simulatedPath) {
+        if (cannotOpen)
+            return simulatedFileReason();
+    } else if (path == devPort) {
+        // /dev/port is taken only for an address that no parallel port has.
+        if (cause == PortProblem::Cause::Permission)
+            return noPortAtAddress(devPort) +
+                   QStringLiteral("; Abhilfe: die Adresse eines gefundenen Ports eintragen "
+                                  "(„velumat --list-ports“).");
+        if (cause == PortProblem::Cause::Missing) {
+            if (kernelParports(m_roots.parport).isEmpty())
+                return noParallelPortReason();
+            return QStringLiteral("Kein Parallelport hat diese Adresse, und %1 gibt es nicht; "
+                                  "Abhilfe: die Adresse eines gefundenen Ports eintragen "
+                                  "(„velumat --list-ports“).")
+                .arg(devPort);
+        }
+    } else {
+        switch (cause) {
+        case PortProblem::Cause::Permission:
+            return permissionReason(path);
+        case PortProblem::Cause::Missing:
+            return missingNodeReason(path, ppdevLoadedFor(path));
+        case PortProblem::Cause::Busy:
+            return QStringLiteral("Der Port %1 ist von einem anderen Treiber belegt (etwa lp "
+                                  "für Drucker); Abhilfe: „sudo modprobe -r lp“ oder das "
+                                  "Programm beenden, das den Port belegt.")
+                .arg(path);
+        case PortProblem::Cause::Gone:
+            return QStringLiteral("Das Gerät %1 ist nicht mehr da (Adapter abgezogen oder "
+                                  "Treiber neu geladen); Abhilfe: den Adapter wieder anstecken "
+                                  "bzw. „sudo modprobe parport_pc ppdev“. Velumat versucht es "
+                                  "jede Sekunde wieder.")
+                .arg(path);
+        case PortProblem::Cause::Other:
+            break;
+        }
+    }
+    return QStringLiteral("Schreiben auf %1 scheitert: %2. Velumat versucht es jede Sekunde "
+                          "wieder.")
+        .arg(path, problem.systemText());
+}
+
+QString PortDiscovery::problemSentence(const PortProblem& problem) const
+{
+    if (problem.detour)
+        return QStringLiteral("Geschrieben wird ersatzweise über %1: %2")
+            .arg(m_roots.dev + QStringLiteral("/port"), explain(problem));
+    return QStringLiteral("Der letzte Schreibversuch scheiterte: %1").arg(explain(problem));
+}
+
+QString PortDiscovery::problemLine(quint16 portNumber, const PortProblem& problem) const
+{
+    return QStringLiteral("velumat: Port %1: %2 [%3: %4]")
+        .arg(OutputAddress::hexText(portNumber), problemSentence(problem), problem.device,
+             problem.systemText());
+}
+
 QString PortDiscovery::permissionReason(const QString& path) const
 {
-    const Node node = statNode(path);
-    const QString user = m_user.name.isEmpty() ? QStringLiteral("$USER") : m_user.name;
-    const QString group =
-        m_user.groupName ? m_user.groupName(node.group) : QString::number(node.group);
-    const bool groupMayWrite = ((node.mode >> 3) & (readBit | writeBit)) == (readBit | writeBit);
-    if (groupMayWrite && group != QLatin1String("root"))
-        return QStringLiteral("Keine Schreibberechtigung auf %1, denn Sie sind nicht in der "
-                              "Gruppe %2; Abhilfe: „sudo usermod -aG %2 %3“, danach neu "
-                              "anmelden.")
-            .arg(path, group, user);
-    return QStringLiteral("Keine Schreibberechtigung auf %1 (Rechte %2, Gruppe %3); Abhilfe: "
-                          "eine udev-Regel mit GROUP=\"lp\", MODE=\"0660\" und „sudo usermod "
-                          "-aG lp %4“, danach neu anmelden.")
-        .arg(path, QString::number(node.mode, 8).rightJustified(4, u'0'), group, user);
+    return m_access.reason(path, QStringLiteral("eine udev-Regel mit GROUP=\"lp\", MODE=\"0660\" "
+                                                "und „sudo usermod -aG lp %1“, danach neu "
+                                                "anmelden.")
+                                     .arg(m_access.userName()));
 }
 
 QString PortDiscovery::noParallelPortReason() const

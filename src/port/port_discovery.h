@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device_access.h"
+#include "port_problem.h"
 #include "port_survey.h"
 #include "port_user.h"
 
@@ -30,13 +32,29 @@ public:
 
     PortSurvey survey() const;
 
+    // The cause of a write's problem and what helps, in one German sentence, in the words of
+    // the port list where they fit.
+    QString explain(const PortProblem& problem) const;
+    // The line under the address in "Port Einstellungen": that the last write was refused, or
+    // went another way, and why.
+    QString problemSentence(const PortProblem& problem) const;
+    // The line for standard error: the port, the sentence, the device and the system's text
+    // of the errno.
+    QString problemLine(quint16 portNumber, const PortProblem& problem) const;
+
+    // When there is no parallel port at an address and /dev/port is for root only.
+    static QString noPortAtAddress(const QString& devPort);
+
 private:
     FoundPort simulatedPort() const;
     FoundPort parallelPort(const QString& name, quint16 address, bool devPortWritable) const;
+    bool ppdevLoadedFor(const QString& node) const;
     QString noParallelPortReason() const;
+    static QString missingNodeReason(const QString& node, bool ppdevLoaded);
+    QString simulatedFileReason() const;
     QString permissionReason(const QString& node) const;
 
     QString m_simulatedPath;
     Roots m_roots;
-    PortUser m_user;
+    DeviceAccess m_access;
 };

@@ -1,7 +1,8 @@
 #include "port_survey.h"
 
 #include "convert_error.h"
-#include "str_to_int.h"
+#include "output_address.h"
+#include "port_discovery.h"
 
 bool PortSurvey::anyUsable() const
 {
@@ -11,18 +12,18 @@ bool PortSurvey::anyUsable() const
     return false;
 }
 
-QString PortSurvey::verdictFor(const QString& addressText) const
+QString PortSurvey::verdictFor(const OutputAddress& given) const
 {
     quint16 number = 0;
     try {
         // The same conversion and the same cut to 16 bits as every write after O.K.
-        number = quint16(quint32(StrToInt(u'$' + addressText)) & 0xFFFFu);
+        number = given.portNumber();
     } catch (const ConvertError&) {
         return QStringLiteral("„%1“ ist keine Adresse: erwartet werden hexadezimale Ziffern wie "
                               "378 oder D010.")
-            .arg(addressText);
+            .arg(given.dialogText());
     }
-    const QString address = QString::number(number, 16).toUpper();
+    const QString address = OutputAddress::hexText(number);
 
     for (const FoundPort& port : ports) {
         if (port.isSimulated()) {
@@ -49,7 +50,6 @@ QString PortSurvey::verdictFor(const QString& addressText) const
     if (!noParallelPort.isEmpty())
         return QStringLiteral("Adresse %1 kann nicht geschrieben werden. %2")
             .arg(address, noParallelPort);
-    return QStringLiteral("Adresse %1 kann nicht geschrieben werden: Kein Parallelport hat diese "
-                          "Adresse, und %2 ist nur für root beschreibbar.")
-        .arg(address, devPort);
+    return QStringLiteral("Adresse %1 kann nicht geschrieben werden: %2.")
+        .arg(address, PortDiscovery::noPortAtAddress(devPort));
 }

@@ -20,7 +20,7 @@ struct PortSurvey {
 
     bool anyUsable() const;
 
-    // One line on whether the address typed in the port dialog (hexadecimal, without "$")
-    // can be written now, and if not, why.
-    QString verdictFor(const QString& addressText) const;
+    // One line on whether the address typed in the port dialog can be written now, and if
+    // not, why.
+    QString verdictFor(const OutputAddress& address) const;
 };

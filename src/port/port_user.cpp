@@ -1,5 +1,7 @@
 #include "port_user.h"
 
+#include <QFile>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -22,6 +24,12 @@ PortUser PortUser::current()
     user.groupName = [](uint gid) {
         const group* gr = ::getgrgid(gid);
         return gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(gid);
+    };
+    user.kernelAllows = [](const QString& path, unsigned wanted) {
+        const QByteArray name = QFile::encodeName(path);
+        const int mode =
+            ((wanted & 4) ? R_OK : 0) | ((wanted & 2) ? W_OK : 0) | ((wanted & 1) ? X_OK : 0);
+        return ::faccessat(AT_FDCWD, name.constData(), mode, AT_EACCESS) == 0;
     };
     return user;
 }

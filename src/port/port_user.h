@@ -15,6 +15,10 @@ struct PortUser {
     QString name;
     // The name of a group id, e.g. "lp".
     std::function<QString(uint gid)> groupName;
+    // Asks the kernel whether this process may open path for wanted (4 read, 2 write, 1
+    // search), ACLs included; empty for a user described by a test, who is judged by owner,
+    // group and mode alone.
+    std::function<bool(const QString& path, unsigned wanted)> kernelAllows;
 
     // The user of this process.
     static PortUser current();

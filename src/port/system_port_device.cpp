@@ -2,6 +2,7 @@
 
 #include "kernel_parports.h"
 #include "port_refused.h"
+#include "pwrite_byte.h"
 
 #include <QFile>
 #include <cerrno>
@@ -10,8 +11,6 @@
 #include <sys/ioctl.h>
 
 namespace {
-
-constexpr qint64 retryAfterMs = 1000;
 
 UniqueFd openPath(const QString& path, int flags)
 {
@@ -25,11 +24,8 @@ SystemPortDevice::SystemPortDevice(QString parportRoot, QString devRoot,
                                    std::function<qint64()> monotonicMs)
     : m_parportRoot(std::move(parportRoot))
     , m_devRoot(std::move(devRoot))
-    , m_monotonicMs(std::move(monotonicMs))
+    , m_pause(std::move(monotonicMs))
 {
-    m_sinceStart.start();
-    if (!m_monotonicMs)
-        m_monotonicMs = [this] { return m_sinceStart.elapsed(); };
 }
 
 QString SystemPortDevice::ppdevFor(quint16 port) const
@@ -40,53 +36,79 @@ QString SystemPortDevice::ppdevFor(quint16 port) const
     return {};
 }
 
-SystemPortDevice::Channel SystemPortDevice::open(quint16 port)
+SystemPortDevice::Channel SystemPortDevice::open(quint16 port) const
 {
-    Channel channel;
+    std::optional<PortProblem> ppdevProblem;
     const QString ppdev = ppdevFor(port);
     if (!ppdev.isEmpty()) {
+        Channel channel;
+        channel.path = ppdev;
         channel.fd = openPath(ppdev, O_RDWR);
-        if (channel.fd.valid() && ::ioctl(channel.fd.get(), PPCLAIM) == 0) {
+        if (!channel.fd.valid()) {
+            ppdevProblem = PortProblem{ppdev, PortProblem::Step::Open, errno};
+        } else if (::ioctl(channel.fd.get(), PPCLAIM) != 0) {
+            ppdevProblem = PortProblem{ppdev, PortProblem::Step::Claim, errno};
+        } else {
             channel.ppdev = true;
             return channel;
         }
-        channel.fd.reset();
     }
-    channel.fd = openPath(m_devRoot + QStringLiteral("/port"), O_WRONLY);
+    Channel channel;
+    channel.path = m_devRoot + QStringLiteral("/port");
+    channel.fd = openPath(channel.path, O_WRONLY);
+    if (!channel.fd.valid()) {
+        const PortProblem devPortProblem{channel.path, PortProblem::Step::Open, errno};
+        throw PortRefused(ppdevProblem.value_or(devPortProblem));
+    }
+    if (ppdevProblem) {
+        ppdevProblem->detour = true;
+        channel.detour = ppdevProblem;
+    }
     return channel;
 }
 
 void SystemPortDevice::write(quint16 port, quint8 value)
 {
     auto it = m_channels.find(port);
-    if (it == m_channels.end()) {
-        const auto failed = m_lastFailure.find(port);
-        if (failed != m_lastFailure.end() && m_monotonicMs() - failed->second < retryAfterMs)
-            throw PortRefused();
-        Channel channel = open(port);
-        if (!channel.fd.valid()) {
-            m_lastFailure[port] = m_monotonicMs();
-            throw PortRefused();
-        }
-        m_lastFailure.erase(port);
-        it = m_channels.emplace(port, std::move(channel)).first;
-    }
-
+    if (it == m_channels.end())
+        it = openChannel(port);
     const Channel& channel = it->second;
-    bool ok;
+    int error;
     if (channel.ppdev) {
         unsigned char data = value;
-        ok = ::ioctl(channel.fd.get(), PPWDATA, &data) == 0;
+        error = ::ioctl(channel.fd.get(), PPWDATA, &data) == 0 ? 0 : errno;
     } else {
-        ssize_t written;
-        do {
-            written = ::pwrite(channel.fd.get(), &value, 1, off_t(port));
-        } while (written < 0 && errno == EINTR);
-        ok = written == 1;
+        error = pwriteByte(channel.fd.get(), value, port);
     }
-    if (!ok) {
-        m_channels.erase(it);
-        m_lastFailure[port] = m_monotonicMs();
-        throw PortRefused();
+    if (error != 0)
+        refuse(it, error);
+}
+
+std::map<quint16, SystemPortDevice::Channel>::iterator SystemPortDevice::openChannel(quint16 port)
+{
+    if (const PortProblem* last = m_pause.pausing(port))
+        throw PortRefused(*last);
+    try {
+        const auto it = m_channels.emplace(port, open(port)).first;
+        m_pause.opened(port);
+        return it;
+    } catch (const PortRefused& refused) {
+        m_pause.failed(port, refused.problem());
+        throw;
     }
+}
+
+void SystemPortDevice::refuse(std::map<quint16, Channel>::iterator channel, int error)
+{
+    const quint16 port = channel->first;
+    const PortProblem problem{channel->second.path, PortProblem::Step::Write, error};
+    m_channels.erase(channel);
+    m_pause.failed(port, problem);
+    throw PortRefused(problem);
+}
+
+std::optional<PortProblem> SystemPortDevice::detour(quint16 port) const
+{
+    const auto it = m_channels.find(port);
+    return it == m_channels.end() ? std::nullopt : it->second.detour;
 }

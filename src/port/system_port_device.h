@@ -1,9 +1,9 @@
 #pragma once
 
 #include "port_device.h"
+#include "reopen_pause.h"
 #include "unique_fd.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 #include <map>
@@ -14,6 +14,10 @@
 // offset = port number; needs root), else the write is refused. Devices stay open for the
 // run; a device that fails is closed and looked for again, at most once a second, so a port
 // that comes back is used again without a restart.
+//
+// A refusal carries the cause: that of the ppdev device where the port has one (/dev/port is
+// for root only, so its refusal would hide what went wrong), else that of /dev/port. A ppdev
+// device that cannot be used while /dev/port can is kept as the write's detour().
 class SystemPortDevice : public PortDevice {
 public:
     // parportRoot: where the kernel lists the parallel ports and their base addresses;
@@ -24,6 +28,7 @@ public:
                               std::function<qint64()> monotonicMs = {});
 
     void write(quint16 port, quint8 value) override;
+    std::optional<PortProblem> detour(quint16 port) const override;
 
     // The ppdev device ("/dev/parport0") whose port has the given base address, or an empty
     // text.
@@ -32,15 +37,18 @@ public:
 private:
     struct Channel {
         UniqueFd fd;
+        QString path;
         bool ppdev = false;
+        std::optional<PortProblem> detour;
     };
 
-    Channel open(quint16 port);
+    Channel open(quint16 port) const;
+    // Apart from write(), which runs on every tick, so that it stays small.
+    std::map<quint16, Channel>::iterator openChannel(quint16 port);
+    [[noreturn]] void refuse(std::map<quint16, Channel>::iterator channel, int error);
 
     QString m_parportRoot;
     QString m_devRoot;
-    QElapsedTimer m_sinceStart;
-    std::function<qint64()> m_monotonicMs;
+    ReopenPause m_pause;
     std::map<quint16, Channel> m_channels;
-    std::map<quint16, qint64> m_lastFailure;
 };

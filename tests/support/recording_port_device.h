@@ -5,12 +5,13 @@
 #include "port_refused.h"
 
 #include <QList>
+#include <cerrno>
 #include <functional>
 #include <map>
 
 // A port that records every write. Each change of a port's byte goes into the shared log
 // ("port 888 = 4"); all writes, changed or not, are kept in writes(). It can be told to
-// refuse writes as a system without permission does.
+// refuse writes as a system without permission does, or to take a detour.
 class RecordingPortDevice : public PortDevice {
 public:
     struct Write {
@@ -30,7 +31,7 @@ public:
         if (onWrite)
             onWrite(port, value);
         if (refusing)
-            throw PortRefused();
+            throw PortRefused(refusal);
         const qint64 now = m_now();
         m_last = {now, port, value};
         if (keepWrites)
@@ -40,6 +41,8 @@ public:
             m_log.add(QStringLiteral("port %1 = %2").arg(port).arg(value));
         m_bytes[port] = value;
     }
+
+    std::optional<PortProblem> detour(quint16) const override { return detouring; }
 
     const QList<Write>& writes() const { return m_writes; }
     // The last write, kept even when keepWrites is off; time -1 before the first.
@@ -53,6 +56,10 @@ public:
     void clearWrites() { m_writes.clear(); }
 
     bool refusing = false;
+    // The cause a refusal carries: by default a device that went away.
+    PortProblem refusal{QStringLiteral("/dev/parport0"), PortProblem::Step::Write, EIO};
+    // Every write gets through, but another way than meant, for this reason.
+    std::optional<PortProblem> detouring;
     // A long run keeps only the bytes the ports hold, not every write.
     bool keepWrites = true;
     std::function<void(quint16, quint8)> onWrite;

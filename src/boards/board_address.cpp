@@ -1,0 +1,172 @@
+#include "board_address.h"
+
+#include "board_address_error.h"
+
+#include <QStringList>
+
+namespace {
+
+struct KindPrefix {
+    BoardAddress::Kind kind;
+    const char* name;
+};
+
+constexpr KindPrefix kinds[] = {
+    {BoardAddress::Kind::Hid, "hid"},
+    {BoardAddress::Kind::Ftdi, "ftdi"},
+    {BoardAddress::Kind::Lcus, "lcus"},
+    {BoardAddress::Kind::Gpio, "gpio"},
+};
+
+// Line offsets beyond this are typing errors; no GPIO chip has that many lines.
+constexpr uint highestLine = 65535;
+
+constexpr int hidIdLength = 5;
+
+bool hasBlankOrControl(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+BoardAddressError wrong(const QString& text, const QString& why)
+{
+    return BoardAddressError(QStringLiteral("„%1“: %2").arg(text, why));
+}
+
+void parseHid(const QString& text, BoardAddress& address)
+{
+    const QString& id = address.argument;
+    if (id.isEmpty())
+        return;
+    bool printable = id.size() == hidIdLength;
+    for (const QChar c : id)
+        printable = printable && c.unicode() > 0x20 && c.unicode() < 0x7F;
+    if (!printable)
+        throw wrong(text, QStringLiteral("Die Kennung einer HID-Relaiskarte hat fünf Zeichen ohne "
+                                         "Leerzeichen, z. B. hid:ABCDE; „hid:“ allein wählt die "
+                                         "einzige angeschlossene Karte."));
+}
+
+void parseFtdi(const QString& text, const BoardAddress& address)
+{
+    if (hasBlankOrControl(address.argument))
+        throw wrong(text, QStringLiteral("Die Seriennummer darf keine Leer- oder Steuerzeichen "
+                                         "enthalten, z. B. ftdi:A50285BI; „ftdi:“ allein wählt "
+                                         "die einzige angeschlossene Karte."));
+}
+
+void parseLcus(const QString& text, const BoardAddress& address)
+{
+    if (address.argument.isEmpty())
+        throw wrong(text, QStringLiteral("Nach „lcus:“ fehlt der Pfad der seriellen "
+                                         "Schnittstelle, z. B. lcus:/dev/ttyUSB0."));
+    if (!address.argument.startsWith(u'/') || hasBlankOrControl(address.argument))
+        throw wrong(text, QStringLiteral("Der Pfad der seriellen Schnittstelle muss mit / "
+                                         "beginnen und ohne Leerzeichen sein, z. B. "
+                                         "lcus:/dev/ttyUSB0."));
+}
+
+void parseGpio(const QString& text, BoardAddress& address)
+{
+    const qsizetype colon = address.argument.indexOf(u':');
+    const QString chip = address.argument.left(colon);
+    const QString list = colon < 0 ? QString() : address.argument.mid(colon + 1);
+    if (chip.isEmpty())
+        throw wrong(text, QStringLiteral("Nach „gpio:“ fehlen der GPIO-Baustein und die "
+                                         "Leitungen, z. B. gpio:gpiochip0:5,6,13."));
+    if (chip.contains(u'/') || hasBlankOrControl(chip))
+        throw wrong(
+            text,
+            QStringLiteral("„%1“ ist kein Name eines GPIO-Bausteins wie gpiochip0.").arg(chip));
+    if (list.trimmed().isEmpty())
+        throw wrong(text, QStringLiteral("Nach dem GPIO-Baustein fehlen die Leitungen, z. B. "
+                                         "gpio:%1:5,6,13.")
+                              .arg(chip));
+
+    const QStringList items = list.split(u',');
+    if (items.size() > BoardAddress::maxOutputs)
+        throw wrong(text, QStringLiteral("Höchstens %1 Leitungen, eine je Ausgang; angegeben "
+                                         "sind %2.")
+                              .arg(BoardAddress::maxOutputs)
+                              .arg(items.size()));
+    for (const QString& item : items) {
+        const QString digits = item.trimmed();
+        bool ok = !digits.isEmpty();
+        for (const QChar c : digits)
+            ok = ok && c >= u'0' && c <= u'9';
+        const uint line = ok ? digits.toUInt(&ok) : 0;
+        if (!ok || line > highestLine)
+            throw wrong(text, QStringLiteral("„%1“ ist keine Leitungsnummer; erwartet werden "
+                                             "Zahlen mit Komma getrennt, z. B. 5,6,13.")
+                                  .arg(item));
+        if (address.lines.contains(line))
+            throw wrong(text, QStringLiteral("Die Leitung %1 ist mehrfach angegeben.").arg(line));
+        address.lines.append(line);
+    }
+    address.argument = chip;
+}
+
+} // namespace
+
+QString BoardAddress::kindName(Kind kind)
+{
+    for (const KindPrefix& prefix : kinds)
+        if (prefix.kind == kind)
+            return QLatin1String(prefix.name);
+    return {};
+}
+
+QString BoardAddress::text() const
+{
+    QString result = kindName(kind) + u':';
+    if (inverted)
+        result += u'!';
+    result += argument;
+    if (kind == Kind::Gpio) {
+        QStringList numbers;
+        for (const uint line : lines)
+            numbers.append(QString::number(line));
+        result += u':' + numbers.join(u',');
+    }
+    return result;
+}
+
+std::optional<BoardAddress> BoardAddress::parse(const QString& text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 0)
+        return std::nullopt;
+    const QString prefix = text.left(colon).toLower();
+    const KindPrefix* found = nullptr;
+    for (const KindPrefix& candidate : kinds)
+        if (prefix == QLatin1String(candidate.name))
+            found = &candidate;
+    if (!found)
+        return std::nullopt;
+
+    BoardAddress address;
+    address.kind = found->kind;
+    address.argument = text.mid(colon + 1);
+    if (address.argument.startsWith(u'!')) {
+        address.inverted = true;
+        address.argument.remove(0, 1);
+    }
+    switch (address.kind) {
+    case Kind::Hid:
+        parseHid(text, address);
+        break;
+    case Kind::Ftdi:
+        parseFtdi(text, address);
+        break;
+    case Kind::Lcus:
+        parseLcus(text, address);
+        break;
+    case Kind::Gpio:
+        parseGpio(text, address);
+        break;
+    }
+    return address;
+}

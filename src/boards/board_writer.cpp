@@ -1,0 +1,192 @@
+#include "board_writer.h"
+
+#include "board_device.h"
+#include "board_fault.h"
+
+#include <cstdio>
+
+namespace {
+
+QString hexByte(quint8 byte)
+{
+    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+void toStandardError(const QString& line)
+{
+    std::fprintf(stderr, "velumat: %s\n", line.toLocal8Bit().constData());
+}
+
+} // namespace
+
+BoardWriter::BoardWriter(BoardAddress address, std::unique_ptr<BoardDevice> device,
+                         TimerEngine& timers, EventBoundary& events,
+                         std::function<qint64()> monotonicMs,
+                         std::function<void(const QString&)> diagnostics)
+    : m_address(std::move(address))
+    , m_device(std::move(device))
+    , m_now(std::move(monotonicMs))
+    , m_diagnostics(std::move(diagnostics))
+    , m_timer(
+          timers, events,
+          [this] {
+              m_armedFor = std::numeric_limits<qint64>::max();
+              serve();
+          },
+          false, 0)
+{
+    m_sinceStart.start();
+    if (!m_now)
+        m_now = [this] { return m_sinceStart.elapsed(); };
+    if (!m_diagnostics)
+        m_diagnostics = toStandardError;
+}
+
+BoardWriter::~BoardWriter()
+{
+    if (m_device->isOpen() && lines() != m_sent) {
+        try {
+            m_device->write(lines(), lines() ^ m_sent);
+        } catch (const BoardFault& fault) {
+            m_diagnostics(QStringLiteral("%1: letzte Ausgänge nicht gesendet: %2 (%3)")
+                              .arg(name(), fault.message(), fault.detail()));
+        }
+    }
+    m_device->close();
+}
+
+void BoardWriter::write(quint8 outputs)
+{
+    m_wanted = outputs;
+    serve();
+}
+
+quint8 BoardWriter::mask() const
+{
+    return quint8((1u << m_device->relayCount()) - 1u);
+}
+
+quint8 BoardWriter::lines() const
+{
+    const quint8 wanted = m_wanted.value_or(0);
+    return quint8((m_address.inverted ? ~wanted : wanted) & mask());
+}
+
+QString BoardWriter::name() const
+{
+    return QStringLiteral("Relaiskarte ") + m_address.text();
+}
+
+void BoardWriter::serve()
+{
+    if (!m_wanted)
+        return;
+    try {
+        step(m_now());
+    } catch (...) {
+        arm(nextDue());
+        throw;
+    }
+    arm(nextDue());
+}
+
+void BoardWriter::step(qint64 now)
+{
+    if (!m_device->isOpen()) {
+        if (m_failedAt && now - *m_failedAt < reopenMs)
+            return;
+        try {
+            m_device->open(lines());
+        } catch (const BoardFault& fault) {
+            lost(fault, now);
+            return;
+        }
+        m_sent = lines();
+        m_sentAt = m_wholeSentAt = now;
+        m_failedAt.reset();
+        check(now);
+        return;
+    }
+    if (now - m_sentAt < minimumGapMs)
+        return;
+    // A change that falls due with the whole state goes with it: under a quick cycle, the
+    // outputs that do not change must still be put right once a second.
+    if (now - m_wholeSentAt >= resendMs)
+        send(0xFF, now);
+    else if (lines() != m_sent)
+        send(lines() ^ m_sent, now);
+}
+
+void BoardWriter::send(quint8 which, qint64 now)
+{
+    try {
+        m_device->write(lines(), which & mask());
+    } catch (const BoardFault& fault) {
+        lost(fault, now);
+        return;
+    }
+    m_sent = lines();
+    m_sentAt = now;
+    if (which == 0xFF)
+        m_wholeSentAt = now;
+    check(now);
+}
+
+void BoardWriter::check(qint64 now)
+{
+    std::optional<quint8> read;
+    try {
+        read = m_device->readBack();
+    } catch (const BoardFault& fault) {
+        lost(fault, now);
+        return;
+    }
+    // Only a board that took its state and answered ends the outage; one that fails again at
+    // once stays in it and raises nothing new.
+    m_outageReported = false;
+    if (!read || (*read & mask()) == m_sent) {
+        m_mismatchReported = false;
+        return;
+    }
+    if (m_mismatchReported)
+        return;
+    m_mismatchReported = true;
+    const QString message = QStringLiteral("%1 schaltet nicht wie verlangt: geschrieben %2, "
+                                           "zurückgelesen %3 (hexadezimal)")
+                                .arg(name(), hexByte(m_sent), hexByte(*read & mask()));
+    m_diagnostics(message + QStringLiteral(" – ") + m_device->description());
+    throw PlatformError(message);
+}
+
+void BoardWriter::lost(const BoardFault& fault, qint64 now)
+{
+    m_device->close();
+    m_failedAt = now;
+    if (m_outageReported)
+        return;
+    m_outageReported = true;
+    const QString message = QStringLiteral("%1 nicht erreichbar: %2").arg(name(), fault.message());
+    m_diagnostics(fault.detail().isEmpty()
+                      ? message
+                      : QStringLiteral("%1 (%2)").arg(message, fault.detail()));
+    throw PlatformError(message);
+}
+
+qint64 BoardWriter::nextDue() const
+{
+    if (!m_device->isOpen())
+        return m_failedAt.value_or(m_now()) + reopenMs;
+    const qint64 gapEnds = m_sentAt + minimumGapMs;
+    if (lines() != m_sent)
+        return gapEnds;
+    return qMax(gapEnds, m_wholeSentAt + resendMs);
+}
+
+void BoardWriter::arm(qint64 due)
+{
+    if (m_timer.enabled() && due >= m_armedFor)
+        return;
+    m_armedFor = due;
+    m_timer.setInterval(quint32(qMax<qint64>(1, due - m_now())));
+    m_timer.setEnabled(true);
+}

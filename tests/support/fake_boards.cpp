@@ -1,0 +1,7 @@
+#include "fake_boards.h"
+
+FakeBoards& fakeBoards()
+{
+    static FakeBoards boards;
+    return boards;
+}
