@@ -105,8 +105,9 @@ void benchCommandLatency(const QString& dir)
     std::printf("(e) MQTT command to port write, median %6.2f ms   goal < 20 ms  [%zu commands "
                 "on loopback, QoS 0]\n",
                 median(toPortMs), toPortMs.size());
-    std::printf("    MQTT command to port write, p99    %6.2f ms   [longest %.2f ms]\n",
-                percentile(toPortMs, 0.99), maximum(toPortMs));
+    std::printf(
+        "    MQTT command to port write, p99    %6.2f ms   goal < 20 ms  [longest %.2f ms]\n",
+        percentile(toPortMs, 0.99), maximum(toPortMs));
     std::printf("    of which to the switch, median     %6.2f ms, p99 %.2f ms; the rest is the "
                 "wait for the next refresh tick (10 ms cycle)\n",
                 median(toSwitchMs), percentile(toSwitchMs, 0.99));
