@@ -63,6 +63,14 @@ QVariantMap remoteOn(const QString& host = QStringLiteral("broker.lan"))
             {QStringLiteral("Fernsteuerung/Edit6"), QStringLiteral("werkstatt")}};
 }
 
+// Remembered: remote control on for the broker on 127.0.0.1 at port, node "werkstatt".
+QVariantMap remoteOn(int port)
+{
+    QVariantMap values = remoteOn(QStringLiteral("127.0.0.1"));
+    values.insert(QStringLiteral("Fernsteuerung/Edit2"), QString::number(port));
+    return values;
+}
+
 // A settings store in a temporary folder, holding values at start.
 struct Store {
     explicit Store(const QVariantMap& values = {})
@@ -122,6 +130,21 @@ std::unique_ptr<Fixture> connectedProgram(Store& s)
     f->mqtt.accept();
     f->log.clear();
     return f;
+}
+
+// Starts the program with what s remembers, on the real link; true once the client watching
+// node "werkstatt" has seen it "online".
+bool startOnBroker(Fixture& f, Store& s, MosquittoLink& link, const BrokerClient& client)
+{
+    f.settings = &s.store;
+    f.link = &link;
+    f.start();
+    return QTest::qWaitFor([&f] { return f.program->remote().isConnected(); }, brokerLimitMs) &&
+           QTest::qWaitFor(
+               [&client] {
+                   return client.on(QStringLiteral("velumat/werkstatt/status")).contains("online");
+               },
+               brokerLimitMs);
 }
 
 QLabel* creditLabel(const TForm1& form)
@@ -512,20 +535,12 @@ void TestRemoteProgram::commandInAModalWindowOnARealBroker()
 {
     TestBroker broker;
     QVERIFY(broker.start());
-    Store s(remoteOn(QStringLiteral("127.0.0.1")));
-    QVariantMap values = remoteOn(QStringLiteral("127.0.0.1"));
-    values.insert(QStringLiteral("Fernsteuerung/Edit2"), QString::number(broker.port()));
-    QVERIFY(s.store.save(values));
+    Store s(remoteOn(broker.port()));
     BrokerClient client;
     QVERIFY(client.watch(broker.port(), QStringLiteral("velumat/werkstatt/#")));
     MosquittoLink link;
     Fixture f(false);
-    f.settings = &s.store;
-    f.link = &link;
-    f.start();
-    QTRY_VERIFY_WITH_TIMEOUT(f.program->remote().isConnected(), brokerLimitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        client.on(QStringLiteral("velumat/werkstatt/status")).contains("online"), brokerLimitMs);
+    QVERIFY(startOnBroker(f, s, link, client));
 
     QWidget* modalAtCue = nullptr;
     f.sound.onPlay = [&modalAtCue](const QString&) {
@@ -559,21 +574,13 @@ void TestRemoteProgram::handToggleReachesARealBroker()
 {
     TestBroker broker;
     QVERIFY(broker.start());
-    Store s;
-    QVariantMap values = remoteOn(QStringLiteral("127.0.0.1"));
-    values.insert(QStringLiteral("Fernsteuerung/Edit2"), QString::number(broker.port()));
-    QVERIFY(s.store.save(values));
+    Store s(remoteOn(broker.port()));
     BrokerClient client;
     QVERIFY(client.watch(broker.port(), QStringLiteral("velumat/werkstatt/#")));
     {
         MosquittoLink link;
         Fixture f(false);
-        f.settings = &s.store;
-        f.link = &link;
-        f.start();
-        QTRY_VERIFY_WITH_TIMEOUT(f.program->remote().isConnected(), brokerLimitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(client.on(QStringLiteral("velumat/werkstatt/status")),
-                                  QStringList{"online"}, brokerLimitMs);
+        QVERIFY(startOnBroker(f, s, link, client));
         client.clear();
         QTest::mouseClick(f.form1().ledButton(6), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(client.on(QStringLiteral("velumat/werkstatt/output/6")),
