@@ -459,8 +459,14 @@ void TestEndToEnd::mqttComesBackAfterABrokerRestart()
     QTRY_VERIFY_WITH_TIMEOUT(program.err().contains(QStringLiteral("velumat: MQTT: getrennt")),
                              limitMs);
     QVERIFY(broker.start());
-    // Once connected again, the program has published everything for a client that comes
-    // after it.
+    // "online" goes out last after a connect, and the broker handles a client's messages in
+    // order: once it has "online", it keeps everything else for a client that comes later.
+    BrokerClient watcher(QStringLiteral("velumat-restart-watcher"));
+    QVERIFY(watcher.watch(broker.port(), QStringLiteral("velumat/test/status")));
+    QTRY_VERIFY_WITH_TIMEOUT(!watcher.on(QStringLiteral("velumat/test/status"))
+                                  .filter(QStringLiteral("online"))
+                                  .isEmpty(),
+                             limitMs);
     QTRY_COMPARE_WITH_TIMEOUT(program.errLines(QStringLiteral("velumat: MQTT: verbunden mit")), 2,
                               limitMs);
     BrokerClient later(QStringLiteral("velumat-after-restart"));
