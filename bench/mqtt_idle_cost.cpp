@@ -2,14 +2,13 @@
 
 #include "broker_client.h"
 #include "event_loop_wait.h"
+#include "process_turns.h"
 #include "test_broker.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <array>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -25,37 +24,6 @@ constexpr int settleMs = 2000;
 // broker waits for a keep-alive a minute and a half.
 constexpr int rounds = 5;
 constexpr int sliceMs = 3000;
-// After being let go on, a program first catches up with its timers; that is not idling.
-constexpr int resumeMs = 200;
-
-// What the threads of a process have used so far: CPU time in ns from the scheduler's own
-// accounting (finer than the clock ticks of /proc/<pid>/stat) and the times they were put to
-// sleep or taken off the CPU.
-struct Usage {
-    double cpuNs = 0;
-    double switches = 0;
-};
-
-std::optional<Usage> usageOf(qint64 pid)
-{
-    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
-    const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    if (threads.isEmpty())
-        return std::nullopt;
-    Usage usage;
-    for (const QString& thread : threads) {
-        QFile schedstat(tasks + u'/' + thread + QStringLiteral("/schedstat"));
-        QFile status(tasks + u'/' + thread + QStringLiteral("/status"));
-        // A thread that has just ended has no more time to add.
-        if (!schedstat.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
-            continue;
-        usage.cpuNs += schedstat.readAll().split(' ').value(0).toDouble();
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.contains("ctxt_switches:"))
-                usage.switches += line.mid(line.indexOf(':') + 1).trimmed().toDouble();
-    }
-    return usage;
-}
 
 bool start(QProcess& process, const QString& dir, const QString& name, const QStringList& arguments)
 {
@@ -73,38 +41,6 @@ bool start(QProcess& process, const QString& dir, const QString& name, const QSt
     return process.waitForStarted(startTimeoutMs) &&
            runEventLoopUntil([&] { return QFile::exists(dir + u'/' + name + ".port"); },
                              startTimeoutMs);
-}
-
-void end(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    ::kill(pid_t(process.processId()), SIGCONT);
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-}
-
-// What the stopped process uses while it runs alone for a slice, and the slice's wall time in
-// s; nothing when /proc cannot be read.
-std::optional<std::pair<Usage, double>> measureSlice(const QProcess& process)
-{
-    const auto pid = pid_t(process.processId());
-    ::kill(pid, SIGCONT);
-    runEventLoopFor(resumeMs);
-    const std::optional<Usage> before = usageOf(pid);
-    const auto start = std::chrono::steady_clock::now();
-    runEventLoopFor(sliceMs);
-    const std::optional<Usage> after = usageOf(pid);
-    const double wallS =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ::kill(pid, SIGSTOP);
-    if (!before || !after || process.state() != QProcess::Running)
-        return std::nullopt;
-    return std::pair{Usage{after->cpuNs - before->cpuNs, after->switches - before->switches},
-                     wallS};
 }
 
 } // namespace
@@ -137,8 +73,8 @@ void benchMqttIdleCost(const QString& dir)
             startTimeoutMs);
     if (!started) {
         std::printf("(f) idle CPU with MQTT: the programs did not start, or did not connect\n");
-        end(plain);
-        end(connected);
+        ProcessTurns::end(plain);
+        ProcessTurns::end(connected);
         return;
     }
     runEventLoopFor(settleMs);
@@ -146,26 +82,26 @@ void benchMqttIdleCost(const QString& dir)
     ::kill(pid_t(connected.processId()), SIGSTOP);
 
     // Per program: CPU ns, wake-ups and wall seconds, summed over its slices.
-    std::array<Usage, 2> used{};
+    std::array<ProcessTurns::Usage, 2> used{};
     std::array<double, 2> wallS{};
     bool measured = true;
     for (int round = 0; round < rounds && measured; ++round) {
         for (int i = 0; i < 2 && measured; ++i) {
             // Each round the other one goes first.
             const int which = (round + i) % 2;
-            const auto slice = measureSlice(which == 0 ? plain : connected);
-            measured = slice.has_value();
+            const auto turn = ProcessTurns::measureTurn(which == 0 ? plain : connected, sliceMs);
+            measured = turn.has_value();
             if (measured) {
-                used[which].cpuNs += slice->first.cpuNs;
-                used[which].switches += slice->first.switches;
-                wallS[which] += slice->second;
+                used[which].cpuNs += turn->used.cpuNs;
+                used[which].switches += turn->used.switches;
+                wallS[which] += turn->wallNs / 1e9;
             }
         }
     }
     const bool stillConnected =
         !watcher.on(QStringLiteral("velumat/bench-idle/status")).contains("offline");
-    end(plain);
-    end(connected);
+    ProcessTurns::end(plain);
+    ProcessTurns::end(connected);
     if (!measured || !stillConnected) {
         std::printf("(f) idle CPU with MQTT: a program ended or lost its connection early, or "
                     "/proc could not be read\n");

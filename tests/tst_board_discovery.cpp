@@ -1,6 +1,7 @@
 #include "board_discovery.h"
 #include "fake_boards.h"
 #include "port_listing.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,10 +39,7 @@ public:
 
     void write(const QString& relative, const QByteArray& content)
     {
-        QDir().mkpath(QFileInfo(path(relative)).path());
-        QFile file(path(relative));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        QVERIFY(writeFile(path(relative), content));
     }
     void link(const QString& relative, const QString& target)
     {

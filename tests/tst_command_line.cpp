@@ -6,6 +6,7 @@
 #include "port_dialog.h"
 #include "schedule_file.h"
 #include "settings_store.h"
+#include "test_files.h"
 #include "time_window.h"
 
 #include <QCheckBox>
@@ -67,13 +68,6 @@ QString describe(const StartOptions& options)
     if (options.mqttCaFile)
         parts << QStringLiteral("mqtt-ca=%1").arg(*options.mqttCaFile);
     return parts.join(u' ');
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QByteArray scheduleBytes(const QStringList& texts)
@@ -206,6 +200,10 @@ void TestCommandLine::versionNamesTheProgram()
         QCOMPARE(int(result.outcome), int(CommandLine::Outcome::ShowText));
         QCOMPARE(result.exitCode, 0);
         QVERIFY2(result.text.startsWith(QStringLiteral("velumat 1.")), qPrintable(result.text));
+        QVERIFY2(result.text.split(u'\n').value(1).startsWith(
+                     QStringLiteral("Lizenz: GPL-3.0-or-later, GNU General Public License "
+                                    "Version 3 oder neuer")),
+                 qPrintable(result.text));
     }
 }
 
@@ -309,7 +307,7 @@ void TestCommandLine::scheduleFile()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("plan.zct"));
     if (exists)
-        writeBytes(file, content);
+        QVERIFY(writeFile(file, content));
     SettingsStore store(dir.filePath(QStringLiteral("velumat.conf")), [](const QString&) {});
     Fixture f(false);
     f.settings = &store;

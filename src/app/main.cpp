@@ -1,23 +1,16 @@
 #include "application_setup.h"
 #include "command_line.h"
 #include "end_signals.h"
-#include "error_box.h"
-#include "event_boundary.h"
 #include "file_port_device.h"
 #include "main_window.h"
 #include "mosquitto_link.h"
 #include "port_discovery.h"
 #include "port_listing.h"
 #include "program.h"
-#include "qt_modality.h"
+#include "program_services.h"
 #include "qt_password_prompt.h"
-#include "qt_prompts.h"
-#include "qt_sound_output.h"
-#include "services.h"
 #include "settings_store.h"
-#include "system_clock.h"
 #include "system_port_device.h"
-#include "timerfd_engine.h"
 
 #include <QApplication>
 #include <QSysInfo>
@@ -79,16 +72,7 @@ int main(int argc, char* argv[])
     QTranslator qtTranslator;
     setUpApplication(qtTranslator);
 
-    QtPrompts prompts;
-    ErrorBox errors(prompts, ErrorBox::applicationTitle(QCoreApplication::applicationFilePath()));
-    EventBoundary events(errors);
-    // Qt's default glib event dispatcher stays: a native GTK file dialog runs glib's own loop,
-    // and only with that dispatcher do the ticks go on while it is open.
-    TimerfdEngine timers;
-    SystemClock clock;
-    QtModality modality;
-    QtSoundOutput sound;
-    Services services{timers, events, clock, prompts, modality, sound};
+    ProgramServices services;
     const std::unique_ptr<PortDevice> device = makePortDevice();
 
     SettingsStore settings(SettingsStore::defaultFileName());
@@ -98,7 +82,7 @@ int main(int argc, char* argv[])
     const RemoteServices remote{mqttLink, passwordPrompt, QSysInfo::machineHostName(),
                                 &RemoteControl::writeToStandardError};
 
-    Program program(services, *device, discovery, remote, &settings, options);
+    Program program(services.services(), *device, discovery, remote, &settings, options);
     // Logout, shutdown and Ctrl+C end the program as its close box does: no question, the
     // outputs kept, the settings written. Leaving every event loop ends a modal window or box
     // that is open too. Until here they end it at once, as nothing is set yet.

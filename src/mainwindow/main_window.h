@@ -6,8 +6,10 @@
 #include "outputs_and_clock.h"
 #include "timer.h"
 
+#include <QLocale>
 #include <QMainWindow>
 #include <array>
+#include <optional>
 
 class ElidingLabel;
 class LedButton;
@@ -152,6 +154,7 @@ public:
     void Info1Click();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -171,6 +174,7 @@ private:
     QToolBar* buildLedBar(QWidget* parent);
     QGroupBox* buildModes(QWidget* parent);
     void buildMenu();
+    void fitClockLabels(const QLocale& locale);
     void toggle(int output);
     void setAllOutputs(bool on);
     bool confirmExit();
@@ -182,6 +186,8 @@ private:
     ImageList ImageList1;
     OutputStates m_states;
     std::array<OutputRow, 8> m_outputs{};
+    // The regional settings the clock and date labels are sized for, once they are.
+    std::optional<QLocale> m_clockLabelsLocale;
     bool m_shown = false;
     bool m_closed = false;
 };

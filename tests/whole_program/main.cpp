@@ -1,22 +1,18 @@
 #include "application_setup.h"
 #include "broker_client.h"
-#include "error_box.h"
-#include "event_boundary.h"
 #include "file_port_device.h"
 #include "mosquitto_link.h"
 #include "port_discovery.h"
 #include "port_write_counter.h"
 #include "program.h"
-#include "qt_modality.h"
+#include "program_services.h"
 #include "qt_password_prompt.h"
-#include "qt_sound_output.h"
 #include "run_log.h"
 #include "run_prompts.h"
 #include "scripted_use.h"
 #include "services.h"
-#include "system_clock.h"
 #include "test_broker.h"
-#include "timerfd_engine.h"
+#include "test_files.h"
 #include "watchdog.h"
 
 #include <QApplication>
@@ -56,13 +52,6 @@ std::optional<int> durationArgument(const QStringList& arguments)
     return seconds;
 }
 
-// A fresh simulated port whose bytes are all 0xAA, so that the clearing at start shows.
-bool makePortFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(QByteArray(0x400, char(0xAA))) == 0x400;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -86,7 +75,8 @@ int main(int argc, char* argv[])
     QString portFile = qEnvironmentVariable("VELUMAT_PORT_DEVICE");
     if (portFile.isEmpty()) {
         portFile = folder.filePath(QStringLiteral("port.bin"));
-        if (!makePortFile(portFile)) {
+        // All bytes 0xAA, so that the clearing at start shows.
+        if (!makePortFile(portFile, char(0xAA))) {
             std::fprintf(stderr, "velumat_scripted_run: cannot create %s\n", qPrintable(portFile));
             return 2;
         }
@@ -104,13 +94,8 @@ int main(int argc, char* argv[])
                  .arg(portFile));
 
     RunPrompts prompts(scheduleFile);
-    ErrorBox errors(prompts, ErrorBox::applicationTitle(QCoreApplication::applicationFilePath()));
-    EventBoundary events(errors);
-    TimerfdEngine timers;
-    SystemClock clock;
-    QtModality modality;
-    QtSoundOutput sound;
-    Services services{timers, events, clock, prompts, modality, sound};
+    ProgramServices real({.prompts = &prompts});
+    Services& services = real.services();
     FilePortDevice file(portFile);
     PortWriteCounter device(file);
     // Remote control starts off, as on a machine where it was never set up; the script switches
@@ -137,8 +122,8 @@ int main(int argc, char* argv[])
     {
         const PortDiscovery discovery(portFile);
         Program program(services, device, discovery, remote);
-        ScriptedUse use(program, clock, device, prompts, portFile, scheduleFile, *duration, log,
-                        brokerClient ? &*brokerClient : nullptr, broker ? broker->port() : 0);
+        ScriptedUse use(program, services.clock, device, prompts, portFile, scheduleFile, *duration,
+                        log, brokerClient ? &*brokerClient : nullptr, broker ? broker->port() : 0);
         program.showMainWindow();
         use.start();
         loopExit = QApplication::exec();
@@ -164,7 +149,7 @@ int main(int argc, char* argv[])
             [&] { return brokerClient->on(status).endsWith(QStringLiteral("offline")); }, 10000))
         log.fail(QStringLiteral("the broker did not get \"offline\" at the end, only: %1")
                      .arg(brokerClient->on(status).join(u' ')));
-    const int finalByte = ScriptedUse::portByte(portFile, dataPort);
+    const int finalByte = byteAt(portFile, dataPort);
     if (finalByte != 0)
         log.fail(QStringLiteral("port 0x378 holds %1 at the end, not 0").arg(finalByte));
     // The refresh cycle writes every 10 ms; a tenth of that survives even a slow checker.
