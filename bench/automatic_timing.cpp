@@ -50,7 +50,7 @@ void benchAutomaticTiming(const QString& dir)
     FilePortDevice device(dir + QStringLiteral("/port-auto"));
     const PortDiscovery discovery(dir + QStringLiteral("/port-auto"));
     AddressLock lock(dir + QStringLiteral("/port-auto"));
-    Program program(bench.services(), device, discovery, lock);
+    Program program(bench.services(), device, discovery, lock, bench.remote());
     program.showMainWindow();
     TForm1& form1 = program.Form1();
     TAuto& automatic = program.Auto();

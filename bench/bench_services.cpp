@@ -6,6 +6,8 @@
 BenchServices::BenchServices(TimerEngine& timers)
     : m_program(
           {.timers = &timers, .prompts = &m_prompts, .modality = &m_modality, .sound = &m_sound})
+    , m_remote{m_link, m_passwordPrompt, QStringLiteral("bench"),
+               &RemoteControl::writeToStandardError}
 {
 }
 

@@ -1,13 +1,12 @@
 #include "idle_cost.h"
 
 #include "event_loop_wait.h"
+#include "process_turns.h"
 #include "statistics.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -22,32 +21,6 @@ constexpr int settleMs = 1000;
 // same machine: load that comes and goes during the run weighs on both alike.
 constexpr int rounds = 5;
 constexpr int sliceMs = 2000;
-// After being let go on, a program first catches up with its timers; that is not idling.
-constexpr int resumeMs = 200;
-
-// The CPU time all threads of the process have had, in ns, from the scheduler's own
-// accounting (/proc/<pid>/task/*/schedstat): finer than the clock ticks of /proc/<pid>/stat,
-// which count a 2 s slice of an idle program in a handful of ticks.
-std::optional<double> cpuNs(qint64 pid)
-{
-    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
-    const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    if (threads.isEmpty())
-        return std::nullopt;
-    double total = 0;
-    for (const QString& thread : threads) {
-        QFile schedstat(tasks + u'/' + thread + QStringLiteral("/schedstat"));
-        // A thread that has just ended has no more time to add.
-        if (!schedstat.open(QIODevice::ReadOnly))
-            continue;
-        bool ok = false;
-        total += schedstat.readAll().split(' ').value(0).toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    return total;
-}
-
 // The peak resident memory in kB, VmHWM of /proc/<pid>/status.
 std::optional<qint64> peakMemoryKb(qint64 pid)
 {
@@ -89,35 +62,14 @@ bool start(QProcess& process, const QString& program, const QStringList& argumen
     return true;
 }
 
-void end(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    ::kill(pid_t(process.processId()), SIGCONT);
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished();
-    }
-}
-
 // Lets the stopped process run alone for a slice; returns the share of one core it used, in
 // per cent, or nothing when its CPU time cannot be read.
 std::optional<double> measureSlice(const QProcess& process)
 {
-    const auto pid = pid_t(process.processId());
-    ::kill(pid, SIGCONT);
-    runEventLoopFor(resumeMs);
-    const std::optional<double> before = cpuNs(pid);
-    const auto start = std::chrono::steady_clock::now();
-    runEventLoopFor(sliceMs);
-    const std::optional<double> after = cpuNs(pid);
-    const double wallNs =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    ::kill(pid, SIGSTOP);
-    if (!before || !after || process.state() != QProcess::Running)
+    const std::optional<ProcessTurns::Turn> turn = ProcessTurns::measureTurn(process, sliceMs);
+    if (!turn)
         return std::nullopt;
-    return 100.0 * (*after - *before) / wallNs;
+    return 100.0 * turn->used.cpuNs / turn->wallNs;
 }
 
 } // namespace
@@ -132,8 +84,8 @@ void benchIdleCost(const QString& dir)
     QProcess velumat;
     QProcess bare;
     const auto finish = [&] {
-        end(velumat);
-        end(bare);
+        ProcessTurns::end(velumat);
+        ProcessTurns::end(bare);
     };
     if (!start(velumat, velumatProgram, {}, velumatPort)) {
         finish();

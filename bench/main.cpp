@@ -1,16 +1,67 @@
 #include "automatic_timing.h"
+#include "command_latency.h"
 #include "idle_cost.h"
+#include "mqtt_idle_cost.h"
 #include "refresh_period.h"
 #include "tick_cost.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
+#include <vector>
 
-// Prints the figures of Velumat's refresh cycle, idle cost and automatic-control timing.
+namespace {
+
+// One measurement, by the name that picks it on the command line.
+struct Part {
+    const char* name;
+    void (*run)(const QString& dir);
+};
+
+const std::array<Part, 6> parts{{{"tick", &benchTickCost},
+                                 {"refresh", &benchRefreshPeriod},
+                                 {"idle", &benchIdleCost},
+                                 {"automatic", &benchAutomaticTiming},
+                                 {"mqtt-latency", &benchCommandLatency},
+                                 {"mqtt-idle", &benchMqttIdleCost}}};
+
+// The parts the arguments name ("mqtt" for both MQTT parts), in their fixed order; every part
+// without arguments. Nothing when a name is unknown.
+std::optional<std::vector<Part>> chosenParts(const QStringList& names)
+{
+    for (const QString& name : names) {
+        const bool known = name == QLatin1String("mqtt") ||
+                           std::any_of(parts.begin(), parts.end(), [&name](const Part& part) {
+                               return name == QLatin1String(part.name);
+                           });
+        if (!known)
+            return std::nullopt;
+    }
+    std::vector<Part> chosen;
+    for (const Part& part : parts) {
+        const QString name = QLatin1String(part.name);
+        if (names.isEmpty() || names.contains(name) ||
+            (names.contains(QStringLiteral("mqtt")) && name.startsWith(QStringLiteral("mqtt-"))))
+            chosen.push_back(part);
+    }
+    return chosen;
+}
+
+} // namespace
+
+// Prints the figures of Velumat's refresh cycle, idle cost, automatic-control timing and
+// remote control over MQTT:
+//
+//     velumat_bench [tick|refresh|idle|automatic|mqtt-latency|mqtt-idle|mqtt ...]
+//
+// runs the parts named ("mqtt" for both MQTT parts), or all of them.
 // Figures depend on the machine and on whatever else runs on it; they are reported, never
 // checked.
 int main(int argc, char* argv[])
@@ -20,6 +71,13 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velumat"));
+    const std::optional<std::vector<Part>> chosen =
+        chosenParts(QCoreApplication::arguments().mid(1));
+    if (!chosen) {
+        std::fprintf(stderr, "usage: velumat_bench [tick|refresh|idle|automatic|mqtt-latency|"
+                             "mqtt-idle|mqtt ...]\n");
+        return 2;
+    }
 
     const QTemporaryDir dir;
     if (!dir.isValid()) {
@@ -37,13 +95,10 @@ int main(int argc, char* argv[])
                 std::thread::hardware_concurrency(), load.constData());
     std::fflush(stdout);
 
-    benchTickCost(dir.path());
-    std::fflush(stdout);
-    benchRefreshPeriod(dir.path());
-    std::fflush(stdout);
-    benchIdleCost(dir.path());
-    std::fflush(stdout);
-    benchAutomaticTiming(dir.path());
+    for (const Part& part : *chosen) {
+        part.run(dir.path());
+        std::fflush(stdout);
+    }
 
     std::printf("total %.1f s\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

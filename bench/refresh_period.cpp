@@ -30,7 +30,7 @@ void benchRefreshPeriod(const QString& dir)
     TimestampingPortDevice device(file);
     const PortDiscovery discovery(dir + QStringLiteral("/port-period"));
     AddressLock lock(dir + QStringLiteral("/port-period"));
-    Program program(bench.services(), device, discovery, lock);
+    Program program(bench.services(), device, discovery, lock, bench.remote());
     program.showMainWindow();
     device.clear();
 

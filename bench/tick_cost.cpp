@@ -44,7 +44,7 @@ void benchTickCost(const QString& dir)
     FilePortDevice device(path);
     const PortDiscovery discovery(path);
     AddressLock lock(path);
-    Program program(bench.services(), device, discovery, lock);
+    Program program(bench.services(), device, discovery, lock, bench.remote());
     TForm1& form1 = program.Form1();
     // Outputs 1 and 3 on: the tick writes 5, and so does the bare write.
     form1.CheckBox1->setChecked(true);

@@ -20,11 +20,14 @@ public:
     {
         m_device.write(port, value);
         m_writes.push_back(std::chrono::steady_clock::now());
+        m_lastValue = value;
         if (afterWrite)
             afterWrite(m_writes.size());
     }
 
     const std::vector<TimePoint>& writes() const { return m_writes; }
+    // The byte of the last write.
+    quint8 lastValue() const { return m_lastValue; }
     void clear() { m_writes.clear(); }
 
     // Runs after each write with the number of writes noted so far.
@@ -33,4 +36,5 @@ public:
 private:
     PortDevice& m_device;
     std::vector<TimePoint> m_writes;
+    quint8 m_lastValue = 0;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Velumat, starts it on a virtual X display (Xvfb) in a German locale on a simulated
-# port and saves PNG pictures of the main window and of the time-switch window to
+# port and saves PNG pictures of the main window, the time-switch window and the window
+# "Fernsteuerung" (connected to a mosquitto broker of its own on 127.0.0.1) to
 # docs/screenshots/. VELUMAT_BUILD_DIR picks another build folder than build/default.
 # shellcheck source=scripts/lib.sh
 source "$(dirname "$0")/lib.sh"
@@ -24,8 +25,10 @@ fi
 work=$(mktemp -d)
 xvfb=""
 app=""
+broker=""
 cleanup() {
     [ -z "$app" ] || kill "$app" 2>/dev/null || true
+    [ -z "$broker" ] || kill "$broker" 2>/dev/null || true
     [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -43,12 +46,16 @@ done
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 
-# A desktop's own Qt theme or style would change the look of the pictures.
-env -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE -u QT_SCALE_FACTOR -u XDG_CURRENT_DESKTOP \
-    LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 QT_QPA_PLATFORM=xcb \
-    VELUMAT_PORT_DEVICE="$work/port.bin" \
-    "$build/src/app/velumat" >"$work/velumat.log" 2>&1 &
-app=$!
+# Starts Velumat with the given arguments. A desktop's own Qt theme or style would change the
+# look of the pictures; the settings go to a folder of the script's own.
+start_velumat() {
+    env -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE -u QT_SCALE_FACTOR -u XDG_CURRENT_DESKTOP \
+        LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 QT_QPA_PLATFORM=xcb \
+        VELUMAT_PORT_DEVICE="$work/port.bin" XDG_CONFIG_HOME="$work/config" \
+        "$build/src/app/velumat" "$@" >"$work/velumat.log" 2>&1 &
+    app=$!
+}
+start_velumat
 
 window() {
     timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
@@ -75,3 +82,29 @@ timeswitch=$(window Zeitschaltung) || true
 [ -n "$timeswitch" ] || { cat "$work/velumat.log" >&2; echo "time-switch window did not appear" >&2; exit 1; }
 sleep 1
 shot "$timeswitch" docs/screenshots/time-switch.png
+
+# A second run with remote control on a broker of its own; without a window manager the
+# first run's modal window cannot be closed, so it simply ends.
+kill "$app"
+wait "$app" 2>/dev/null || true
+app=""
+port=$(shuf -i 20000-60000 -n 1)
+printf 'listener %s 127.0.0.1\nallow_anonymous true\npersistence false\n' "$port" >"$work/mosquitto.conf"
+/usr/sbin/mosquitto -c "$work/mosquitto.conf" >"$work/mosquitto.log" 2>&1 &
+broker=$!
+start_velumat --mqtt "mqtt://127.0.0.1:$port" --mqtt-node keller
+main=$(window Steuerungssoftware) || true
+[ -n "$main" ] || { cat "$work/velumat.log" >&2; echo "main window did not appear" >&2; exit 1; }
+for _ in $(seq 100); do
+    grep -q "MQTT: verbunden" "$work/velumat.log" && break
+    sleep 0.1
+done
+grep -q "MQTT: verbunden" "$work/velumat.log" || { cat "$work/velumat.log" "$work/mosquitto.log" >&2; echo "no connection to the broker" >&2; exit 1; }
+# "Einstellungen" is the third menu; "Fernsteuerung" its fourth item.
+xdotool mousemove --window "$main" 15 10 click 1
+sleep 0.5
+xdotool key --delay 300 Right Right Down Down Down Return
+remote=$(window Fernsteuerung) || true
+[ -n "$remote" ] || { cat "$work/velumat.log" >&2; echo "window Fernsteuerung did not appear" >&2; exit 1; }
+sleep 1
+shot "$remote" docs/screenshots/remote-control.png

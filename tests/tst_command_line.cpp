@@ -26,6 +26,8 @@ private slots:
     void refuses();
     void helpListsEveryOption();
     void versionNamesTheProgram();
+    void remoteOptionsOverTheRemembered_data();
+    void remoteOptionsOverTheRemembered();
     void portIsUsedAsIfConfirmed();
     void portOverridesTheRememberedOne();
     void scheduleFile_data();
@@ -57,6 +59,14 @@ QString describe(const StartOptions& options)
         parts << QStringLiteral("auto-control");
     if (options.listPorts)
         parts << QStringLiteral("list-ports");
+    if (options.mqttUrl)
+        parts << QStringLiteral("mqtt=%1").arg(*options.mqttUrl);
+    if (options.mqttNode)
+        parts << QStringLiteral("mqtt-node=%1").arg(*options.mqttNode);
+    if (options.mqttPasswordFile)
+        parts << QStringLiteral("mqtt-password-file=%1").arg(*options.mqttPasswordFile);
+    if (options.mqttCaFile)
+        parts << QStringLiteral("mqtt-ca=%1").arg(*options.mqttCaFile);
     return parts.join(u' ');
 }
 
@@ -90,6 +100,20 @@ void TestCommandLine::parses_data()
     QTest::newRow("all together") << QStringList{"--time-control", "/p.zct",    "--port", "378",
                                                  "--auto-control", "--defaults"}
                                   << "port=378 defaults file=/p.zct time-control auto-control";
+    QTest::newRow("--mqtt") << QStringList{"--mqtt", "mqtt://broker.lan"}
+                            << "mqtt=mqtt://broker.lan";
+    QTest::newRow("--mqtt TLS with user and port")
+        << QStringList{"--mqtt=mqtts://ha@broker.lan:8884"} << "mqtt=mqtts://ha@broker.lan:8884";
+    QTest::newRow("--mqtt-node") << QStringList{"--mqtt-node", "Keller_2-OG"}
+                                 << "mqtt-node=Keller_2-OG";
+    QTest::newRow("--mqtt-password-file and --mqtt-ca, made absolute")
+        << QStringList{"--mqtt-password-file", "pw", "--mqtt-ca", "/etc/ca.crt"}
+        << "mqtt-password-file=" + here + "/pw mqtt-ca=/etc/ca.crt";
+    QTest::newRow("all of MQTT")
+        << QStringList{"--mqtt",  "mqtts://ha@10.0.0.2",  "--mqtt-node", "keller", "--mqtt-ca",
+                       "/ca.crt", "--mqtt-password-file", "/pw"}
+        << "mqtt=mqtts://ha@10.0.0.2 mqtt-node=keller "
+           "mqtt-password-file=/pw mqtt-ca=/ca.crt";
 }
 
 void TestCommandLine::parses()
@@ -116,6 +140,25 @@ void TestCommandLine::refuses_data()
     QTest::newRow("--port empty") << QStringList{"--port="} << "»«";
     QTest::newRow("--port twice") << QStringList{"--port", "378", "--port", "3BC"} << "einmal";
     QTest::newRow("empty file name") << QStringList{""} << "leer";
+    QTest::newRow("--mqtt not an MQTT address") << QStringList{"--mqtt", "http://broker.lan"}
+                                                << "»http://broker.lan« ist keine MQTT-Adresse";
+    QTest::newRow("--mqtt without a scheme")
+        << QStringList{"--mqtt", "broker.lan"} << "»broker.lan« ist keine MQTT-Adresse";
+    QTest::newRow("--mqtt with a password, not repeated")
+        << QStringList{"--mqtt", "mqtt://ha:Sesam@broker.lan"}
+        << "Die MQTT-Adresse enthält ein Passwort";
+    QTest::newRow("--mqtt twice") << QStringList{"--mqtt", "mqtt://a", "--mqtt", "mqtt://b"}
+                                  << "--mqtt kann nur einmal";
+    QTest::newRow("--mqtt-node with a topic level")
+        << QStringList{"--mqtt-node", "haus/og"} << "Der Knotenname »haus/og« ist ungültig";
+    QTest::newRow("--mqtt-node empty") << QStringList{"--mqtt-node="} << "Knotenname ist leer";
+    QTest::newRow("--mqtt-password-file empty")
+        << QStringList{"--mqtt-password-file="} << "Der Name der Passwortdatei ist leer";
+    QTest::newRow("--mqtt-ca empty")
+        << QStringList{"--mqtt-ca", ""} << "Der Name der CA-Datei ist leer";
+    QTest::newRow("--mqtt-password-file for an address without user")
+        << QStringList{"--mqtt", "mqtt://broker.lan", "--mqtt-password-file", "/pw"}
+        << "Zur Passwortdatei fehlt der Benutzername";
 }
 
 void TestCommandLine::refuses()
@@ -128,6 +171,7 @@ void TestCommandLine::refuses()
     QVERIFY2(result.text.startsWith(QStringLiteral("velumat: ")), qPrintable(result.text));
     QVERIFY2(result.text.contains(message), qPrintable(result.text));
     QVERIFY2(result.text.contains(QStringLiteral("--help")), qPrintable(result.text));
+    QVERIFY2(!result.text.contains(QStringLiteral("Sesam")), qPrintable(result.text));
 }
 
 void TestCommandLine::helpListsEveryOption()
@@ -140,7 +184,9 @@ void TestCommandLine::helpListsEveryOption()
         QCOMPARE(help.exitCode, 0);
         for (const char* expected :
              {"-h, --help", "-v, --version", "--port <ADRESSE>", "--defaults", "--time-control",
-              "--auto-control", "--list-ports", "ZEITPLAN.zct",
+              "--auto-control", "--list-ports", "ZEITPLAN.zct", "--mqtt <URL>",
+              "mqtt://[BENUTZER@]RECHNER[:PORT]", "--mqtt-node <NAME>",
+              "--mqtt-password-file <DATEI>", "--mqtt-ca <DATEI>",
               "Listet die Parallelports dieses Rechners auf und beendet sich."})
             // Long descriptions are wrapped.
             QVERIFY2(help.text.simplified().contains(QLatin1String(expected)), expected);
@@ -159,6 +205,50 @@ void TestCommandLine::versionNamesTheProgram()
                                     "Version 3 oder neuer")),
                  qPrintable(result.text));
     }
+}
+
+void TestCommandLine::remoteOptionsOverTheRemembered_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("nothing given: as remembered")
+        << QStringList() << "off broker.lan:0 user=ha file=/pw ca=/ca node=keller";
+    QTest::newRow("--mqtt switches on; the same user keeps the password file")
+        << QStringList{"--mqtt", "mqtt://ha@10.0.0.2:1884"}
+        << "on 10.0.0.2:1884 user=ha file=/pw ca=/ca node=keller";
+    QTest::newRow("--mqtt without user: anonymous, no password file")
+        << QStringList{"--mqtt", "mqtt://10.0.0.2"}
+        << "on 10.0.0.2:0 user= file= ca=/ca node=keller";
+    QTest::newRow("--mqtt with another user and that user's file")
+        << QStringList{"--mqtt", "mqtts://gast@10.0.0.2", "--mqtt-password-file", "/gast"}
+        << "on TLS 10.0.0.2:0 user=gast file=/gast ca=/ca node=keller";
+    QTest::newRow("--mqtt with another user and no file")
+        << QStringList{"--mqtt", "mqtt://gast@10.0.0.2"}
+        << "on 10.0.0.2:0 user=gast file= ca=/ca node=keller";
+    QTest::newRow("node, file and CA without --mqtt: still off")
+        << QStringList{"--mqtt-node", "garage", "--mqtt-password-file", "/neu", "--mqtt-ca", "/ca2"}
+        << "off broker.lan:0 user=ha file=/neu ca=/ca2 node=garage";
+}
+
+void TestCommandLine::remoteOptionsOverTheRemembered()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, settings);
+    RemoteSettings remembered;
+    remembered.host = QStringLiteral("broker.lan");
+    remembered.user = QStringLiteral("ha");
+    remembered.passwordFile = QStringLiteral("/pw");
+    remembered.caFile = QStringLiteral("/ca");
+    remembered.node = QStringLiteral("keller");
+    const CommandLine::Result result = parse(arguments);
+    QCOMPARE(int(result.outcome), int(CommandLine::Outcome::Start));
+    const RemoteSettings s = result.options.remoteSettings(remembered);
+    QCOMPARE(QStringLiteral("%1%2 %3:%4 user=%5 file=%6 ca=%7 node=%8")
+                 .arg(s.enabled ? "on" : "off", s.tls ? " TLS" : "", s.host)
+                 .arg(s.port)
+                 .arg(s.user, s.passwordFile, s.caFile, s.node),
+             settings);
+    QVERIFY(s.discovery);
 }
 
 void TestCommandLine::portIsUsedAsIfConfirmed()

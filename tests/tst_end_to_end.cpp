@@ -1,3 +1,5 @@
+#include "broker_client.h"
+#include "test_broker.h"
 #include "test_files.h"
 
 #include <QDir>
@@ -9,9 +11,10 @@
 #include <QTest>
 #include <csignal>
 
-// Starts the built program offscreen on a simulated port and checks what the port got. This
-// is the one test that runs a real process on real time: it waits for what the program
-// writes, never for a fixed time, and asserts no timing.
+// Starts the built program offscreen on a simulated port and checks what the port got, and
+// with remote control what a mosquitto broker started by the test got. This is the one test
+// that runs the real program on real time: it waits for what the program writes, never for a
+// fixed time, and asserts no timing.
 class TestEndToEnd : public QObject {
     Q_OBJECT
 private slots:
@@ -23,6 +26,14 @@ private slots:
     void namesThePortsCauseOnceAndComesBack();
     void answersOnTheTerminalWithoutADisplay_data();
     void answersOnTheTerminalWithoutADisplay();
+    void mqttPublishesEverythingAndObeysCommands();
+    void mqttIgnoresARetainedCommandAtStart();
+    void mqttComesBackAfterABrokerRestart();
+    void mqttKilledProgramLeavesItsWill();
+    void mqttRefusedLogin_data();
+    void mqttRefusedLogin();
+    void mqttTls_data();
+    void mqttTls();
 };
 
 namespace {
@@ -36,7 +47,7 @@ QStringList lockFiles(const QString& folder)
 }
 
 // The program offscreen on a simulated port, its settings and runtime folder in a folder of
-// the test's own.
+// the test's own. Its standard error goes to the test's, unless the test reads it.
 void startProgram(QProcess& program, const QString& folder, const QString& portFile,
                   const QStringList& arguments = {},
                   QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
@@ -69,6 +80,92 @@ void stopProgram(QProcess& program)
         program.kill();
         program.waitForFinished();
     }
+}
+
+constexpr int limitMs = 30000;
+
+// The built program with remote control for the node "test" on a broker of the test's own, on
+// a simulated port; what it writes to standard error is kept.
+class RemoteProgram {
+public:
+    RemoteProgram(int brokerPort, const QStringList& more = {},
+                  const QString& scheme = QStringLiteral("mqtt://"))
+    {
+        QVERIFY(makePortFile(m_portFile, char(0xAA)));
+        startProgram(m_process, m_dir.path(), m_portFile,
+                     QStringList{QStringLiteral("--mqtt"),
+                                 scheme + QStringLiteral("127.0.0.1:%1").arg(brokerPort),
+                                 QStringLiteral("--mqtt-node"), QStringLiteral("test")} +
+                         more,
+                     QProcess::SeparateChannels);
+    }
+    ~RemoteProgram()
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            stopProgram(m_process);
+    }
+
+    QProcess& process() { return m_process; }
+    int portByte() const { return byteAt(m_portFile, portOffset); }
+    // Standard error so far.
+    QString err()
+    {
+        m_err += QString::fromUtf8(m_process.readAllStandardError());
+        return m_err;
+    }
+    qsizetype errLines(const QString& text) { return err().count(text); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_portFile = m_dir.filePath(QStringLiteral("port.bin"));
+    QProcess m_process;
+    QString m_err;
+};
+
+// The ten switches of node "test" by their keys in the topics and discovery ids.
+QStringList switchKeys()
+{
+    QStringList keys;
+    for (int n = 1; n <= 8; ++n)
+        keys << QStringLiteral("output%1").arg(n);
+    return keys << QStringLiteral("automatic") << QStringLiteral("timecontrol");
+}
+
+QString stateTopic(const QString& key)
+{
+    QString path = key;
+    if (key.startsWith(QStringLiteral("output")))
+        path.insert(6, u'/');
+    return QStringLiteral("velumat/test/") + path;
+}
+
+QString configTopic(const QString& key)
+{
+    return QStringLiteral("homeassistant/switch/velumat_test_%1/config").arg(key);
+}
+
+// What a client that comes later finds kept by the broker for node "test": its status, and
+// for each switch its state and its discovery config.
+bool everythingRetained(const BrokerClient& later, const QString& status, const QString& output3)
+{
+    if (later.on(QStringLiteral("velumat/test/status")) != QStringList{status + " retained"})
+        return false;
+    for (const QString& key : switchKeys()) {
+        const QString state = key == QLatin1String("output3") ? output3 : QStringLiteral("OFF");
+        const QStringList config = later.on(configTopic(key));
+        if (later.on(stateTopic(key)) != QStringList{state + " retained"} || config.size() != 1 ||
+            !config.first().startsWith(u'{') ||
+            !config.first().contains(QStringLiteral("\"unique_id\":\"velumat_test_%1\"").arg(key)))
+            return false;
+    }
+    return true;
+}
+
+// A client that watches everything of node "test" and its discovery.
+bool watchNode(BrokerClient& client, int port)
+{
+    return client.watch(port, QStringLiteral("velumat/test/#")) &&
+           client.subscribe(QStringLiteral("homeassistant/switch/#"));
 }
 
 } // namespace
@@ -302,6 +399,212 @@ void TestEndToEnd::answersOnTheTerminalWithoutADisplay()
     // Nothing was started: no port written, no settings written.
     QVERIFY(!QFile::exists(portFile));
     QVERIFY(!QDir(dir.filePath(QStringLiteral("config"))).exists());
+}
+
+// The switches and the status are kept by the broker for whoever comes later; a command
+// switches the output's port bit and its new state is published; bad commands change nothing
+// and are told on standard error; the orderly end leaves the last states and "offline".
+void TestEndToEnd::mqttPublishesEverythingAndObeysCommands()
+{
+    TestBroker broker;
+    QVERIFY(broker.start());
+    BrokerClient client;
+    QVERIFY(client.watch(broker.port(), QStringLiteral("velumat/test/#")));
+    RemoteProgram program(broker.port());
+    QTRY_VERIFY_WITH_TIMEOUT(client.on(QStringLiteral("velumat/test/status")).contains("online"),
+                             limitMs);
+    QCOMPARE(program.portByte(), 0);
+    {
+        BrokerClient later(QStringLiteral("velumat-later"));
+        QVERIFY(watchNode(later, broker.port()));
+        QTRY_VERIFY_WITH_TIMEOUT(everythingRetained(later, "online", "OFF"), limitMs);
+    }
+
+    QVERIFY(client.publish(QStringLiteral("velumat/test/output/3/set"), "ON"));
+    QTRY_COMPARE_WITH_TIMEOUT(program.portByte(), 4, limitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(client.on(QStringLiteral("velumat/test/output/3")).last(),
+                              QStringLiteral("ON"), limitMs);
+
+    const QStringList bad{"velumat/test/output/3/set off", "velumat/test/output/3/set ",
+                          "velumat/test/output/9/set ON", "velumat/test/automatic/set TOGGLE",
+                          "velumat/test/output/3/set On"};
+    for (const QString& command : bad) {
+        const qsizetype blank = command.indexOf(u' ');
+        QVERIFY(client.publish(command.left(blank), command.mid(blank + 1).toUtf8()));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(program.errLines(QStringLiteral("MQTT-Befehl an")), bad.size(),
+                              limitMs);
+    // The commands came in order, so all of them have been handled now.
+    QCOMPARE(program.portByte(), 4);
+    QCOMPARE(client.on(QStringLiteral("velumat/test/output/3")).last(), QStringLiteral("ON"));
+    QCOMPARE(client.on(QStringLiteral("velumat/test/automatic")).size(), 1);
+
+    client.clear();
+    QCOMPARE(::kill(pid_t(program.process().processId()), SIGTERM), 0);
+    QVERIFY(program.process().waitForFinished(limitMs));
+    QCOMPARE(program.process().exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(client.on(QStringLiteral("velumat/test/status")),
+                              QStringList{"offline"}, limitMs);
+    QCOMPARE(client.on(QStringLiteral("velumat/test/output/3")), QStringList{"ON"});
+    QVERIFY2(program.err().contains(QStringLiteral("velumat: MQTT: verbunden mit 127.0.0.1")),
+             qPrintable(program.err()));
+}
+
+// A command the broker kept from earlier is never carried out: the start switches nothing.
+void TestEndToEnd::mqttIgnoresARetainedCommandAtStart()
+{
+    TestBroker broker;
+    QVERIFY(broker.start());
+    BrokerClient client;
+    QVERIFY(client.watch(broker.port(), QStringLiteral("velumat/test/#")));
+    QVERIFY(client.publish(QStringLiteral("velumat/test/output/1/set"), "ON", true));
+    RemoteProgram program(broker.port());
+    QTRY_VERIFY_WITH_TIMEOUT(client.on(QStringLiteral("velumat/test/status")).contains("online"),
+                             limitMs);
+    // A live command after it: once it shows, the kept one has been seen and passed over.
+    QVERIFY(client.publish(QStringLiteral("velumat/test/output/2/set"), "ON"));
+    QTRY_COMPARE_WITH_TIMEOUT(program.portByte(), 2, limitMs);
+    QCOMPARE(client.on(QStringLiteral("velumat/test/output/1")), QStringList{"OFF"});
+    QCOMPARE(program.errLines(QStringLiteral("MQTT-Befehl")), 0);
+}
+
+// A restarted broker has forgotten everything: the program connects again and publishes it
+// all anew.
+void TestEndToEnd::mqttComesBackAfterABrokerRestart()
+{
+    TestBroker broker;
+    QVERIFY(broker.start());
+    RemoteProgram program(broker.port());
+    {
+        BrokerClient client;
+        QVERIFY(client.watch(broker.port(), QStringLiteral("velumat/test/#")));
+        // Kept or live, depending on whether the client or the program came first.
+        QTRY_VERIFY_WITH_TIMEOUT(!client.on(QStringLiteral("velumat/test/status"))
+                                      .filter(QStringLiteral("online"))
+                                      .isEmpty(),
+                                 limitMs);
+        QVERIFY(client.publish(QStringLiteral("velumat/test/output/3/set"), "ON"));
+        QTRY_COMPARE_WITH_TIMEOUT(program.portByte(), 4, limitMs);
+    }
+    QVERIFY(broker.stop());
+    QTRY_VERIFY_WITH_TIMEOUT(program.err().contains(QStringLiteral("velumat: MQTT: getrennt")),
+                             limitMs);
+    QVERIFY(broker.start());
+    // "online" goes out last after a connect, and the broker handles a client's messages in
+    // order: once it has "online", it keeps everything else for a client that comes later.
+    BrokerClient watcher(QStringLiteral("velumat-restart-watcher"));
+    QVERIFY(watcher.watch(broker.port(), QStringLiteral("velumat/test/status")));
+    QTRY_VERIFY_WITH_TIMEOUT(!watcher.on(QStringLiteral("velumat/test/status"))
+                                  .filter(QStringLiteral("online"))
+                                  .isEmpty(),
+                             limitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(program.errLines(QStringLiteral("velumat: MQTT: verbunden mit")), 2,
+                              limitMs);
+    BrokerClient later(QStringLiteral("velumat-after-restart"));
+    QVERIFY(watchNode(later, broker.port()));
+    QTRY_VERIFY_WITH_TIMEOUT(everythingRetained(later, "online", "ON"), limitMs);
+    // And it obeys again.
+    QVERIFY(later.publish(QStringLiteral("velumat/test/output/3/set"), "OFF"));
+    QTRY_COMPARE_WITH_TIMEOUT(program.portByte(), 0, limitMs);
+}
+
+// A program that is killed says nothing more; the broker publishes its will.
+void TestEndToEnd::mqttKilledProgramLeavesItsWill()
+{
+    TestBroker broker;
+    QVERIFY(broker.start());
+    BrokerClient client;
+    QVERIFY(client.watch(broker.port(), QStringLiteral("velumat/test/status")));
+    RemoteProgram program(broker.port());
+    QTRY_COMPARE_WITH_TIMEOUT(client.on(QStringLiteral("velumat/test/status")),
+                              QStringList{"online"}, limitMs);
+    program.process().kill();
+    QVERIFY(program.process().waitForFinished(limitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(client.on(QStringLiteral("velumat/test/status")),
+                              (QStringList{"online", "offline"}), limitMs);
+    BrokerClient later(QStringLiteral("velumat-later"));
+    QVERIFY(later.watch(broker.port(), QStringLiteral("velumat/test/status")));
+    QTRY_COMPARE_WITH_TIMEOUT(later.on(QStringLiteral("velumat/test/status")),
+                              QStringList{"offline retained"}, limitMs);
+}
+
+void TestEndToEnd::mqttRefusedLogin_data()
+{
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("wrong password")
+        << QByteArray("falsch") << 0600 << "velumat: MQTT: Anmeldung abgelehnt";
+    QTest::newRow("right password in a file others may read")
+        << QByteArray("richtig") << 0644 << "ist für andere lesbar (Rechte 644)";
+}
+
+// A refused login and a password file that others may read both show in the status (which
+// standard error tells); the password itself never shows.
+void TestEndToEnd::mqttRefusedLogin()
+{
+    QFETCH(QByteArray, password);
+    QFETCH(int, mode);
+    QFETCH(QString, status);
+    TestBroker broker;
+    QVERIFY(broker.addUser(QStringLiteral("ha"), QStringLiteral("richtig")));
+    QVERIFY(broker.start());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("passwort"));
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(password + '\n');
+    }
+    QVERIFY(QFile::setPermissions(
+        file, QFileDevice::Permissions(mode == 0600
+                                           ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther)));
+    BrokerClient client;
+    QVERIFY(client.connect(broker.port(), QStringLiteral("ha"), QStringLiteral("richtig")));
+    QVERIFY(client.subscribe(QStringLiteral("velumat/#")));
+    RemoteProgram program(broker.port(), {QStringLiteral("--mqtt-password-file"), file},
+                          QStringLiteral("mqtt://ha@"));
+    QTRY_VERIFY2_WITH_TIMEOUT(program.err().contains(status), qPrintable(program.err()), limitMs);
+    QVERIFY(!program.err().contains(QString::fromUtf8(password)));
+    QCOMPARE(program.process().state(), QProcess::Running);
+    QCOMPARE(client.messages(), QStringList());
+}
+
+void TestEndToEnd::mqttTls_data()
+{
+    QTest::addColumn<bool>("rightCa");
+    QTest::newRow("the broker's CA") << true;
+    QTest::newRow("another CA") << false;
+}
+
+// TLS checks the broker's certificate against the CA file: with the wrong one nothing goes to
+// the broker, and the status says why; there is no fall-back to plain text.
+void TestEndToEnd::mqttTls()
+{
+    QFETCH(bool, rightCa);
+    TestBroker broker;
+    QVERIFY(broker.useTls());
+    const QString caFile = rightCa ? broker.caFile() : broker.otherCaFile();
+    QVERIFY(!caFile.isEmpty());
+    QVERIFY(broker.start());
+    BrokerClient client;
+    QVERIFY(client.connect(broker.port(), {}, {}, broker.caFile()));
+    QVERIFY(client.subscribe(QStringLiteral("velumat/#")));
+    RemoteProgram program(broker.port(), {QStringLiteral("--mqtt-ca"), caFile},
+                          QStringLiteral("mqtts://"));
+    if (rightCa) {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            client.on(QStringLiteral("velumat/test/status")).contains("online"), limitMs);
+        return;
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        program.err().contains(QStringLiteral("velumat: MQTT: TLS-Prüfung fehlgeschlagen (das "
+                                              "Zertifikat des Brokers lässt sich mit der "
+                                              "CA-Datei nicht bestätigen)")),
+        qPrintable(program.err()), limitMs);
+    QCOMPARE(client.messages(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

@@ -47,6 +47,7 @@ private slots:
     void disabledOrUnusableSettingsDoNotConnect_data();
     void disabledOrUnusableSettingsDoNotConnect();
     void passwordComesFromItsFileOnly();
+    void connectionNewsOncePerChange();
 };
 
 namespace {
@@ -179,6 +180,7 @@ void connectRig(Rig& rig, const RemoteSettings& settings = keller())
     rig.remote.apply(settings);
     rig.link.accept();
     rig.log.clear();
+    rig.complaints.clear();
 }
 
 } // namespace
@@ -696,6 +698,47 @@ void TestRemoteControl::passwordComesFromItsFileOnly()
     const QString everythingSaid = (rig.log.lines() + rig.complaints + statuses).join(u'\n');
     QVERIFY(!everythingSaid.contains(QStringLiteral("Sesam öffne")));
     QVERIFY(everythingSaid.contains(QStringLiteral("user=velumat password=yes")));
+}
+
+// Standard error tells a program running unattended how its connection fares: one line when
+// it is made, one when it fails (not one per new attempt), and one for a refused login or
+// unusable settings, each with its reason.
+void TestRemoteControl::connectionNewsOncePerChange()
+{
+    Rig rig;
+    rig.remote.apply(keller());
+    rig.link.fail();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        rig.engine.advance(60000);
+        QVERIFY(rig.link.isAttempting());
+        rig.link.fail();
+    }
+    rig.engine.advance(60000);
+    rig.link.accept();
+    rig.link.fail(QStringLiteral("Connection lost."));
+    rig.engine.advance(1000);
+    rig.link.failTls(QStringLiteral("das Zertifikat des Brokers gilt nicht für »broker.lan«"));
+    rig.engine.advance(2000);
+    rig.link.refuseLogin();
+    RemoteSettings noHost = keller();
+    noHost.host.clear();
+    rig.remote.apply(noHost);
+    RemoteSettings off = keller();
+    off.enabled = false;
+    rig.remote.apply(off);
+    rig.remote.apply(keller());
+    rig.link.failTls(QStringLiteral("das Zertifikat des Brokers gilt nicht für »broker.lan«"));
+    QCOMPARE(rig.complaints,
+             (QStringList{
+                 "velumat: MQTT: getrennt, neuer Versuch in 1 s (Connection refused)",
+                 "velumat: MQTT: verbunden mit broker.lan:1883, Knoten »keller«",
+                 "velumat: MQTT: getrennt, neuer Versuch in 1 s (Connection lost.)",
+                 "velumat: MQTT: Anmeldung abgelehnt (Connection Refused: not authorised.)",
+                 "velumat: MQTT: Es ist kein Broker angegeben.",
+                 "velumat: MQTT: TLS-Prüfung fehlgeschlagen (das Zertifikat des Brokers gilt "
+                 "nicht für »broker.lan«), neuer Versuch in 1 s",
+             }));
+    QCOMPARE(rig.remote.statusLine(), rig.remote.statusText());
 }
 
 QTEST_GUILESS_MAIN(TestRemoteControl)

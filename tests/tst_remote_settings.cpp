@@ -2,11 +2,11 @@
 #include "event_boundary.h"
 #include "event_log.h"
 #include "password_file.h"
-#include "password_prompt.h"
 #include "recording_sound.h"
 #include "remote_dialog.h"
 #include "remote_settings.h"
 #include "scripted_modality.h"
+#include "scripted_password_prompt.h"
 #include "scripted_prompts.h"
 #include "services.h"
 #include "test_files.h"
@@ -19,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QQueue>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -59,24 +58,6 @@ private slots:
 };
 
 namespace {
-
-// Answers the password question from a queue; logs it without the answer.
-class ScriptedPasswordPrompt : public PasswordPrompt {
-public:
-    explicit ScriptedPasswordPrompt(EventLog& log)
-        : m_log(log)
-    {
-    }
-    std::optional<QString> askPassword() override
-    {
-        m_log.add(QStringLiteral("password asked"));
-        return answers.isEmpty() ? std::nullopt : answers.dequeue();
-    }
-    QQueue<std::optional<QString>> answers;
-
-private:
-    EventLog& m_log;
-};
 
 // The window on fake services; O.K. logs what it applied.
 struct WindowRig {

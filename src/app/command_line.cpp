@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "remote_settings.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
@@ -29,6 +31,55 @@ CommandLine::Result showText(const QString& text)
     result.outcome = CommandLine::Outcome::ShowText;
     result.text = text;
     return result;
+}
+
+// The options of remote control.
+struct RemoteOptions {
+    const QCommandLineOption& url;
+    const QCommandLineOption& node;
+    const QCommandLineOption& passwordFile;
+    const QCommandLineOption& caFile;
+};
+
+// A file name given with option, made absolute now, as O.K. in the window "Fernsteuerung" may
+// remember it for later runs; an empty name stays empty.
+std::optional<QString> fileOption(const QCommandLineParser& parser,
+                                  const QCommandLineOption& option)
+{
+    if (!parser.isSet(option))
+        return std::nullopt;
+    const QString name = parser.value(option);
+    return name.isEmpty() ? name : QFileInfo(name).absoluteFilePath();
+}
+
+// Checks the options of remote control and takes them into options; returns why they cannot
+// be used, or nothing.
+QString takeRemoteOptions(const QCommandLineParser& parser, const RemoteOptions& names,
+                          StartOptions& options)
+{
+    RemoteSettings address;
+    if (parser.isSet(names.url)) {
+        const QString url = parser.value(names.url);
+        if (const QString problem = address.takeUrl(url); !problem.isEmpty())
+            return problem;
+        options.mqttUrl = url;
+    }
+    if (parser.isSet(names.node)) {
+        const QString node = parser.value(names.node);
+        if (const QString problem = RemoteSettings::nodeNameError(node); !problem.isEmpty())
+            return problem;
+        options.mqttNode = node;
+    }
+    options.mqttPasswordFile = fileOption(parser, names.passwordFile);
+    if (options.mqttPasswordFile && options.mqttPasswordFile->isEmpty())
+        return QStringLiteral("Der Name der Passwortdatei ist leer.");
+    options.mqttCaFile = fileOption(parser, names.caFile);
+    if (options.mqttCaFile && options.mqttCaFile->isEmpty())
+        return QStringLiteral("Der Name der CA-Datei ist leer.");
+    if (options.mqttUrl && options.mqttPasswordFile && address.user.isEmpty())
+        return QStringLiteral("Zur Passwortdatei fehlt der Benutzername in der MQTT-Adresse "
+                              "(mqtt://BENUTZER@RECHNER).");
+    return {};
 }
 
 } // namespace
@@ -62,7 +113,31 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
     const QCommandLineOption listPorts(
         QStringLiteral("list-ports"),
         QStringLiteral("Listet die Parallelports dieses Rechners auf und beendet sich."));
-    parser.addOptions({help, version, port, defaults, timeControl, autoControl, listPorts});
+    const QCommandLineOption mqtt(
+        QStringLiteral("mqtt"),
+        QStringLiteral("Fernsteuerung über MQTT mit diesem Broker, für diesen Lauf: "
+                       "mqtt://[BENUTZER@]RECHNER[:PORT] oder mqtts://[BENUTZER@]RECHNER[:PORT] "
+                       "(TLS). Ohne Port 1883, mit TLS 8883. Ein Passwort gehört nicht in die "
+                       "Adresse, sondern in die Passwortdatei."),
+        QStringLiteral("URL"));
+    const QCommandLineOption mqttNode(
+        QStringLiteral("mqtt-node"),
+        QStringLiteral("Knotenname für MQTT in diesem Lauf, Teil jedes Topics "
+                       "velumat/NAME/… (Buchstaben ohne Umlaute, Ziffern, _ und -; "
+                       "voreingestellt ist der Rechnername)."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption mqttPasswordFile(
+        QStringLiteral("mqtt-password-file"),
+        QStringLiteral("Datei mit dem Passwort des MQTT-Benutzers in der ersten Zeile, für "
+                       "diesen Lauf; sie darf nur für ihren Besitzer lesbar sein (chmod 600)."),
+        QStringLiteral("DATEI"));
+    const QCommandLineOption mqttCa(
+        QStringLiteral("mqtt-ca"),
+        QStringLiteral("CA-Datei, gegen die das Zertifikat des Brokers bei mqtts:// geprüft "
+                       "wird, für diesen Lauf (sonst die Stammzertifikate des Systems)."),
+        QStringLiteral("DATEI"));
+    parser.addOptions({help, version, port, defaults, timeControl, autoControl, listPorts, mqtt,
+                       mqttNode, mqttPasswordFile, mqttCa});
     parser.addPositionalArgument(
         QStringLiteral("ZEITPLAN.zct"),
         QStringLiteral("Zeitplandatei, die beim Start geöffnet wird wie mit »Datei« / "
@@ -81,8 +156,10 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
     if (files.size() > 1)
         return usageError(QStringLiteral("Nur eine Zeitplandatei kann angegeben werden, nicht %1.")
                               .arg(files.size()));
-    if (parser.values(port).size() > 1)
-        return usageError(QStringLiteral("--port kann nur einmal angegeben werden."));
+    for (const QCommandLineOption* once : {&port, &mqtt, &mqttNode, &mqttPasswordFile, &mqttCa})
+        if (parser.values(*once).size() > 1)
+            return usageError(QStringLiteral("--%1 kann nur einmal angegeben werden.")
+                                  .arg(once->names().constFirst()));
 
     if (!files.isEmpty() && files.first().isEmpty())
         return usageError(QStringLiteral("Der Name der Zeitplandatei ist leer."));
@@ -104,5 +181,9 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
     result.options.timeControl = parser.isSet(timeControl);
     result.options.autoControl = parser.isSet(autoControl);
     result.options.listPorts = parser.isSet(listPorts);
+    if (const QString problem =
+            takeRemoteOptions(parser, {mqtt, mqttNode, mqttPasswordFile, mqttCa}, result.options);
+        !problem.isEmpty())
+        return usageError(problem);
     return result;
 }

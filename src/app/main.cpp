@@ -5,15 +5,18 @@
 #include "error_box.h"
 #include "file_port_device.h"
 #include "main_window.h"
+#include "mosquitto_link.h"
 #include "port_discovery.h"
 #include "port_held.h"
 #include "port_listing.h"
 #include "program.h"
 #include "program_services.h"
+#include "qt_password_prompt.h"
 #include "settings_store.h"
 #include "system_port_device.h"
 
 #include <QApplication>
+#include <QSysInfo>
 #include <QTextStream>
 #include <QTranslator>
 #include <cstdio>
@@ -96,10 +99,15 @@ int main(int argc, char* argv[])
     const std::unique_ptr<PortDevice> device = makePortDevice(simulatedPort);
 
     SettingsStore settings(SettingsStore::defaultFileName());
+    // Outlives the program: its destructor lets the last messages of the orderly end go out.
+    MosquittoLink mqttLink;
+    QtPasswordPrompt passwordPrompt;
+    const RemoteServices remote{mqttLink, passwordPrompt, QSysInfo::machineHostName(),
+                                &RemoteControl::writeToStandardError};
 
     std::unique_ptr<Program> created;
     try {
-        created = std::make_unique<Program>(services.services(), *device, discovery, lock,
+        created = std::make_unique<Program>(services.services(), *device, discovery, lock, remote,
                                             &settings, options);
     } catch (const PortHeld& held) {
         return endOnHeldPort(held, services.services().prompts);

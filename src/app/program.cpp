@@ -11,6 +11,8 @@
 #include "port_discovery.h"
 #include "port_held.h"
 #include "refresh_interval_dialog.h"
+#include "remote_control.h"
+#include "remote_dialog.h"
 #include "services.h"
 #include "settings.h"
 #include "settings_keys.h"
@@ -18,11 +20,13 @@
 #include "sound_window.h"
 #include "time_window.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <cstdio>
 
 Program::Program(Services& services, PortDevice& device, const PortDiscovery& discovery,
-                 AddressLock& lock, SettingsStore* settings, StartOptions options)
+                 AddressLock& lock, const RemoteServices& remote, SettingsStore* settings,
+                 StartOptions options)
     : m_services(services)
     , m_settings(settings)
     , m_options(std::move(options))
@@ -49,6 +53,11 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
     m_time1 = std::make_unique<TTime1>(services, *m_form1);
     m_sound = std::make_unique<TSound>(services);
     m_form7 = std::make_unique<TForm7>(services);
+    m_fernsteuerung = std::make_unique<TFernsteuerung>(
+        services, remote.passwordPrompt,
+        [this](const RemoteSettings& chosen) { m_remote->apply(chosen); });
+    // What the window shows where nothing is remembered.
+    m_fernsteuerung->setSettings(RemoteSettings::defaultsFor(remote.hostName));
 
     for (RemembersSettings* window : settingsWindows())
         window->restoreSettings(remembered);
@@ -60,8 +69,39 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
                      services.events.wrap([this] { m_form1->applyRefreshInterval(); }));
     QObject::connect(m_time1.get(), &TTime1::scheduleOpened, m_time1.get(),
                      [this] { saveSettings(); });
+    startRemoteControl(remote);
     if (!m_options.scheduleFile.isEmpty())
         openScheduleGiven();
+}
+
+void Program::startRemoteControl(const RemoteServices& remote)
+{
+    m_remote =
+        std::make_unique<RemoteControl>(remote.link, *this, m_services.timers, m_services.events,
+                                        QStringLiteral(VELUMAT_VERSION), remote.report);
+    RemoteControl* control = m_remote.get();
+    // Whatever switched an output or a mode (a hand, a cycle, the time switch, "Alle an", the
+    // exit clear, a command), it shows in the states and the check boxes.
+    QObject::connect(&m_form1->outputStates(), &OutputStates::changed, control,
+                     &RemoteControl::outputChanged);
+    QObject::connect(m_form1->CheckBox9, &QCheckBox::toggled, control,
+                     &RemoteControl::automaticChanged);
+    QObject::connect(m_form1->CheckBox10, &QCheckBox::toggled, control,
+                     &RemoteControl::timeControlChanged);
+    QObject::connect(control, &RemoteControl::statusChanged, control,
+                     [this] { showRemoteStatus(); });
+    showRemoteStatus();
+    // The command line's settings are in force for this run and shown in the window; the
+    // window keeps remembering what O.K. confirmed.
+    const RemoteSettings inForce = m_options.remoteSettings(m_fernsteuerung->rememberedSettings());
+    m_fernsteuerung->setSettings(inForce);
+    m_remote->apply(inForce);
+}
+
+void Program::showRemoteStatus()
+{
+    m_fernsteuerung->showStatus(m_remote->statusLine());
+    m_form1->showRemoteStatus(m_remote->isInUse() ? m_remote->statusText() : QString());
 }
 
 Program::~Program() = default;
@@ -77,11 +117,12 @@ OutputAddress Program::startAddress(const Settings& remembered) const
     return OutputAddress::defaultAddress();
 }
 
-std::array<RemembersSettings*, 5> Program::settingsWindows() const
+std::array<RemembersSettings*, 6> Program::settingsWindows() const
 {
     // The mode switches of the main window are not remembered: a start never switches an
     // output by itself.
-    return {m_aktualisierung.get(), m_port1.get(), m_auto.get(), m_time1.get(), m_sound.get()};
+    return {m_aktualisierung.get(), m_port1.get(), m_auto.get(),
+            m_time1.get(),          m_sound.get(), m_fernsteuerung.get()};
 }
 
 void Program::openScheduleGiven()
@@ -111,6 +152,9 @@ void Program::saveSettings()
 
 void Program::programEnding()
 {
+    // After the exit clear, whose OFF states have gone out already: the last states, then
+    // "offline", then the disconnect, which the link finishes writing as the program ends.
+    m_remote->stop();
     saveSettings();
 }
 
@@ -144,6 +188,8 @@ QDialog& Program::window(SecondaryWindow which)
         return *m_time1;
     case SecondaryWindow::Sound:
         return *m_sound;
+    case SecondaryWindow::Fernsteuerung:
+        return *m_fernsteuerung;
     case SecondaryWindow::Form7:
         break;
     }
@@ -188,4 +234,35 @@ void Program::dateLabelChanged()
 void Program::resetInfoProgress()
 {
     m_form7->resetProgress();
+}
+
+bool Program::isOutputOn(int output) const
+{
+    return m_form1->outputStates().isOn(output);
+}
+
+void Program::clickOutput(int output)
+{
+    m_form1->clickLedButton(output);
+}
+
+bool Program::automatic() const
+{
+    return m_form1->CheckBox9->isChecked();
+}
+
+void Program::setAutomatic(bool on)
+{
+    // As a click would: the check box's handler starts or stops the cycles.
+    m_form1->CheckBox9->setChecked(on);
+}
+
+bool Program::timeControl() const
+{
+    return m_form1->CheckBox10->isChecked();
+}
+
+void Program::setTimeControl(bool on)
+{
+    m_form1->CheckBox10->setChecked(on);
 }

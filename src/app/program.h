@@ -2,6 +2,8 @@
 
 #include "main_window_links.h"
 #include "port.h"
+#include "remote_services.h"
+#include "remote_target.h"
 #include "start_options.h"
 
 #include <array>
@@ -12,10 +14,12 @@ class PortDevice;
 class PortDiscovery;
 class QDialog;
 class RemembersSettings;
+class RemoteControl;
 class Settings;
 class SettingsStore;
 class TAktualisierung;
 class TAuto;
+class TFernsteuerung;
 class TForm1;
 class TForm7;
 class TPort1;
@@ -23,11 +27,11 @@ class TSound;
 class TTime1;
 struct Services;
 
-// The program object: creates the seven windows in their fixed order and is the one place
+// The program object: creates the eight windows in their fixed order and is the one place
 // through which they reach each other. Every window lives until the program ends.
 //
 // With a settings store it starts from what the user set in an earlier run (in place of the
-// design defaults, before any window is shown) and writes it back whenever one of the five
+// design defaults, before any window is shown) and writes it back whenever one of the six
 // settings windows closes, a schedule has been opened and the program ends. Each of those
 // windows gives and takes its own values; the program keeps only the port address in force.
 // Without a store, every run starts from the design defaults and nothing is written.
@@ -38,13 +42,19 @@ struct Services;
 // The port is locked before the first write to it and the lock follows the address: a port
 // that another running Velumat drives is never written. When the start address is held, the
 // program object is not made: the constructor throws PortHeld, having written nothing.
-class Program : public MainWindowLinks {
+//
+// It also runs remote control over MQTT on the link it is given, as the target of the
+// commands: a command clicks an LED button or sets a mode check box as the user would, and
+// every change of an output or a mode switch, whatever made it, is published. The orderly end
+// publishes the last states and "offline" after the exit clear.
+class Program : public MainWindowLinks, public RemoteTarget {
 public:
     // discovery: what the port dialog lists as the machine's ports; lock: the lock of the
-    // address in use, held while the program runs. Without a settings store nothing is
-    // remembered.
+    // address in use, held while the program runs. remote: the link to the broker and what
+    // else remote control needs from outside. Without a settings store nothing is remembered.
     Program(Services& services, PortDevice& device, const PortDiscovery& discovery,
-            AddressLock& lock, SettingsStore* settings = nullptr, StartOptions options = {});
+            AddressLock& lock, const RemoteServices& remote, SettingsStore* settings = nullptr,
+            StartOptions options = {});
     ~Program() override;
 
     // Shows the main window centred on the screen.
@@ -62,6 +72,8 @@ public:
     TTime1& Time1() { return *m_time1; }
     TSound& Sound() { return *m_sound; }
     TForm7& Form7() { return *m_form7; }
+    TFernsteuerung& Fernsteuerung() { return *m_fernsteuerung; }
+    RemoteControl& remote() { return *m_remote; }
     Port& port() { return m_port; }
 
     QString refreshIntervalText() const override;
@@ -75,10 +87,19 @@ public:
     void resetInfoProgress() override;
     void programEnding() override;
 
+    bool isOutputOn(int output) const override;
+    void clickOutput(int output) override;
+    bool automatic() const override;
+    void setAutomatic(bool on) override;
+    bool timeControl() const override;
+    void setTimeControl(bool on) override;
+
 private:
     QDialog& window(SecondaryWindow which);
-    // The windows whose values are remembered: the five settings windows.
-    std::array<RemembersSettings*, 5> settingsWindows() const;
+    // The windows whose values are remembered: the six settings windows.
+    std::array<RemembersSettings*, 6> settingsWindows() const;
+    void startRemoteControl(const RemoteServices& remote);
+    void showRemoteStatus();
     OutputAddress startAddress(const Settings& remembered) const;
     void openScheduleGiven();
 
@@ -93,4 +114,7 @@ private:
     std::unique_ptr<TTime1> m_time1;
     std::unique_ptr<TSound> m_sound;
     std::unique_ptr<TForm7> m_form7;
+    std::unique_ptr<TFernsteuerung> m_fernsteuerung;
+    // Last, so that it goes first: it follows the windows' signals until then.
+    std::unique_ptr<RemoteControl> m_remote;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output_address.h"
+#include "remote_settings.h"
 
 #include <QString>
 #include <optional>
@@ -18,4 +19,16 @@ struct StartOptions {
     bool autoControl = false;
     // --list-ports: list the machine's parallel ports instead of starting.
     bool listPorts = false;
+
+    // --mqtt: the broker address, already checked; --mqtt-node, --mqtt-password-file (made
+    // absolute) and --mqtt-ca (likewise). For this run only.
+    std::optional<QString> mqttUrl;
+    std::optional<QString> mqttNode;
+    std::optional<QString> mqttPasswordFile;
+    std::optional<QString> mqttCaFile;
+
+    // The remote-control settings of this run: the remembered ones with what the command line
+    // gives in their place. --mqtt switches remote control on and gives broker, port, TLS and
+    // user; a password file remembered for another user (or for none) is then not used.
+    RemoteSettings remoteSettings(RemoteSettings remembered) const;
 };

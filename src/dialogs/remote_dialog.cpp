@@ -7,6 +7,8 @@
 #include "platform_error.h"
 #include "prompts.h"
 #include "services.h"
+#include "settings.h"
+#include "settings_keys.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -151,6 +153,7 @@ TFernsteuerung::TFernsteuerung(Services& services, PasswordPrompt& passwordPromp
     showStandardPort();
     resize(windowWidth, sizeHint().height());
     CheckBox1->setFocus();
+    m_remembered = *settings();
 }
 
 void TFernsteuerung::setSettings(const RemoteSettings& settings)
@@ -205,6 +208,7 @@ void TFernsteuerung::Button1Click()
         if (const QString problem = chosen->problem(); !problem.isEmpty())
             throw PlatformError(problem);
     }
+    m_remembered = *chosen;
     m_applySettings(*chosen);
     close();
 }
@@ -233,6 +237,39 @@ void TFernsteuerung::Button3Click()
     const std::optional<QString> chosen = m_prompts.openFileName(Edit5->text());
     if (chosen && !chosen->isEmpty())
         Edit5->setText(*chosen);
+}
+
+void TFernsteuerung::restoreSettings(const Settings& remembered)
+{
+    remembered.restore(SettingsKeys::remoteEnabled(), *CheckBox1);
+    remembered.restore(SettingsKeys::remoteHost(), *Edit1);
+    remembered.restore(SettingsKeys::remotePort(), *Edit2);
+    remembered.restore(SettingsKeys::remoteTls(), *CheckBox2);
+    remembered.restore(SettingsKeys::remoteUser(), *Edit3);
+    remembered.restore(SettingsKeys::remotePasswordFile(), *Edit4);
+    remembered.restore(SettingsKeys::remoteCaFile(), *Edit5);
+    remembered.restore(SettingsKeys::remoteNode(), *Edit6);
+    remembered.restore(SettingsKeys::remoteDiscovery(), *CheckBox3);
+    // O.K. confirms only a port that is a number; anything else was not written by this
+    // program and gives the standard port.
+    if (!settings())
+        Edit2->clear();
+    m_remembered = *settings();
+}
+
+void TFernsteuerung::saveSettings(Settings& settings) const
+{
+    const RemoteSettings& kept = m_remembered;
+    settings.setFlag(SettingsKeys::remoteEnabled(), kept.enabled);
+    settings.setText(SettingsKeys::remoteHost(), kept.host);
+    settings.setText(SettingsKeys::remotePort(),
+                     kept.port == 0 ? QString() : QString::number(kept.port));
+    settings.setFlag(SettingsKeys::remoteTls(), kept.tls);
+    settings.setText(SettingsKeys::remoteUser(), kept.user);
+    settings.setText(SettingsKeys::remotePasswordFile(), kept.passwordFile);
+    settings.setText(SettingsKeys::remoteCaFile(), kept.caFile);
+    settings.setText(SettingsKeys::remoteNode(), kept.node);
+    settings.setFlag(SettingsKeys::remoteDiscovery(), kept.discovery);
 }
 
 void TFernsteuerung::showStandardPort()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form.h"
+#include "remembers_settings.h"
 #include "remote_settings.h"
 
 #include <functional>
@@ -20,7 +21,12 @@ struct Services;
 // click in the error box, and the window stays open. "Anlegen…" writes a password file readable by
 // its owner only, so that the password is never typed into a settings field. The status line shows
 // what remote control reports; the window knows no other window.
-class TFernsteuerung : public Form {
+//
+// What it remembers is what O.K. last confirmed (or what was remembered at start), not what the
+// controls show: text typed and left without O.K., and settings the command line gives for one
+// run, are not in force and so are not remembered either. The password file is remembered by
+// its name; the password never leaves that file.
+class TFernsteuerung : public Form, public RemembersSettings {
     Q_OBJECT
 public:
     using SettingsSetter = std::function<void(const RemoteSettings&)>;
@@ -28,13 +34,20 @@ public:
     TFernsteuerung(Services& services, PasswordPrompt& passwordPrompt,
                    SettingsSetter applySettings);
 
-    // Fills the controls, e.g. with the remembered settings at start-up.
+    // Fills the controls, e.g. with the settings in force at start-up.
     void setSettings(const RemoteSettings& settings);
     // What the controls say; the port as typed must be a number (or empty for the standard
     // one), else nothing.
     std::optional<RemoteSettings> settings() const;
     // The status line.
     void showStatus(const QString& text);
+
+    // The settings O.K. confirmed last, or those restored at start.
+    const RemoteSettings& rememberedSettings() const { return m_remembered; }
+    // Restores the controls from what is remembered; a control without a usable value keeps
+    // what it shows (the defaults the program filled in).
+    void restoreSettings(const Settings& remembered) override;
+    void saveSettings(Settings& settings) const override;
 
     QCheckBox* CheckBox1;
     QLabel* Label1;
@@ -72,4 +85,5 @@ private:
     Prompts& m_prompts;
     PasswordPrompt& m_passwordPrompt;
     SettingsSetter m_applySettings;
+    RemoteSettings m_remembered;
 };

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "credit_bar.h"
 #include "design_refresh_interval.h"
+#include "eliding_label.h"
 #include "event_boundary.h"
 #include "fit_label_to_texts.h"
 #include "led_button.h"
@@ -160,6 +161,13 @@ void TForm1::buildControls()
     StatusBar1 = createCreditBar(this);
     StatusBar1->setSizeGripEnabled(true); // the main window's frame is resizable
     setStatusBar(StatusBar1);
+    // A permanent widget sits at the right end and leaves the credit line where it is.
+    Label5 = new ElidingLabel(StatusBar1);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setAccessibleName(QStringLiteral("MQTT-Status"));
+    Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label5->hide();
+    StatusBar1->addPermanentWidget(Label5, 1);
 
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, CheckBox9);
@@ -330,6 +338,8 @@ void TForm1::buildMenu()
              &TForm1::PortEinstellungen1Click);
     Sprachausgabe1 = item(Einstellungen1, "Sprachausgabe1", QStringLiteral("Sprachausgabe"),
                           &TForm1::Sprachausgabe1Click);
+    Fernsteuerung1 = item(Einstellungen1, "Fernsteuerung1", QStringLiteral("Fernsteuerung"),
+                          &TForm1::Fernsteuerung1Click);
 
     QMenu* Beenden1 = MainMenu1->addMenu(QStringLiteral("Beenden"));
     Beenden1->setObjectName(QStringLiteral("Beenden1"));
@@ -388,6 +398,12 @@ void TForm1::tickModeSwitches(bool automatic, bool time)
         CheckBox9->setChecked(true);
     if (time)
         CheckBox10->setChecked(true);
+}
+
+void TForm1::showRemoteStatus(const QString& text)
+{
+    Label5->setText(text.isEmpty() ? QString() : QStringLiteral("MQTT: ") + text);
+    Label5->setVisible(!text.isEmpty());
 }
 
 void TForm1::TimeTimer()
@@ -533,6 +549,11 @@ void TForm1::PortEinstellungen1Click()
 void TForm1::Sprachausgabe1Click()
 {
     m_links.showModal(SecondaryWindow::Sound);
+}
+
+void TForm1::Fernsteuerung1Click()
+{
+    m_links.showModal(SecondaryWindow::Fernsteuerung);
 }
 
 void TForm1::Info1Click()

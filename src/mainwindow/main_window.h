@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 
+class ElidingLabel;
 class LedButton;
 class MainWindowLinks;
 class Port;
@@ -60,6 +61,9 @@ public:
     void applyRefreshInterval();
     // Ticks "Automatischesteuerung" and "Zeitsteuerung" as the user would, each if asked.
     void tickModeSwitches(bool automatic, bool time);
+    // Shows the state of remote control on the right of the status bar, beside the credit
+    // line, which keeps its place; an empty text hides it (remote control not in use).
+    void showRemoteStatus(const QString& text);
 
     // Controls.
     QGroupBox* GroupBox1;
@@ -101,6 +105,8 @@ public:
     QPushButton* Button1;
     QPushButton* Button2;
     QStatusBar* StatusBar1;
+    // In the status bar: the state of remote control, while it is in use.
+    ElidingLabel* Label5;
 
     // Menu items.
     QAction* Allean1;
@@ -111,6 +117,7 @@ public:
     QAction* Aktualisierungsintervall1;
     QAction* PortEinstellungen1;
     QAction* Sprachausgabe1;
+    QAction* Fernsteuerung1;
     QAction* Anschlsselschen1;
     QAction* Anschlssebeibehalten1;
     QAction* Info1;
@@ -141,6 +148,7 @@ public:
     void Aktualisierungsintervall1Click();
     void PortEinstellungen1Click();
     void Sprachausgabe1Click();
+    void Fernsteuerung1Click();
     void Anschlsselschen1Click();
     void Anschlssebeibehalten1Click();
     void Info1Click();

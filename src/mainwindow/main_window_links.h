@@ -3,7 +3,7 @@
 #include <QString>
 
 // The secondary windows the main menu opens.
-enum class SecondaryWindow { Aktualisierung, Port1, Auto, Time1, Sound, Form7 };
+enum class SecondaryWindow { Aktualisierung, Port1, Auto, Time1, Sound, Fernsteuerung, Form7 };
 
 // What the main window asks of the windows created after it. The program object implements
 // it, since those windows do not exist yet when the main window is built.

@@ -67,8 +67,10 @@ RemoteControl::RemoteControl(MqttLink& link, RemoteTarget& target, TimerEngine& 
         retryLater(QStringLiteral("TLS-Prüfung fehlgeschlagen (%1)").arg(reason), reason);
     });
     connect(&m_link, &MqttLink::authenticationRefused, this, [this](const QString& reason) {
-        if (m_state == State::Connecting)
-            setStatus(State::Refused, QStringLiteral("Anmeldung abgelehnt"), reason);
+        if (m_state != State::Connecting)
+            return;
+        setStatus(State::Refused, QStringLiteral("Anmeldung abgelehnt"), reason);
+        tellStatus();
     });
     connect(&m_link, &MqttLink::messageReceived, this,
             [this](const QString& topic, const QByteArray& payload, bool retained) {
@@ -97,12 +99,14 @@ void RemoteControl::apply(const RemoteSettings& settings)
     endConnection();
     m_settings = settings;
     m_pauseSeconds = firstPauseSeconds;
+    m_failureTold = false;
     if (!settings.enabled) {
         setStatus(State::Off, QStringLiteral("nicht verwendet"));
         return;
     }
     if (const QString problem = settings.problem(); !problem.isEmpty()) {
         setStatus(State::Unusable, problem);
+        tellStatus();
         return;
     }
     m_password.clear();
@@ -110,6 +114,7 @@ void RemoteControl::apply(const RemoteSettings& settings)
         const PasswordFile::Contents contents = PasswordFile::read(settings.passwordFile);
         if (!contents.error.isEmpty()) {
             setStatus(State::Unusable, contents.error);
+            tellStatus();
             return;
         }
         m_password = contents.password;
@@ -163,6 +168,12 @@ void RemoteControl::retryLater(const QString& what, const QString& detail)
     m_retry.setInterval(quint32(m_pauseSeconds) * millisecondsPerSecond);
     m_retry.setEnabled(true);
     m_pauseSeconds = qMin(m_pauseSeconds * 2, longestPauseSeconds);
+    // The pauses grow to a minute: one line for the whole run of failed attempts keeps a log
+    // readable while the broker is away for days.
+    if (!m_failureTold) {
+        m_failureTold = true;
+        tellStatus();
+    }
 }
 
 void RemoteControl::setStatus(State state, const QString& text, const QString& detail)
@@ -180,12 +191,29 @@ void RemoteControl::onConnected()
     if (m_state != State::Connecting)
         return;
     m_pauseSeconds = firstPauseSeconds;
+    m_failureTold = false;
     setStatus(State::Connected, QStringLiteral("verbunden"));
+    m_report(QStringLiteral("velumat: MQTT: verbunden mit %1:%2, Knoten »%3«")
+                 .arg(m_settings.host)
+                 .arg(m_settings.effectivePort())
+                 .arg(m_settings.node));
     for (const QString& filter : m_topics.subscriptions())
         m_link.subscribe(filter);
     publishDiscovery();
     publishStates();
     m_link.publish(m_topics.status(), online, true);
+}
+
+QString RemoteControl::statusLine() const
+{
+    if (m_detail.isEmpty() || m_status.contains(m_detail))
+        return m_status;
+    return QStringLiteral("%1 (%2)").arg(m_status, m_detail);
+}
+
+void RemoteControl::tellStatus()
+{
+    m_report(QStringLiteral("velumat: MQTT: ") + statusLine());
 }
 
 void RemoteControl::onMessage(const QString& topic, const QByteArray& payload, bool retained)

@@ -25,11 +25,15 @@ class TimerEngine;
 // connect subscribes and publishes everything anew, since a restarted broker has forgotten
 // its retained messages. A refused login is not tried again until the settings are applied
 // anew: the same name and password would only be refused again.
+//
+// Besides a bad command, standard error gets one line for each change of the connection that a
+// user running the program unattended wants to find in its log: connected, lost or failing
+// (once, not for every new attempt), login refused, settings unusable.
 class RemoteControl : public QObject {
     Q_OBJECT
 public:
-    // Writes one line of complaint (a bad command); the program passes
-    // writeToStandardError.
+    // Writes one line for standard error (a bad command, news of the connection); the program
+    // passes writeToStandardError.
     using Reporter = std::function<void(const QString& line)>;
 
     // version: the program's version, for Home Assistant's device block. link and target
@@ -58,7 +62,12 @@ public:
     QString statusText() const { return m_status; }
     // Why the last attempt failed, in the library's or system's words; empty when connected.
     QString statusDetail() const { return m_detail; }
+    // The status with the reason of the last failure when the status does not say it already:
+    // "getrennt, neuer Versuch in 4 s (Connection refused)".
+    QString statusLine() const;
     bool isConnected() const { return m_state == State::Connected; }
+    // Whether remote control is switched on, connected or not.
+    bool isInUse() const { return m_state != State::Off; }
 
     static void writeToStandardError(const QString& line);
 
@@ -80,6 +89,7 @@ private:
     void modeCommand(const RemoteSwitch& mode, const QByteArray& payload, bool current,
                      void (RemoteTarget::*set)(bool));
     void complain(const QString& topic, const QString& what);
+    void tellStatus();
 
     void publishState(const QString& topic, bool on);
     void publishStates();
@@ -97,5 +107,7 @@ private:
     QString m_status;
     QString m_detail;
     int m_pauseSeconds;
+    // Whether the failing of the current run of attempts has been told on standard error.
+    bool m_failureTold = false;
     Timer m_retry;
 };

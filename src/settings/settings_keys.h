@@ -44,4 +44,17 @@ public:
 
     // "Sound": the sound switch.
     static FlagKey soundSwitch() { return FlagKey(QStringLiteral("Sound/CheckBox1")); }
+
+    // "Fernsteuerung": remote control over MQTT as O.K. last confirmed it. The password file
+    // is named here; the password itself is never written.
+    static FlagKey remoteEnabled() { return FlagKey(QStringLiteral("Fernsteuerung/CheckBox1")); }
+    static TextKey remoteHost() { return TextKey(QStringLiteral("Fernsteuerung/Edit1")); }
+    // Empty for the standard port of the transport.
+    static TextKey remotePort() { return TextKey(QStringLiteral("Fernsteuerung/Edit2")); }
+    static FlagKey remoteTls() { return FlagKey(QStringLiteral("Fernsteuerung/CheckBox2")); }
+    static TextKey remoteUser() { return TextKey(QStringLiteral("Fernsteuerung/Edit3")); }
+    static TextKey remotePasswordFile() { return TextKey(QStringLiteral("Fernsteuerung/Edit4")); }
+    static TextKey remoteCaFile() { return TextKey(QStringLiteral("Fernsteuerung/Edit5")); }
+    static TextKey remoteNode() { return TextKey(QStringLiteral("Fernsteuerung/Edit6")); }
+    static FlagKey remoteDiscovery() { return FlagKey(QStringLiteral("Fernsteuerung/CheckBox3")); }
 };

@@ -65,6 +65,12 @@ bool BrokerClient::publish(const QString& topic, const QByteArray& payload, bool
     return QTest::qWaitFor([this, mid] { return m_lastPublished >= mid; }, answerLimitMs);
 }
 
+bool BrokerClient::send(const QString& topic, const QByteArray& payload)
+{
+    return mosquitto_publish(m_client, nullptr, topic.toUtf8().constData(), int(payload.size()),
+                             payload.constData(), 0, false) == MOSQ_ERR_SUCCESS;
+}
+
 QStringList BrokerClient::messages() const
 {
     const std::lock_guard lock(m_mutex);

@@ -31,6 +31,9 @@ public:
     bool watch(int port, const QString& filter) { return connect(port) && subscribe(filter); }
     // QoS 1: returns once the broker has the message.
     bool publish(const QString& topic, const QByteArray& payload, bool retain = false);
+    // QoS 0, not retained, and returns at once without running the event loop: for timing a
+    // message's way through the program, which runs on the same thread.
+    bool send(const QString& topic, const QByteArray& payload);
     bool isConnected() const { return m_connected; }
 
     QStringList messages() const;

@@ -15,6 +15,8 @@ Fixture::Fixture(bool startNow, QDateTime start)
     , services{engine, events, clock, prompts, modality, sound}
     , lock(PortLockName(), lockFolder.path(), lockFolder.path(),
            [this](const QString& line) { log.add(QStringLiteral("lock: ") + line); })
+    , mqtt(log)
+    , passwordPrompt(log)
 {
     if (startNow)
         this->start();
@@ -29,7 +31,10 @@ Fixture::~Fixture()
 
 void Fixture::start()
 {
-    program = std::make_unique<Program>(services, port, discovery, lock, settings, options);
+    const RemoteServices remote{
+        *link, passwordPrompt, QStringLiteral("werkstatt"),
+        [this](const QString& line) { log.add(QStringLiteral("stderr ") + line); }};
+    program = std::make_unique<Program>(services, port, discovery, lock, remote, settings, options);
 }
 
 void Fixture::cutPower()

@@ -5,11 +5,13 @@
 #include "event_boundary.h"
 #include "event_log.h"
 #include "fake_kernel_files.h"
+#include "fake_mqtt_link.h"
 #include "port_discovery.h"
 #include "program.h"
 #include "recording_port_device.h"
 #include "recording_sound.h"
 #include "scripted_modality.h"
+#include "scripted_password_prompt.h"
 #include "scripted_prompts.h"
 #include "services.h"
 #include "virtual_clock.h"
@@ -23,7 +25,9 @@ class TForm1;
 // The whole program on fake services: virtual time and clock (German locale, starting
 // 2026-12-15 13:05:09.000 unless told otherwise), a recording port, recorded cues and
 // scripted prompts and modal showings, all writing into one log; fake kernel files for the
-// port dialog's list of ports; the port's lock in a folder of the fixture's own.
+// port dialog's list of ports; the port's lock in a folder of the fixture's own; a fake MQTT
+// link on which the test plays the broker, on the machine "werkstatt", with remote control's
+// lines for standard error in the log too ("stderr velumat: ...").
 class Fixture {
 public:
     static QDateTime defaultStart() { return QDateTime(QDate(2026, 12, 15), QTime(13, 5, 9)); }
@@ -61,9 +65,12 @@ public:
     // Where the fixture's port locks are kept; another lock on it stands for another program.
     QTemporaryDir lockFolder;
     AddressLock lock;
-    // Set before start(): where settings are remembered (none by default) and the command
-    // line's options.
+    FakeMqttLink mqtt;
+    ScriptedPasswordPrompt passwordPrompt;
+    // Set before start(): where settings are remembered (none by default), the command
+    // line's options and the MQTT link (the fake one by default).
     SettingsStore* settings = nullptr;
     StartOptions options;
+    MqttLink* link = &mqtt;
     std::unique_ptr<Program> program;
 };

@@ -1,14 +1,18 @@
 #include "address_lock.h"
 #include "application_setup.h"
+#include "broker_client.h"
 #include "file_port_device.h"
+#include "mosquitto_link.h"
 #include "port_discovery.h"
 #include "port_write_counter.h"
 #include "program.h"
 #include "program_services.h"
+#include "qt_password_prompt.h"
 #include "run_log.h"
 #include "run_prompts.h"
 #include "scripted_use.h"
 #include "services.h"
+#include "test_broker.h"
 #include "test_files.h"
 #include "watchdog.h"
 
@@ -16,12 +20,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTranslator>
 #include <cstdio>
 #include <optional>
 
 // Runs the whole program, built as the program's entry point builds it, on a simulated port
-// under a script of about a minute of use, then checks how it ended:
+// under a script of about a minute of use, then checks how it ended. Where the mosquitto
+// package is installed, remote control is used on a broker of the run's own too.
 //
 //     velumat_scripted_run [seconds]
 //
@@ -101,14 +107,32 @@ int main(int argc, char* argv[])
     Services& services = real.services();
     FilePortDevice file(portFile);
     PortWriteCounter device(file);
+    // Remote control starts off, as on a machine where it was never set up; the script switches
+    // it on where there is a broker.
+    std::optional<TestBroker> broker;
+    std::optional<BrokerClient> brokerClient;
+    if (QFile::exists(QStringLiteral("/usr/sbin/mosquitto"))) {
+        broker.emplace();
+        brokerClient.emplace(QStringLiteral("velumat-scripted-run-client"));
+        if (!broker->start() ||
+            !brokerClient->watch(broker->port(),
+                                 QStringLiteral("velumat/%1/#").arg(ScriptedUse::remoteNode()))) {
+            std::fprintf(stderr, "velumat_scripted_run: the mosquitto broker did not start\n");
+            return 2;
+        }
+    }
+    MosquittoLink mqttLink;
+    QtPasswordPrompt passwordPrompt;
+    const RemoteServices remote{mqttLink, passwordPrompt, QStringLiteral("scripted-run"),
+                                &RemoteControl::writeToStandardError};
 
     int loopExit = -1;
     bool reachedExit = false;
     {
         const PortDiscovery discovery(portFile);
-        Program program(services, device, discovery, lock);
+        Program program(services, device, discovery, lock, remote);
         ScriptedUse use(program, services.clock, device, prompts, portFile, scheduleFile, *duration,
-                        log);
+                        log, brokerClient ? &*brokerClient : nullptr, broker ? broker->port() : 0);
         program.showMainWindow();
         use.start();
         loopExit = QApplication::exec();
@@ -127,6 +151,13 @@ int main(int argc, char* argv[])
     if (!reachedExit)
         log.fail(QStringLiteral("the program ended before the script's exit through "
                                 "\"Anschlüsse löschen\""));
+    // The orderly end has published the last states and "offline"; the broker has them soon.
+    const QString status = QStringLiteral("velumat/%1/status").arg(ScriptedUse::remoteNode());
+    if (brokerClient &&
+        !QTest::qWaitFor(
+            [&] { return brokerClient->on(status).endsWith(QStringLiteral("offline")); }, 10000))
+        log.fail(QStringLiteral("the broker did not get \"offline\" at the end, only: %1")
+                     .arg(brokerClient->on(status).join(u' ')));
     const int finalByte = byteAt(portFile, dataPort);
     if (finalByte != 0)
         log.fail(QStringLiteral("port 0x378 holds %1 at the end, not 0").arg(finalByte));

@@ -1,7 +1,9 @@
 #include "scripted_use.h"
 
 #include "auto_window.h"
+#include "broker_client.h"
 #include "clock.h"
+#include "eliding_label.h"
 #include "gauge.h"
 #include "info_window.h"
 #include "led_button.h"
@@ -11,6 +13,8 @@
 #include "port_write_counter.h"
 #include "program.h"
 #include "refresh_interval_dialog.h"
+#include "remote_control.h"
+#include "remote_dialog.h"
 #include "run_log.h"
 #include "run_prompts.h"
 #include "sound_window.h"
@@ -74,7 +78,7 @@ QDateTime wholeSecond(const QDateTime& moment)
 
 ScriptedUse::ScriptedUse(Program& program, const Clock& clock, PortWriteCounter& counter,
                          const RunPrompts& prompts, QString portFile, QString scheduleFile,
-                         int durationSeconds, RunLog& log)
+                         int durationSeconds, RunLog& log, BrokerClient* broker, int brokerPort)
     : m_program(program)
     , m_clock(clock)
     , m_counter(counter)
@@ -83,6 +87,8 @@ ScriptedUse::ScriptedUse(Program& program, const Clock& clock, PortWriteCounter&
     , m_scheduleFile(std::move(scheduleFile))
     , m_durationMs(durationSeconds * 1000)
     , m_log(log)
+    , m_broker(broker)
+    , m_brokerPort(brokerPort)
     , m_timeline(log)
     , m_boxes(log, readingMs)
     , m_random(0x5e1u)
@@ -112,6 +118,7 @@ ScriptedUse::ScriptedUse(Program& program, const Clock& clock, PortWriteCounter&
     runAutomaticControl();
     checkTimeSwitch();
     useSettingsWindows();
+    useRemoteControl();
     raiseErrors();
     saveAndOpenSchedule();
     switchingRound();
@@ -481,6 +488,43 @@ void ScriptedUse::useSettingsWindows()
         QStringLiteral("Info shown, closed by itself, its bar emptied"), 15000, [this] {
             return noModalWindow() && m_infoClosings == 1 && m_infoProgressAfterClosing == 0;
         });
+}
+
+void ScriptedUse::useRemoteControl()
+{
+    if (!m_broker) {
+        m_log.note(QStringLiteral("remote control left out: no mosquitto broker"));
+        return;
+    }
+    TForm1& form = m_program.Form1();
+    TFernsteuerung& remote = m_program.Fernsteuerung();
+    openFromMenu(form.Fernsteuerung1, remote);
+    m_timeline.act(pauseMs, QStringLiteral("Fernsteuerung: switch MQTT on and O.K."),
+                   [this, &remote] {
+                       remote.CheckBox1->click();
+                       type(remote.Edit1, QStringLiteral("127.0.0.1"));
+                       type(remote.Edit2, QString::number(m_brokerPort));
+                       type(remote.Edit6, remoteNode());
+                       remote.Button1->click();
+                   });
+    m_timeline.waitFor(QStringLiteral("connected to the broker"), windowTimeoutMs, [this] {
+        return noModalWindow() && m_program.remote().isConnected() &&
+               m_program.Form1().Label5->text() == QLatin1String("MQTT: verbunden");
+    });
+    const QString command = QStringLiteral("velumat/%1/output/7/set").arg(remoteNode());
+    for (const char* payload : {"ON", "TOGGLE"}) {
+        m_timeline.act(pauseMs, QStringLiteral("MQTT: %1 to output 7").arg(payload),
+                       [this, command, payload] {
+                           if (!m_broker->send(command, payload))
+                               m_log.fail(QStringLiteral("the test client could not publish"));
+                       });
+        expectOutputs(dataPort, qstrcmp(payload, "ON") == 0 ? 0x40 : 0x00);
+    }
+    m_timeline.waitFor(QStringLiteral("output 7 published on and off"), windowTimeoutMs, [this] {
+        const QStringList states =
+            m_broker->on(QStringLiteral("velumat/%1/output/7").arg(remoteNode()));
+        return states.mid(states.size() - 2) == QStringList{"ON", "OFF"};
+    });
 }
 
 void ScriptedUse::raiseErrors()

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 
+class BrokerClient;
 class Clock;
 class PortWriteCounter;
 class Program;
@@ -20,15 +21,21 @@ class RunPrompts;
 
 // About a minute of use of the whole program through its real windows, on real time: manual
 // switching, every secondary window opened from the main menu, automatic control, the time
-// switch, two settings that raise error boxes, saving and opening a schedule file, and the
-// exit through "Anschlüsse löschen". After each action it checks what the windows and the
-// simulated port show. The fixed steps take about 30 s; switching rounds fill the rest of the
-// duration.
+// switch, two settings that raise error boxes, saving and opening a schedule file, remote
+// control on a broker (when there is one), and the exit through "Anschlüsse löschen". After
+// each action it checks what the windows and the simulated port show. The fixed steps take
+// about 30 s; switching rounds fill the rest of the duration.
 class ScriptedUse {
 public:
+    // The node of remote control, when a broker is given.
+    static QString remoteNode() { return QStringLiteral("scripted-run"); }
+
+    // broker: a client on the broker at brokerPort that watches the node, or none when there
+    // is no broker; remote control is then left out.
     ScriptedUse(Program& program, const Clock& clock, PortWriteCounter& counter,
                 const RunPrompts& prompts, QString portFile, QString scheduleFile,
-                int durationSeconds, RunLog& log);
+                int durationSeconds, RunLog& log, BrokerClient* broker = nullptr,
+                int brokerPort = 0);
 
     void start();
 
@@ -47,6 +54,7 @@ private:
     void runAutomaticControl();
     void checkTimeSwitch();
     void useSettingsWindows();
+    void useRemoteControl();
     void raiseErrors();
     void saveAndOpenSchedule();
     void switchWhileWaiting();
@@ -72,6 +80,8 @@ private:
     QString m_scheduleFile;
     int m_durationMs;
     RunLog& m_log;
+    BrokerClient* m_broker;
+    int m_brokerPort;
     Timeline m_timeline;
     BoxAnswerer m_boxes;
     QRandomGenerator m_random;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+
+class QProcess;
+
+// Measuring programs that idle, each running alone in its turn: a program is kept stopped
+// (SIGSTOP) except while it is measured, so that programs compared with each other never take
+// CPU from one another and load that comes and goes on the machine weighs on all alike.
+namespace ProcessTurns {
+
+// What the threads of a process have used so far: CPU time in ns from the scheduler's own
+// accounting (/proc/<pid>/task/*/schedstat, finer than the clock ticks of /proc/<pid>/stat,
+// which count a 2 s slice of an idle program in a handful of ticks) and the times they were
+// put to sleep or taken off the CPU.
+struct Usage {
+    double cpuNs = 0;
+    double switches = 0;
+};
+
+// Nothing when /proc cannot be read.
+std::optional<Usage> usageOf(long long pid);
+
+// One turn of a stopped process: what it used while it ran alone for sliceMs, and the
+// turn's wall time in ns.
+struct Turn {
+    Usage used;
+    double wallNs = 0;
+};
+
+// Lets the stopped process go on, leaves it first to catch up with its timers (that is not
+// idling), measures one slice and stops it again. Nothing when /proc cannot be read or the
+// process has ended.
+std::optional<Turn> measureTurn(const QProcess& process, int sliceMs);
+
+// Ends the process, stopped or not: SIGTERM, and SIGKILL if it does not end within 5 s.
+void end(QProcess& process);
+
+} // namespace ProcessTurns
