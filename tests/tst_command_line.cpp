@@ -147,7 +147,7 @@ void TestCommandLine::helpListsEveryOption()
         for (const char* expected :
              {"-h, --help", "-v, --version", "--port <ADRESSE>", "--defaults", "--time-control",
               "--auto-control", "--list-ports", "ZEITPLAN.zct",
-              "Listet die Parallelports dieses Rechners auf und beendet sich."})
+              "Listet die Parallelports und Relaiskarten dieses Rechners auf und beendet sich."})
             // Long descriptions are wrapped.
             QVERIFY2(help.text.simplified().contains(QLatin1String(expected)), expected);
     }

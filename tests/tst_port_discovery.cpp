@@ -171,8 +171,9 @@ void TestPortDiscovery::listing_data()
     QTest::newRow("simulated port: the only usable one")
         << QStringList{"port parport0 888", "ppdev parport0 660"} << "member"
         << "file"
-        << QStringList{"simuliert  alle  <sim> beschreibbar – VELUMAT_PORT_DEVICE: jede Adresse "
-                       "wird in diese Datei geschrieben, kein anderer Port.",
+        << QStringList{"simuliert  alle  <sim> beschreibbar – VELUMAT_PORT_DEVICE: jede "
+                       "Portadresse wird in diese Datei geschrieben, kein anderer Port; "
+                       "Relaiskarten werden trotzdem geschaltet.",
                        "parport0   378   <dev>/parport0 nicht beschreibbar: Nicht verwendet, denn "
                        "VELUMAT_PORT_DEVICE leitet alle Schreibzugriffe in die Datei <sim> um."}
         << 0;

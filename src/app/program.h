@@ -5,6 +5,7 @@
 #include "start_options.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class PortDevice;
@@ -32,13 +33,15 @@ struct Services;
 // Without a store, every run starts from the design defaults and nothing is written.
 //
 // Each distinct cause of a port problem is told on standard error once, in the words of
-// the port list.
+// the port list; a relay board tells the cause of each outage there once.
 class Program : public MainWindowLinks {
 public:
     // discovery: what the port dialog lists as the machine's ports. Without a settings store
-    // nothing is remembered.
+    // nothing is remembered. monotonicMs: the steady clock of the relay boards' writers, in
+    // step with the services' timers (each writer keeps its own when none is given).
     Program(Services& services, PortDevice& device, const PortDiscovery& discovery,
-            SettingsStore* settings = nullptr, StartOptions options = {});
+            SettingsStore* settings = nullptr, StartOptions options = {},
+            std::function<qint64()> monotonicMs = {});
     ~Program() override;
 
     // Shows the main window centred on the screen.

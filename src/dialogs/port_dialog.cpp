@@ -47,6 +47,12 @@ TPort1::TPort1(Services& services, Port& port, const PortDiscovery& discovery)
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setAccessibleName(QStringLiteral("Gefundene Ports"));
+    // A long entry wraps instead of running off the right edge; the chosen entry's whole
+    // reason and remedy also show in the line under the list.
+    ListBox1->setWordWrap(true);
+    ListBox1->setTextElideMode(Qt::ElideNone);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setResizeMode(QListView::Adjust);
     layout->addWidget(ListBox1, 1, 0, 1, 2);
     connect(ListBox1, &QListWidget::currentRowChanged, this,
             services.events.wrap([this] { ListBox1Click(ListBox1->currentRow()); }));
@@ -95,12 +101,13 @@ void TPort1::Button2Click()
     ListBox1->clear();
     for (const FoundPort& port : m_survey.ports) {
         const QString address = port.isSimulated() ? QStringLiteral("alle") : port.addressText();
-        auto* item =
-            new QListWidgetItem(QStringLiteral("%1   %2   %3: %4")
-                                    .arg(address, port.name, port.device,
-                                         port.usable ? QStringLiteral("beschreibbar")
-                                                     : QStringLiteral("nicht beschreibbar")),
-                                ListBox1);
+        QString verdict =
+            port.usable ? QStringLiteral("beschreibbar") : QStringLiteral("nicht beschreibbar");
+        if (const QString count = port.countText(); !count.isEmpty())
+            verdict += QStringLiteral(", ") + count;
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1   %2   %3: %4").arg(address, port.name, port.device, verdict),
+            ListBox1);
         item->setData(Qt::UserRole, port.addressText());
         item->setToolTip(port.remark);
     }

@@ -27,7 +27,8 @@ Fixture::~Fixture()
 
 void Fixture::start()
 {
-    program = std::make_unique<Program>(services, port, discovery, settings, options);
+    program = std::make_unique<Program>(services, port, discovery, settings, options,
+                                        [this] { return engine.now(); });
 }
 
 void Fixture::cutPower()
