@@ -135,8 +135,7 @@ void TestBoardWiring::commandsInAnOutageShowTheirBoxTheRefreshOnce()
     rig.unplug();
     f.form1().clickLedButton(2);
     f.advance(3000);
-    const QString lost =
-        QStringLiteral("Relaiskarte hid:ABCDE nicht erreichbar: ");
+    const QString lost = QStringLiteral("Relaiskarte hid:ABCDE nicht erreichbar: ");
     QCOMPARE(errorBoxes(f).size(), 1);
     QVERIFY2(errorBoxes(f).first().contains(lost), qPrintable(errorBoxes(f).first()));
 

@@ -220,9 +220,9 @@ void TestOutputAddress::boardTexts_data()
                                              << "gpio:gpiochip0:5,6,13" << true;
     QTest::newRow("inverted GPIO lines") << "gpio:!gpiochip0:5"
                                          << "gpio:!gpiochip0:5" << true;
-    QTest::newRow("HID ID too short") << "hid:ABC"
-                                      << "„hid:ABC“: Die Kennung einer HID-Relaiskarte hat fünf"
-                                      << false;
+    QTest::newRow("HID ID too short")
+        << "hid:ABC"
+        << "„hid:ABC“: Die Kennung einer HID-Relaiskarte hat fünf" << false;
     QTest::newRow("no tty path") << "lcus:"
                                  << "„lcus:“: Nach „lcus:“ fehlt der Pfad" << false;
     QTest::newRow("a line that is no number") << "gpio:gpiochip0:5,x"

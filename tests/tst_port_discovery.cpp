@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -28,6 +29,7 @@ private slots:
     void listPortsOption_data();
     void listPortsOption();
     void dialogChoosingAPortFillsTheAddress();
+    void dialogEntriesWrapInsteadOfRunningOffTheEdge();
     void dialogLooksAgainAndJudgesWhatIsTyped();
     void explain_data();
     void explain();
@@ -385,6 +387,34 @@ void TestPortDiscovery::dialogChoosingAPortFillsTheAddress()
     f.log.clear();
     f.advance(10);
     QCOMPARE(f.log.filtered(QStringLiteral("port")), QStringList({"t=10 port 53264 = 0"}));
+}
+
+// A long entry (here the reason there is no parallel port) wraps inside the list: nothing
+// runs off its right edge and there is nothing to scroll sideways.
+void TestPortDiscovery::dialogEntriesWrapInsteadOfRunningOffTheEdge()
+{
+    Fixture f;
+    bool checked = false;
+    f.modality.scripts[QStringLiteral("Port1")] = [&](QDialog&) {
+        QListWidget* list = f.program->Port1().ListBox1;
+        QVERIFY(list->count() > 0);
+        // The view lays out its items when the event loop gets to it.
+        QCoreApplication::processEvents();
+        const int width = list->viewport()->width();
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem* item = list->item(row);
+            const QRect rect = list->visualItemRect(item);
+            QVERIFY2(rect.right() < width, qPrintable(item->text()));
+            const QRect needed = list->fontMetrics().boundingRect(QRect(0, 0, rect.width(), 10000),
+                                                                  Qt::TextWordWrap, item->text());
+            QVERIFY2(needed.height() <= rect.height(), qPrintable(item->text()));
+        }
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        checked = true;
+        QTest::mouseClick(f.program->Port1().Button1, Qt::LeftButton);
+    };
+    f.form1().PortEinstellungen1->trigger();
+    QVERIFY(checked);
 }
 
 void TestPortDiscovery::dialogLooksAgainAndJudgesWhatIsTyped()

@@ -23,16 +23,14 @@
 #include <cstdio>
 
 Program::Program(Services& services, PortDevice& device, const PortDiscovery& discovery,
-                 SettingsStore* settings, StartOptions options,
-                 std::function<qint64()> monotonicMs)
+                 SettingsStore* settings, StartOptions options, std::function<qint64()> monotonicMs)
     : m_services(services)
     , m_settings(settings)
     , m_options(std::move(options))
     , m_port(
           device,
           [&discovery](quint16 portNumber, const PortProblem& problem) {
-              std::fprintf(stderr, "%s\n",
-                           qPrintable(discovery.problemLine(portNumber, problem)));
+              std::fprintf(stderr, "%s\n", qPrintable(discovery.problemLine(portNumber, problem)));
               std::fflush(stderr);
           },
           [&services, monotonicMs = std::move(monotonicMs)](const BoardAddress& board) {

@@ -45,9 +45,9 @@ struct FoundPort {
     {
         if (relays <= 0)
             return {};
-        return QStringLiteral("%1 %2").arg(relays).arg(
-            board.startsWith(QLatin1String("gpio:")) ? QStringLiteral("Leitungen")
-                                                     : QStringLiteral("Relais"));
+        return QStringLiteral("%1 %2").arg(relays).arg(board.startsWith(QLatin1String("gpio:"))
+                                                           ? QStringLiteral("Leitungen")
+                                                           : QStringLiteral("Relais"));
     }
     bool isSimulated() const { return !address.has_value() && !isBoard(); }
 };

@@ -66,8 +66,8 @@ BoardWriter& Port::boardWriter()
     if (!m_board) {
         const BoardAddress board = m_address.board();
         if (!m_makeBoard)
-            throw PlatformError(QStringLiteral("Relaiskarte %1: hier nicht verfügbar")
-                                    .arg(m_address.dialogText()));
+            throw PlatformError(
+                QStringLiteral("Relaiskarte %1: hier nicht verfügbar").arg(m_address.dialogText()));
         m_board = m_makeBoard(board);
     }
     return *m_board;

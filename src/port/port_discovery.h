@@ -10,10 +10,11 @@
 #include <optional>
 
 // Finds the machine's parallel ports, and the relay boards BoardDiscovery finds, and tells for
-// each whether this user can write to it now, and if not, why and what helps. Everything comes from the kernel's files, read anew at
-// every survey(); the roots are parameters so tests can lay out a fake tree. The verdicts
-// follow the way SystemPortDevice writes: the ppdev device of the port, else /dev/port, else
-// refused; with a simulated port (VELUMAT_PORT_DEVICE) every write goes to its file instead.
+// each whether this user can write to it now, and if not, why and what helps. Everything comes from
+// the kernel's files, read anew at every survey(); the roots are parameters so tests can lay out a
+// fake tree. The verdicts follow the way SystemPortDevice writes: the ppdev device of the port,
+// else /dev/port, else refused; with a simulated port (VELUMAT_PORT_DEVICE) every write goes to its
+// file instead.
 class PortDiscovery {
 public:
     struct Roots {

@@ -68,9 +68,10 @@ QString notFound(const BoardAddress& board)
     case BoardAddress::Kind::Ftdi: {
         QString which;
         if (!board.argument.isEmpty())
-            which = (board.kind == BoardAddress::Kind::Hid ? QStringLiteral(" mit der Kennung ")
-                                                            : QStringLiteral(" mit der Seriennummer ")) +
-                    board.argument;
+            which =
+                (board.kind == BoardAddress::Kind::Hid ? QStringLiteral(" mit der Kennung ")
+                                                       : QStringLiteral(" mit der Seriennummer ")) +
+                board.argument;
         return QStringLiteral("Keine %1%2 gefunden; Abhilfe: die Karte anstecken und "
                               "„Suchen“.%3")
             .arg(kindText(board.kind), which, waiting);
