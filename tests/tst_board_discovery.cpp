@@ -307,6 +307,19 @@ void TestBoardDiscovery::verdict_data()
         << "hid:QWERT"
         << "Keine HID-Relaiskarte mit der Kennung QWERT gefunden; Abhilfe: die Karte anstecken "
            "und „Suchen“. Velumat schaltet sie, sobald sie angesteckt ist.";
+    QTest::newRow("HID board by ID that cannot be read yet")
+        << QStringList{"hid hidraw3 ABCDE 4 600 locked"} << "stranger"
+        << "hid:ABCDE"
+        << "Keine HID-Relaiskarte mit der Kennung ABCDE gefunden. Die Karte an <dev>/hidraw3 "
+           "könnte es sein, lässt sich aber nicht lesen: Keine Schreibberechtigung auf "
+           "<dev>/hidraw3 (Rechte 0600, Gruppe plugdev); Abhilfe: die udev-Regel "
+           "60-velumat.rules aus dem Paket velumat (sie gibt der angemeldeten Person und der "
+           "Gruppe plugdev Zugriff), danach die Karte neu einstecken.";
+    QTest::newRow("one GPIO line")
+        << all << "member"
+        << "gpio:gpiochip0:26"
+        << "gpio:gpiochip0:26 (gpiochip0) kann über <dev>/gpiochip0 geschrieben werden: 1 "
+           "Leitung als Ausgang 1.";
     QTest::newRow("several HID boards for hid:")
         << QStringList{"hid hidraw3 ABCDE 4 660", "hid hidraw4 QWERT 8 660"} << "member"
         << "hid:"

@@ -110,8 +110,17 @@ QString boardVerdict(const QList<FoundPort>& ports, const OutputAddress& given)
     }
 
     const QList<FoundPort> candidates = candidatesFor(ports, board);
-    if (candidates.isEmpty())
+    if (candidates.isEmpty()) {
+        // A board whose ID or serial could not be read may be the one meant: most often the
+        // user may not open it yet.
+        const BoardAddress any{board.kind, {}, false, {}};
+        for (const FoundPort& port : candidatesFor(ports, any))
+            if (!port.usable && port.board == BoardAddress::kindName(board.kind) + u':')
+                return QStringLiteral("%1 Die Karte an %2 könnte es sein, lässt sich aber nicht "
+                                      "lesen: %3")
+                    .arg(notFound(board).section(u';', 0, 0) + u'.', port.device, port.remark);
         return notFound(board);
+    }
     if (candidates.size() > 1) {
         QStringList listed;
         for (const FoundPort& port : candidates)
@@ -137,7 +146,10 @@ QString boardVerdict(const QList<FoundPort>& ports, const OutputAddress& given)
                     .arg(port.name)
                     .arg(port.relays)
                     .arg(port.relays - 1);
-        outputs = QStringLiteral("%1 Leitungen als Ausgänge 1 bis %1").arg(board.lines.size());
+        outputs =
+            board.lines.size() == 1
+                ? QStringLiteral("1 Leitung als Ausgang 1")
+                : QStringLiteral("%1 Leitungen als Ausgänge 1 bis %1").arg(board.lines.size());
     } else {
         outputs = QStringLiteral("die Karte hat %1 Relais").arg(port.relays);
     }
