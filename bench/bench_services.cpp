@@ -4,9 +4,8 @@
 #include <cstdio>
 
 BenchServices::BenchServices(TimerEngine& timers)
-    : m_errors(m_prompts, QStringLiteral("Velumat"))
-    , m_events(m_errors)
-    , m_services{timers, m_events, m_clock, m_prompts, m_modality, m_sound}
+    : m_program(
+          {.timers = &timers, .prompts = &m_prompts, .modality = &m_modality, .sound = &m_sound})
 {
 }
 

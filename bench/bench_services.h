@@ -1,34 +1,28 @@
 #pragma once
 
-#include "error_box.h"
-#include "event_boundary.h"
 #include "immediate_modality.h"
+#include "program_services.h"
 #include "quiet_prompts.h"
-#include "services.h"
 #include "silent_sound.h"
-#include "system_clock.h"
 
 class TimerEngine;
 
-// The services a measured Program runs on: the given timer engine, the system clock, no
-// boxes, no sound. Declared before the Program, so it outlives it.
+// The services a measured Program runs on: the program's own, with the given timer engine,
+// no boxes and no sound. Declared before the Program, so it outlives it.
 class BenchServices {
 public:
     explicit BenchServices(TimerEngine& timers);
 
-    Services& services() { return m_services; }
-    EventBoundary& events() { return m_events; }
+    Services& services() { return m_program.services(); }
+    EventBoundary& events() { return m_program.events(); }
 
     // Shows the error boxes still waiting in the event queue, then prints every message the
     // program reported under the measurement's label. Returns whether there was none.
     bool checkNoErrors(const char* label);
 
 private:
-    SystemClock m_clock;
     QuietPrompts m_prompts;
     ImmediateModality m_modality;
     SilentSound m_sound;
-    ErrorBox m_errors;
-    EventBoundary m_events;
-    Services m_services;
+    ProgramServices m_program;
 };

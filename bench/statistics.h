@@ -26,6 +26,11 @@ inline double median(std::vector<double> samples)
     return (samples[middle - 1] + samples[middle]) / 2;
 }
 
+inline double minimum(const std::vector<double>& samples)
+{
+    return samples.empty() ? NAN : *std::min_element(samples.begin(), samples.end());
+}
+
 inline double maximum(const std::vector<double>& samples)
 {
     return samples.empty() ? NAN : *std::max_element(samples.begin(), samples.end());

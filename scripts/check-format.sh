@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails, naming the files, when a C++ file of the repository differs from what clang-format
 # (with the repository's .clang-format) makes of it. `clang-format -i FILE` fixes one.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib.sh
+source "$(dirname "$0")/lib.sh"
 unformatted=()
 while IFS= read -r -d '' file; do
     clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || unformatted+=("$file")

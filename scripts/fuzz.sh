@@ -4,20 +4,15 @@
 # a copy of its seed corpus under build/fuzz/corpus, so what it finds stays out of the
 # repository; crash inputs land in build/fuzz/artifacts. Exits non-zero if any target found
 # a crash, a leak, a timeout or a wrong result.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib.sh
+source "$(dirname "$0")/lib.sh"
 
-seconds="${1:-60}"
-if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
-    echo "usage: $0 [seconds per target]" >&2
-    exit 2
-fi
+seconds=$(whole_seconds "${1:-60}" "[seconds per target]")
 targets=(fuzz_str_to_int fuzz_schedule_file)
 
 scripts/deps.sh clang libclang-rt-14-dev
 
-cmake --preset fuzz
-cmake --build --preset fuzz
+configure_and_build fuzz
 
 build=build/fuzz
 # A smaller quarantine than the default 256 MiB keeps a long run's memory low and about

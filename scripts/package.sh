@@ -5,17 +5,13 @@
 # Installs what that needs first. Build messages go to stderr; stdout gets only the
 # package's path, so `deb=$(scripts/package.sh)` works. Install it with:
 # sudo apt-get install ./build/deb/velumat_*_amd64.deb
-set -euo pipefail
-cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib.sh
+source "$(dirname "$0")/lib.sh"
 exec 3>&1 1>&2
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-    sudo=(sudo)
-fi
 scripts/deps.sh debhelper dpkg-dev fakeroot lintian appstream desktop-file-utils
 if ! dpkg-checkbuilddeps; then
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get build-dep -y --no-install-recommends ./
+    apt_get build-dep -y --no-install-recommends ./
 fi
 
 version=$(dpkg-parsechangelog -S Version)

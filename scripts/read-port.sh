@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Prints the byte the simulated port holds at a port number (default 0x378), as a number
 # and as the eight outputs, output 1 first. With -w it keeps printing every half second.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib.sh
+source "$(dirname "$0")/lib.sh"
 file="${VELUMAT_PORT_DEVICE:-build/default/simulated-port.bin}"
 port=$((${PORT:-0x378}))
 show() {

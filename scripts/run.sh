@@ -2,11 +2,10 @@
 # Installs what is needed, builds and starts Velumat. Without a parallel port on this
 # machine (no ppdev device, no writable /dev/port) the program runs on a simulated port:
 # a file under the build folder whose byte at offset 888 (0x378) is the output byte.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib.sh
+source "$(dirname "$0")/lib.sh"
 scripts/deps.sh
-cmake --preset default
-cmake --build --preset default
+configure_and_build default
 
 build=build/default
 if [ -z "${VELUMAT_PORT_DEVICE:-}" ]; then

@@ -2,25 +2,24 @@
 # Builds Velumat, starts it on a virtual X display (Xvfb) in a German locale on a simulated
 # port and saves PNG pictures of the main window and of the time-switch window to
 # docs/screenshots/. VELUMAT_BUILD_DIR picks another build folder than build/default.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib.sh
+source "$(dirname "$0")/lib.sh"
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-    sudo=(sudo)
-fi
 scripts/deps.sh xvfb xdotool x11-utils imagemagick locales
 if ! locale -a | grep -qix 'de_DE.utf-\?8'; then
-    "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+    as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
 build="${VELUMAT_BUILD_DIR:-build/default}"
 if [ "$build" = build/default ]; then
-    cmake --preset default
-elif [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    configure_and_build default "" velumat
+else
+    # Another folder keeps its own configuration; only one not configured yet is.
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    cmake --build "$build" --target velumat
 fi
-cmake --build "$build" --target velumat
 
 work=$(mktemp -d)
 xvfb=""

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and runs every test (offscreen, on virtual time).
-set -euo pipefail
-cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib.sh
+source "$(dirname "$0")/lib.sh"
 scripts/deps.sh
-cmake --preset default
-cmake --build --preset default
+configure_and_build default
 ctest --preset default

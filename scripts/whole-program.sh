@@ -10,14 +10,10 @@
 # tests/whole_program/lsan.supp and tests/whole_program/valgrind.supp.
 # VELUMAT_WP_ASAN_DIR and VELUMAT_WP_DIR choose other build folders than build/asan and
 # build/default; logs go to whole-program/ in each.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib.sh
+source "$(dirname "$0")/lib.sh"
 
-seconds="${1:-60}"
-if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
-    echo "usage: $0 [seconds]" >&2
-    exit 2
-fi
+seconds=$(whole_seconds "${1:-60}" "[seconds]")
 
 scripts/deps.sh valgrind
 
@@ -26,10 +22,8 @@ plain_build="${VELUMAT_WP_DIR:-build/default}"
 target=velumat_scripted_run
 suppressions="$PWD/tests/whole_program"
 
-cmake --preset asan -B "$asan_build"
-cmake --build "$asan_build" --target "$target"
-cmake --preset default -B "$plain_build"
-cmake --build "$plain_build" --target "$target"
+configure_and_build asan "$asan_build" "$target"
+configure_and_build default "$plain_build" "$target"
 
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT

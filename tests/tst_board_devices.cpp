@@ -4,6 +4,7 @@
 #include "gpio_board.h"
 #include "hid_relay_board.h"
 #include "lcus_board.h"
+#include "test_files.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -201,11 +202,11 @@ void TestBoardDevices::gpioOpening()
 void TestBoardDevices::lcusOpening()
 {
     QTemporaryDir dir;
-    QFile plain(dir.filePath(QStringLiteral("plain")));
-    QVERIFY(plain.open(QIODevice::WriteOnly));
-    LcusBoard notATerminal(plain.fileName());
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    QVERIFY(writeFile(plain, {}));
+    LcusBoard notATerminal(plain);
     QCOMPARE(opening(notATerminal),
-             QStringLiteral("fault: %1 ist keine serielle Schnittstelle").arg(plain.fileName()));
+             QStringLiteral("fault: %1 ist keine serielle Schnittstelle").arg(plain));
     LcusBoard missing(dir.filePath(QStringLiteral("ttyUSB9")));
     QCOMPARE(opening(missing), QStringLiteral("fault: %1 lässt sich nicht öffnen (abgezogen?)")
                                    .arg(dir.filePath(QStringLiteral("ttyUSB9"))));

@@ -3,6 +3,7 @@
 #include "output_address.h"
 #include "port_discovery.h"
 #include "port_listing.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,10 +45,7 @@ public:
 
     void write(const QString& relative, const QByteArray& content)
     {
-        QDir().mkpath(QFileInfo(path(relative)).path());
-        QFile file(path(relative));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        QVERIFY(writeFile(path(relative), content));
     }
     void link(const QString& relative, const QString& target)
     {

@@ -6,6 +6,7 @@
 #include "port_dialog.h"
 #include "schedule_file.h"
 #include "settings_store.h"
+#include "test_files.h"
 #include "time_window.h"
 
 #include <QCheckBox>
@@ -57,13 +58,6 @@ QString describe(const StartOptions& options)
     if (options.listPorts)
         parts << QStringLiteral("list-ports");
     return parts.join(u' ');
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QByteArray scheduleBytes(const QStringList& texts)
@@ -172,6 +166,10 @@ void TestCommandLine::versionNamesTheProgram()
         QCOMPARE(int(result.outcome), int(CommandLine::Outcome::ShowText));
         QCOMPARE(result.exitCode, 0);
         QVERIFY2(result.text.startsWith(QStringLiteral("velumat 1.")), qPrintable(result.text));
+        QVERIFY2(result.text.split(u'\n').value(1).startsWith(
+                     QStringLiteral("Lizenz: GPL-3.0-or-later, GNU General Public License "
+                                    "Version 3 oder neuer")),
+                 qPrintable(result.text));
     }
 }
 
@@ -231,7 +229,7 @@ void TestCommandLine::scheduleFile()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("plan.zct"));
     if (exists)
-        writeBytes(file, content);
+        QVERIFY(writeFile(file, content));
     SettingsStore store(dir.filePath(QStringLiteral("velumat.conf")), [](const QString&) {});
     Fixture f(false);
     f.settings = &store;

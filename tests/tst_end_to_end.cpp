@@ -1,5 +1,6 @@
 #include "clock.h"
 #include "pty_board.h"
+#include "test_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -30,30 +31,6 @@ private slots:
 namespace {
 
 constexpr qint64 portOffset = 0x378;
-
-int byteAt(const QString& path, qint64 offset)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
-        return -1;
-    char c;
-    return file.getChar(&c) ? quint8(c) : -1;
-}
-
-void putByte(const QString& path, qint64 offset, quint8 value)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.seek(offset));
-    QVERIFY(file.putChar(char(value)));
-}
-
-void makePortFile(const QString& path)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(QByteArray(0x400, char(0xAA))), 0x400);
-}
 
 // The program offscreen on a simulated port, its settings in a folder of the test's own.
 void startProgram(QProcess& program, const QString& folder, const QString& portFile,
@@ -91,7 +68,7 @@ void TestEndToEnd::clearsThePortAtStartAndKeepsRefreshingIt()
 {
     QTemporaryDir dir;
     const QString portFile = dir.filePath(QStringLiteral("port.bin"));
-    makePortFile(portFile);
+    QVERIFY(makePortFile(portFile, char(0xAA)));
 
     QProcess program;
     startProgram(program, dir.path(), portFile);
@@ -102,7 +79,7 @@ void TestEndToEnd::clearsThePortAtStartAndKeepsRefreshingIt()
     QCOMPARE(byteAt(portFile, portOffset + 1), 0xAA);
 
     // Something else changes the port: the refresh cycle writes the outputs again.
-    putByte(portFile, portOffset, 0x55);
+    QVERIFY(putByte(portFile, portOffset, 0x55));
     QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, 30000);
     QCOMPARE(program.state(), QProcess::Running);
     stopProgram(program);
@@ -114,12 +91,8 @@ void TestEndToEnd::remembersThePortAddressForTheNextRun()
     const QString portFile = dir.filePath(QStringLiteral("port.bin"));
     const QString settingsFile = dir.filePath(QStringLiteral("config/velumat/velumat.conf"));
     const QString schedule = dir.filePath(QStringLiteral("plan.zct"));
-    {
-        QFile file(schedule);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("07:30:00\r\n15.12.26\r\n");
-    }
-    makePortFile(portFile);
+    QVERIFY(writeFile(schedule, "07:30:00\r\n15.12.26\r\n"));
+    QVERIFY(makePortFile(portFile, char(0xAA)));
 
     // The first run confirms the port D010 and opens a schedule, which writes the settings;
     // then it is cut off without an orderly end, as by a power cut.
@@ -133,13 +106,13 @@ void TestEndToEnd::remembersThePortAddressForTheNextRun()
         first.kill();
         first.waitForFinished();
     }
-    putByte(portFile, 0xD010, 0xAA);
+    QVERIFY(putByte(portFile, 0xD010, 0xAA));
 
     // The second run, without options, clears and refreshes the remembered port.
     QProcess second;
     startProgram(second, dir.path(), portFile);
     QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, 0xD010), 0, 30000);
-    putByte(portFile, 0xD010, 0x55);
+    QVERIFY(putByte(portFile, 0xD010, 0x55));
     QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, 0xD010), 0, 30000);
     QCOMPARE(second.state(), QProcess::Running);
     // Neither run touched the design address.
@@ -164,25 +137,16 @@ void TestEndToEnd::endsInOrderOnASignal()
     QTemporaryDir dir;
     const QString portFile = dir.filePath(QStringLiteral("port.bin"));
     const QString settingsFile = dir.filePath(QStringLiteral("config/velumat/velumat.conf"));
-    makePortFile(portFile);
-    QVERIFY(QDir().mkpath(QFileInfo(settingsFile).absolutePath()));
+    QVERIFY(makePortFile(portFile, char(0xAA)));
     const QByteArray before = "[Auto]\nCheckBox1=true\nEdit1=3600000\n";
-    {
-        QFile file(settingsFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(before), before.size());
-    }
+    QVERIFY(writeFile(settingsFile, before));
 
     QProcess program;
     startProgram(
         program, dir.path(), portFile,
         {QStringLiteral("--port"), QStringLiteral("3BC"), QStringLiteral("--auto-control")});
     QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, 0x3BC), 1, 30000);
-    {
-        QFile file(settingsFile);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), before);
-    }
+    QCOMPARE(readFile(settingsFile), before);
 
     QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
     QVERIFY(program.waitForFinished(30000));
@@ -303,11 +267,7 @@ void TestEndToEnd::drivesAnLcusBoardOnAPseudoTerminal()
                        "[Time1]\nCheckBox3=true\nEdit4=%1\nEdit16=%2\nEdit11=%3\nEdit8=%4\n")
             .arg(longTimeText(locale, start.time()), shortDateText(locale, start.date()),
                  longTimeText(locale, end.time()), shortDateText(locale, end.date()));
-    {
-        QFile file(settingsFile);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(settings.toUtf8());
-    }
+    QVERIFY(writeFile(settingsFile, settings.toUtf8()));
 
     QProcess program;
     startProgram(program, dir.path(), portFile,

@@ -2,6 +2,7 @@
 #include "main_window.h"
 #include "port_refused.h"
 #include "system_port_device.h"
+#include "test_files.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -51,10 +52,7 @@ public:
     QStringList programLines()
     {
         std::fflush(stderr);
-        QFile file(m_file.fileName());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLocal8Bit(file.readAll())
+        return QString::fromLocal8Bit(readFile(m_file.fileName()))
             .split(u'\n', Qt::SkipEmptyParts)
             .filter(QRegularExpression(QStringLiteral("^velumat: ")));
     }
@@ -106,18 +104,12 @@ void TestFaults::failingDeviceIsClosedAndReopenedAfterAPause()
 
     // The device comes back; within the pause nothing is reopened, after it the write works.
     QVERIFY(QFile::remove(portPath));
-    {
-        QFile file(portPath);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(0x400, '\0'));
-    }
+    QVERIFY(makePortFile(portPath, '\0'));
     now = 999;
     QVERIFY_THROWS_EXCEPTION(PortRefused, device.write(0x378, 2));
     now = 1000;
     device.write(0x378, 3);
-    QFile file(portPath);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(int(file.readAll().at(0x378)), 3);
+    QCOMPARE(byteAt(portPath, 0x378), 3);
 }
 
 // An adapter pulled out for a while, twice: one box at the start of each outage, however often

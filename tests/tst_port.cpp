@@ -6,6 +6,7 @@
 #include "port_refused.h"
 #include "recording_port_device.h"
 #include "system_port_device.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -267,19 +268,13 @@ void TestPort::fileDeviceWritesOneByteAtThePortOffset()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("port.bin"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(0x400, char(0xAA)));
-    }
+    QVERIFY(makePortFile(path, char(0xAA)));
     FilePortDevice device(path);
     device.write(0x378, 0x81);
     device.write(0x379, 0x00);
     device.write(0x378, 0x05);
 
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = readFile(path);
     QCOMPARE(bytes.size(), 0x400);
     QCOMPARE(quint8(bytes[0x377]), quint8(0xAA));
     QCOMPARE(quint8(bytes[0x378]), quint8(0x05));
@@ -315,22 +310,14 @@ int openFileCount()
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
 } // namespace
 
 void TestPort::ppdevIsFoundByBaseAddress()
 {
     QTemporaryDir proc;
-    writeFile(proc.filePath(QStringLiteral("parport0/base-addr")), "888\t1912\n");
-    writeFile(proc.filePath(QStringLiteral("parport1/base-addr")), "956\t1980\n");
-    writeFile(proc.filePath(QStringLiteral("default/timeslice")), "200\n");
+    QVERIFY(writeFile(proc.filePath(QStringLiteral("parport0/base-addr")), "888\t1912\n"));
+    QVERIFY(writeFile(proc.filePath(QStringLiteral("parport1/base-addr")), "956\t1980\n"));
+    QVERIFY(writeFile(proc.filePath(QStringLiteral("default/timeslice")), "200\n"));
     SystemPortDevice device(proc.path(), QStringLiteral("/fake-dev"));
     QCOMPARE(device.ppdevFor(888), QStringLiteral("/fake-dev/parport0"));
     QCOMPARE(device.ppdevFor(0x3BC), QStringLiteral("/fake-dev/parport1"));
@@ -342,12 +329,10 @@ void TestPort::systemDeviceFallsBackToDevPort()
     // No parallel port listed: the write goes to the port device at offset = port number.
     QTemporaryDir proc;
     QTemporaryDir dev;
-    writeFile(dev.filePath(QStringLiteral("port")), QByteArray(0x400, '\0'));
+    QVERIFY(makePortFile(dev.filePath(QStringLiteral("port")), '\0'));
     SystemPortDevice device(proc.path(), dev.path());
     device.write(0x378, 0x42);
-    QFile file(dev.filePath(QStringLiteral("port")));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(quint8(file.readAll()[0x378]), quint8(0x42));
+    QCOMPARE(byteAt(dev.filePath(QStringLiteral("port")), 0x378), 0x42);
 }
 
 void TestPort::systemDeviceRefusesWithoutAnyDevice()
@@ -368,7 +353,7 @@ void TestPort::systemDeviceIsOpenedOnce()
     QTemporaryDir proc;
     QTemporaryDir dev;
     const QString port = dev.filePath(QStringLiteral("port"));
-    writeFile(port, QByteArray(0x400, '\0'));
+    QVERIFY(makePortFile(port, '\0'));
     SystemPortDevice device(proc.path(), dev.path());
     device.write(0x378, 1);
     QVERIFY(QFile::remove(port));
@@ -380,21 +365,17 @@ void TestPort::ppdevWhoseClaimFailsFallsBackToDevPort()
     // The listed parallel port's device is a plain file here, which cannot be claimed.
     QTemporaryDir proc;
     QTemporaryDir dev;
-    writeFile(proc.filePath(QStringLiteral("parport0/base-addr")), "888\t1912\n");
-    writeFile(dev.filePath(QStringLiteral("parport0")), QByteArray(0x400, '\0'));
-    writeFile(dev.filePath(QStringLiteral("port")), QByteArray(0x400, '\0'));
+    QVERIFY(writeFile(proc.filePath(QStringLiteral("parport0/base-addr")), "888\t1912\n"));
+    QVERIFY(makePortFile(dev.filePath(QStringLiteral("parport0")), '\0'));
+    QVERIFY(makePortFile(dev.filePath(QStringLiteral("port")), '\0'));
     SystemPortDevice device(proc.path(), dev.path());
     const int filesBefore = openFileCount();
     device.write(0x378, 0x42);
     // The unclaimed device is closed again; only the port device stays open.
     QCOMPARE(openFileCount(), filesBefore + 1);
 
-    QFile port(dev.filePath(QStringLiteral("port")));
-    QVERIFY(port.open(QIODevice::ReadOnly));
-    QCOMPARE(quint8(port.readAll()[0x378]), quint8(0x42));
-    QFile parport(dev.filePath(QStringLiteral("parport0")));
-    QVERIFY(parport.open(QIODevice::ReadOnly));
-    QCOMPARE(parport.readAll(), QByteArray(0x400, '\0'));
+    QCOMPARE(byteAt(dev.filePath(QStringLiteral("port")), 0x378), 0x42);
+    QCOMPARE(readFile(dev.filePath(QStringLiteral("parport0"))), QByteArray(0x400, '\0'));
     // Not silent: the write knows why it went another way.
     QCOMPARE(device.detour(0x378),
              std::optional<PortProblem>(PortProblem{dev.filePath(QStringLiteral("parport0")),
@@ -411,27 +392,15 @@ void TestPort::systemDeviceRetriesAfterAPause()
     qint64 now = 5000;
     SystemPortDevice device(proc.path(), dev.path(), [&now] { return now; });
     QVERIFY_THROWS_EXCEPTION(PortRefused, device.write(0x378, 1));
-    writeFile(dev.filePath(QStringLiteral("port")), QByteArray(0x400, '\0'));
+    QVERIFY(makePortFile(dev.filePath(QStringLiteral("port")), '\0'));
     now += 999;
     QVERIFY_THROWS_EXCEPTION(PortRefused, device.write(0x378, 2));
     now += 1;
     device.write(0x378, 3);
-    QFile port(dev.filePath(QStringLiteral("port")));
-    QVERIFY(port.open(QIODevice::ReadOnly));
-    QCOMPARE(quint8(port.readAll()[0x378]), quint8(3));
+    QCOMPARE(byteAt(dev.filePath(QStringLiteral("port")), 0x378), 3);
 }
 
 namespace {
-
-// The node's byte at the port's offset, or -1.
-int byteAt(const QString& path, qint64 offset)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
-        return -1;
-    char c;
-    return file.getChar(&c) ? quint8(c) : -1;
-}
 
 // A device node that opens but fails every write, as one whose adapter was pulled out does.
 void breakNode(const QString& path)
@@ -479,11 +448,11 @@ void TestPort::systemDeviceNamesTheCause()
     QTemporaryDir proc;
     QTemporaryDir dev;
     if (setup.contains(QStringLiteral("listed")))
-        writeFile(proc.filePath(QStringLiteral("parport0/base-addr")), "888\t1912\n");
+        QVERIFY(writeFile(proc.filePath(QStringLiteral("parport0/base-addr")), "888\t1912\n"));
     if (setup.contains(QStringLiteral("node")))
-        writeFile(dev.filePath(QStringLiteral("parport0")), QByteArray(0x400, '\0'));
+        QVERIFY(makePortFile(dev.filePath(QStringLiteral("parport0")), '\0'));
     if (setup.contains(QStringLiteral("devport")))
-        writeFile(dev.filePath(QStringLiteral("port")), QByteArray(0x400, '\0'));
+        QVERIFY(makePortFile(dev.filePath(QStringLiteral("port")), '\0'));
     if (setup.contains(QStringLiteral("broken devport")))
         breakNode(dev.filePath(QStringLiteral("port")));
     SystemPortDevice device(proc.path(), dev.path());
@@ -542,7 +511,7 @@ void TestPort::deviceThatWentAwayComesBack()
     t->writeAt(400, 2);
     t->writeAt(1000, 3);
     // Back, but within the pause after the last try.
-    writeFile(node, QByteArray(0x400, '\0'));
+    QVERIFY(makePortFile(node, '\0'));
     t->writeAt(1999, 4);
     t->writeAt(2000, 5);
     QCOMPARE(byteAt(node, 0x378), 5);

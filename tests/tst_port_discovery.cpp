@@ -83,8 +83,11 @@ PortUser userCalled(const QString& who)
 QString simulatedPath(FakeKernelFiles& kernel, const QString& simulated)
 {
     if (simulated == QLatin1String("file")) {
-        kernel.addNode(QStringLiteral("../port.bin"), FakeKernelFiles::ownerAndGroupRw);
-        return kernel.path(QStringLiteral("port.bin"));
+        // Beside dev/, which a row without device nodes does not have.
+        const QString file = kernel.path(QStringLiteral("port.bin"));
+        if (writeFile(file, {}))
+            QFile::setPermissions(file, FakeKernelFiles::ownerAndGroupRw);
+        return file;
     }
     if (simulated == QLatin1String("missing folder"))
         return kernel.path(QStringLiteral("no/such/folder/port.bin"));

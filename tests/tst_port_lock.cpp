@@ -1,4 +1,5 @@
 #include "port_lock.h"
+#include "test_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -171,22 +172,13 @@ void TestPortLock::staleLockIsTakenOver()
     PortLock one(folders.machine, folders.user);
     QCOMPARE(one.take(port), PortLock::Outcome::Taken);
     const QString fileName = one.fileNameFor(port);
-    QByteArray content;
-    {
-        QFile file(fileName);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        content = file.readAll();
-    }
+    QByteArray content = readFile(fileName);
     one.release();
     const qsizetype lineEnd = content.indexOf('\n');
     QVERIFY(lineEnd > 0);
     QCOMPARE(content.left(lineEnd).toLongLong(), QCoreApplication::applicationPid());
     content.replace(0, lineEnd, QByteArray::number(stalePid));
-    {
-        QFile file(fileName);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(content), content.size());
-    }
+    QVERIFY(writeFile(fileName, content));
 
     PortLock next(folders.machine, folders.user);
     const std::optional<PortLock::Holder> left = next.holderOf(port);

@@ -6,6 +6,7 @@
 #include "refresh_interval_dialog.h"
 #include "settings_store.h"
 #include "sound_window.h"
+#include "test_files.h"
 #include "time_window.h"
 
 #include <QCheckBox>
@@ -150,14 +151,6 @@ QString stateOf(QWidget* control)
                                                           : QStringLiteral("clear");
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // The settings file of version 1.0 with a value of its own in every remembered edit, check
 // boxes both ticked and clear, and texts that QSettings quotes or escapes. It was written on
 // 15.12.26, the fixture's start day, so its every-day rows hold the day's date already.
@@ -176,12 +169,9 @@ void copyInto(const QString& from, const Store& s)
 // The key lines of an INI file, each with its section ("Auto/Edit7=700"), as written.
 QStringList iniLines(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     QStringList lines;
     QString section;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+    for (const QString& line : QString::fromUtf8(readFile(fileName)).split(u'\n')) {
         if (line.startsWith(u'['))
             section = line.mid(1, line.size() - 2);
         else if (!line.isEmpty())
@@ -368,7 +358,7 @@ void TestRememberedSettings::writtenWhenAScheduleIsOpened()
     const auto f = runOn(s);
     const QString schedule = s.dir.filePath(QStringLiteral("plan.zct"));
     QByteArray bytes = "07:00:00\r\n";
-    writeBytes(schedule, bytes);
+    QVERIFY(writeFile(schedule, bytes));
     bool writtenWhileOpen = false;
     f->modality.scripts[QStringLiteral("Time1")] = [&](QDialog&) {
         f->prompts.fileNames.enqueue(schedule);
@@ -412,7 +402,7 @@ void TestRememberedSettings::damagedFileGivesDesignDefaults()
     if (folder)
         QVERIFY(QDir().mkpath(s.fileName()));
     else
-        writeBytes(s.fileName(), content);
+        QVERIFY(writeFile(s.fileName(), content));
 
     const auto f = runOn(s);
     f->advance(50);
@@ -452,7 +442,7 @@ void TestRememberedSettings::unwritableFolderIsToldOnce()
     // A folder below a plain file can never be created, not even by root.
     QTemporaryDir dir;
     const QString plainFile = dir.filePath(QStringLiteral("config"));
-    writeBytes(plainFile, "not a folder");
+    QVERIFY(writeFile(plainFile, "not a folder"));
     QStringList told;
     SettingsStore store(plainFile + QStringLiteral("/velumat/velumat.conf"),
                         [&told](const QString& message) { told << message; });
@@ -505,11 +495,8 @@ void TestRememberedSettings::writeThatCannotBeCompletedLeavesTheOldFile()
     // beside it, and the failure is told.
     Store s;
     QVERIFY(s.store.save({{QStringLiteral("Port1/Edit1"), QStringLiteral("378")}}));
-    const QByteArray oldContent = [&s] {
-        QFile file(s.fileName());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
-    QVERIFY(!oldContent.isEmpty());
+    const QByteArray oldContent = readFile(s.fileName());
+    QVERIFY(oldContent.contains("378"));
 
     constexpr rlim_t limit = 4096;
     const QVariantMap values = {{QStringLiteral("Time1/Edit1"), QString(4 * limit, u'x')},
@@ -526,9 +513,7 @@ void TestRememberedSettings::writeThatCannotBeCompletedLeavesTheOldFile()
     std::signal(SIGXFSZ, previousHandler);
 
     QVERIFY(!written);
-    QFile file(s.fileName());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), oldContent);
+    QCOMPARE(readFile(s.fileName()), oldContent);
     QCOMPARE(QFileInfo(s.fileName())
                  .dir()
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

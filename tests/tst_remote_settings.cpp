@@ -9,6 +9,7 @@
 #include "scripted_modality.h"
 #include "scripted_prompts.h"
 #include "services.h"
+#include "test_files.h"
 #include "virtual_clock.h"
 #include "virtual_timer_engine.h"
 
@@ -116,12 +117,9 @@ RemoteSettings full()
     return settings;
 }
 
-void writeFile(const QString& path, const QByteArray& contents, mode_t mode)
+void writeFileWithMode(const QString& path, const QByteArray& contents, mode_t mode)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-    file.close();
+    QVERIFY(writeFile(path, contents));
     QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode), 0);
 }
 
@@ -321,7 +319,7 @@ void TestRemoteSettings::passwordFileRights()
     QFETCH(bool, accepted);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("passwort"));
-    writeFile(path, "Sesam\n", mode_t(mode));
+    writeFileWithMode(path, "Sesam\n", mode_t(mode));
     const PasswordFile::Contents contents = PasswordFile::read(path);
     if (accepted) {
         QCOMPARE(contents.error, QString());
@@ -356,7 +354,7 @@ void TestRemoteSettings::passwordFileContents()
     QFETCH(QByteArray, password);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("passwort"));
-    writeFile(path, contents, 0600);
+    writeFileWithMode(path, contents, 0600);
     const PasswordFile::Contents read = PasswordFile::read(path);
     QCOMPARE(read.password, password);
     QCOMPARE(read.error.isEmpty(), !password.isEmpty());
@@ -385,13 +383,10 @@ void TestRemoteSettings::createdPasswordFileIsTheOwnersOnly()
     const QString path = dir.filePath(QStringLiteral("passwort"));
     QCOMPARE(PasswordFile::create(path, QStringLiteral("Sesam öffne dich")), QString());
     QCOMPARE(modeOf(path), mode_t(0600));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QStringLiteral("Sesam öffne dich\n").toUtf8());
-    file.close();
+    QCOMPARE(readFile(path), QStringLiteral("Sesam öffne dich\n").toUtf8());
 
     // A file that was there with wider rights is narrowed and replaced.
-    writeFile(path, "altes Passwort, viel länger\n", 0644);
+    writeFileWithMode(path, "altes Passwort, viel länger\n", 0644);
     QCOMPARE(PasswordFile::create(path, QStringLiteral("neu")), QString());
     QCOMPARE(modeOf(path), mode_t(0600));
     QCOMPARE(PasswordFile::read(path).password, QByteArray("neu"));

@@ -1,6 +1,7 @@
 #include "control_names.h"
 #include "fixture.h"
 #include "main_window.h"
+#include "test_files.h"
 #include "time_window.h"
 
 #include <QCheckBox>
@@ -60,21 +61,6 @@ QStringList defaultFields()
     return texts;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "(missing)";
-    return file.readAll();
-}
-
 // "Datei" / "Speicher" with the save dialog answered by name, or cancelled.
 void saveFile(Fixture& fixture, const std::optional<QString>& name)
 {
@@ -111,6 +97,19 @@ QString error(const QString& text)
     return QStringLiteral("t=0 error Velumat: ") + text;
 }
 
+// A disk that fills up after the first 100 bytes of a save.
+qint64 fullAfter100Bytes(QIODevice& file, const QByteArray& bytes)
+{
+    file.write(bytes.left(100));
+    return -1;
+}
+
+// What a folder holds, hidden files and folders included.
+QStringList entries(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
 } // namespace
 
 class TestScheduleFile : public QObject {
@@ -122,15 +121,13 @@ private slots:
     void open_data();
     void open();
     void openCancelledAfterANameReloadsThatFile();
-    void openCancelledBeforeAnyName();
-    void openMissingFile();
-    void openAboveCapacity();
+    void failedOpenOrSaveChangesNothing_data();
+    void failedOpenOrSaveChangesNothing();
     void openAtCapacity();
     void openOverwritesLockedDates();
     void memoEditedByTheUserIsSaved();
     void saveCancelled();
-    void saveIntoMissingFolder();
-    void writeFailingPartWayKeepsTheOldFile();
+    void saveWithRoomAgainReplacesTheFile();
     void saveAndOpenFromTheWindow();
 };
 
@@ -158,7 +155,7 @@ void TestScheduleFile::secondSave()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.zct"));
-    writeFile(path, "an older file");
+    QVERIFY(writeFile(path, "an older file"));
     Fixture fixture;
     fixture.log.clear();
     saveFile(fixture, path);
@@ -257,7 +254,7 @@ void TestScheduleFile::open()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.zct"));
     const QString copy = dir.filePath(QStringLiteral("copy.zct"));
-    writeFile(path, file);
+    QVERIFY(writeFile(path, file));
     Fixture fixture;
     TTime1& window = timeWindow(fixture);
     window.CheckBox1->setChecked(true);
@@ -283,13 +280,13 @@ void TestScheduleFile::openCancelledAfterANameReloadsThatFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.zct"));
-    writeFile(path, crLfLines(numbered("A", 32)));
+    QVERIFY(writeFile(path, crLfLines(numbered("A", 32))));
     Fixture fixture;
     fixture.log.clear();
     openFile(fixture, path);
     QCOMPARE(fields(fixture), numbered("A", 32));
 
-    writeFile(path, crLfLines(numbered("B", 33)));
+    QVERIFY(writeFile(path, crLfLines(numbered("B", 33))));
     setFields(fixture, numbered("typed", 32));
     openFile(fixture, std::nullopt);
     QCOMPARE(fields(fixture), numbered("B", 32));
@@ -297,60 +294,79 @@ void TestScheduleFile::openCancelledAfterANameReloadsThatFile()
     QCOMPARE(fixture.log.lines(), (QStringList{openDialog(QString()), openDialog(path)}));
 }
 
-void TestScheduleFile::openCancelledBeforeAnyName()
+void TestScheduleFile::failedOpenOrSaveChangesNothing_data()
 {
-    Fixture fixture;
-    setFields(fixture, numbered("typed", 32));
-    timeWindow(fixture).Memo1->setPlainText(QStringLiteral("Notiz"));
-    fixture.log.clear();
-    openFile(fixture, std::nullopt);
+    QTest::addColumn<bool>("save");
+    // The name given in the file dialog, within the test's folder unless it is absolute; an
+    // empty name cancels the dialog.
+    QTest::addColumn<QString>("name");
+    // What the file holds before; a null array for no file.
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("diskFull");
+    // The text of the error box; %1 stands for the file's path.
+    QTest::addColumn<QString>("message");
 
-    QCOMPARE(fixture.log.lines(),
-             (QStringList{openDialog(QString()),
-                          error("Datei  kann nicht geöffnet werden. No file name specified.")}));
-    QCOMPARE(fields(fixture), numbered("typed", 32));
-    QCOMPARE(memo(fixture), QStringLiteral("Notiz"));
-}
-
-void TestScheduleFile::openMissingFile()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("nirgends.zct"));
-    Fixture fixture;
-    fixture.log.clear();
-    openFile(fixture, path);
-
-    QCOMPARE(fixture.log.lines(),
-             (QStringList{openDialog(QString()),
-                          error(QStringLiteral("Datei %1 kann nicht geöffnet werden. No such file "
-                                               "or directory.")
-                                    .arg(path))}));
-    QCOMPARE(fields(fixture), defaultFields());
-    QCOMPARE(memo(fixture), QStringLiteral("\n"));
-}
-
-void TestScheduleFile::openAboveCapacity()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("gross.zct"));
+    QTest::newRow("open cancelled before any name")
+        << false << QString() << QByteArray() << false
+        << "Datei %1 kann nicht geöffnet werden. No file name specified.";
+    QTest::newRow("open a missing file")
+        << false << "nirgends.zct" << QByteArray() << false
+        << "Datei %1 kann nicht geöffnet werden. No such file or directory.";
     const QByteArray lines = crLfLines(numbered("L", 32));
-    writeFile(path, lines + QByteArray(ScheduleFile::capacity + 1 - lines.size(), 'x'));
-    QCOMPARE(QFileInfo(path).size(), ScheduleFile::capacity + 1);
-    Fixture fixture;
-    fixture.log.clear();
-    openFile(fixture, path);
-
+    QTest::newRow("open a file above capacity")
+        << false << "gross.zct"
+        << lines + QByteArray(ScheduleFile::capacity + 1 - lines.size(), 'x') << false
+        << "Text überschreitet Memo-Kapazität.";
     // A device that gives bytes without end is refused the same way, without hanging.
-    const bool endless = QFile::exists(QStringLiteral("/dev/zero"));
-    if (endless)
-        openFile(fixture, QStringLiteral("/dev/zero"));
+    if (QFile::exists(QStringLiteral("/dev/zero")))
+        QTest::newRow("open an endless device") << false << "/dev/zero" << QByteArray() << false
+                                                << "Text überschreitet Memo-Kapazität.";
+    QTest::newRow("save into a missing folder")
+        << true << "fehlt/plan.zct" << QByteArray() << false
+        << "Datei \"%1\" kann nicht erstellt werden. No such file or directory.";
+    QTest::newRow("save on a disk that fills up part-way")
+        << true << "plan.zct" << crLfLines(numbered("alt", 40)) << true << "Stream-Schreibfehler.";
+}
 
-    QStringList expected = {openDialog(QString()), error("Text überschreitet Memo-Kapazität.")};
-    if (endless)
-        expected << openDialog(path) << error("Text überschreitet Memo-Kapazität.");
-    QCOMPARE(fixture.log.lines(), expected);
-    QCOMPARE(fields(fixture), defaultFields());
-    QCOMPARE(memo(fixture), QStringLiteral("\n"));
+void TestScheduleFile::failedOpenOrSaveChangesNothing()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, before);
+    QFETCH(bool, diskFull);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    const QString path = name.isEmpty() || QDir::isAbsolutePath(name) ? name : dir.filePath(name);
+    if (!before.isNull())
+        QVERIFY(writeFile(path, before));
+    const QStringList entriesBefore = entries(dir);
+    Fixture fixture;
+    TTime1& window = timeWindow(fixture);
+    if (diskFull)
+        window.scheduleFile().setWriter(fullAfter100Bytes);
+    setFields(fixture, numbered("typed", 32));
+    window.Memo1->setPlainText(QStringLiteral("Notiz"));
+    fixture.log.clear();
+    const std::optional<QString> answer = path.isEmpty() ? std::nullopt : std::optional(path);
+    if (save)
+        saveFile(fixture, answer);
+    else
+        openFile(fixture, answer);
+
+    QCOMPARE(fixture.log.lines(),
+             (QStringList{save ? saveDialog(QString()) : openDialog(QString()),
+                          error(QString(message).replace(QLatin1String("%1"), path))}));
+    // The fields keep their texts; a save has put them on top of the memo all the same.
+    QCOMPARE(fields(fixture), numbered("typed", 32));
+    QCOMPARE(memo(fixture), save ? numbered("typed", 32).join(u'\n') + QStringLiteral("\nNotiz")
+                                 : QStringLiteral("Notiz"));
+    // The file and its folder are as they were: no new file, no file left half-written.
+    QCOMPARE(entries(dir), entriesBefore);
+    if (!before.isNull())
+        QCOMPARE(readFile(path), before);
+    // The dialog offers the name given next time.
+    QCOMPARE((save ? window.SaveDialog1 : window.OpenDialog1).fileName(), path);
 }
 
 void TestScheduleFile::openAtCapacity()
@@ -358,7 +374,7 @@ void TestScheduleFile::openAtCapacity()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("voll.zct"));
     const QByteArray lines = crLfLines(numbered("L", 32));
-    writeFile(path, lines + QByteArray(ScheduleFile::capacity - lines.size(), 'x'));
+    QVERIFY(writeFile(path, lines + QByteArray(ScheduleFile::capacity - lines.size(), 'x')));
     Fixture fixture;
     fixture.log.clear();
     openFile(fixture, path);
@@ -371,7 +387,7 @@ void TestScheduleFile::openOverwritesLockedDates()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.zct"));
-    writeFile(path, crLfLines(numbered("L", 32)));
+    QVERIFY(writeFile(path, crLfLines(numbered("L", 32))));
     Fixture fixture;
     fixture.advance(1100);
     TTime1& window = timeWindow(fixture);
@@ -409,47 +425,16 @@ void TestScheduleFile::saveCancelled()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-void TestScheduleFile::saveIntoMissingFolder()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("fehlt/plan.zct"));
-    Fixture fixture;
-    fixture.log.clear();
-    saveFile(fixture, path);
-
-    QCOMPARE(fixture.log.lines(),
-             (QStringList{saveDialog(QString()),
-                          error(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. No such "
-                                               "file or directory.")
-                                    .arg(path))}));
-    QVERIFY(!QFile::exists(path));
-    QCOMPARE(memo(fixture), defaultFields().join(u'\n') + "\n\n");
-    QCOMPARE(timeWindow(fixture).SaveDialog1.fileName(), path);
-}
-
-void TestScheduleFile::writeFailingPartWayKeepsTheOldFile()
+void TestScheduleFile::saveWithRoomAgainReplacesTheFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.zct"));
-    const QByteArray old = crLfLines(numbered("alt", 40));
-    writeFile(path, old);
+    QVERIFY(writeFile(path, crLfLines(numbered("alt", 40))));
     Fixture fixture;
     TTime1& window = timeWindow(fixture);
-    // The disk fills up after the first 100 bytes.
-    window.scheduleFile().setWriter([](QIODevice& file, const QByteArray& bytes) {
-        file.write(bytes.left(100));
-        return qint64(-1);
-    });
-    fixture.log.clear();
+    window.scheduleFile().setWriter(fullAfter100Bytes);
     saveFile(fixture, path);
 
-    QCOMPARE(fixture.log.lines(),
-             (QStringList{saveDialog(QString()), error("Stream-Schreibfehler.")}));
-    QCOMPARE(readFile(path), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plan.zct"});
-    QCOMPARE(memo(fixture), defaultFields().join(u'\n') + "\n\n");
-
-    // With room again the next save replaces the file.
     window.scheduleFile().setWriter(
         [](QIODevice& file, const QByteArray& bytes) { return file.write(bytes); });
     saveFile(fixture, path);

@@ -205,10 +205,7 @@ void TestSound::initTestCase()
          {"here/Sounds/A1Start.wav", "here/Sounds/extra/A5Start.wav", "first/Sounds/A1Start.wav",
           "first/Sounds/A2Start.wav", "first/Sounds/A6Start.wav", "second/Sounds/A2Start.wav",
           "second/Sounds/A3Start.wav"}) {
-        const QString path = root.filePath(QLatin1String(file));
-        QVERIFY(root.mkpath(QFileInfo(path).path()));
-        QFile wave(path);
-        QVERIFY(wave.open(QIODevice::WriteOnly));
+        QVERIFY(writeFile(root.filePath(QLatin1String(file)), {}));
     }
     QVERIFY(root.mkpath(QStringLiteral("here/Sounds/A6Start.wav")));
 }
@@ -306,11 +303,8 @@ void TestSound::outputPlaysCues()
     QFETCH(QStringList, steps);
     QFETCH(QStringList, expected);
     QTemporaryDir folder;
-    QDir(folder.path()).mkdir(QStringLiteral("Sounds"));
-    for (const char* name : {"Sounds/A.wav", "Sounds/B.wav"}) {
-        QFile file(QDir(folder.path()).filePath(QLatin1String(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    for (const char* name : {"Sounds/A.wav", "Sounds/B.wav"})
+        QVERIFY(writeFile(QDir(folder.path()).filePath(QLatin1String(name)), {}));
     RecordingAudio audio;
     QtSoundOutput output({folder.path()}, audio.backend());
     for (const QString& step : steps) {

@@ -1,6 +1,7 @@
 #include "error_box.h"
 #include "event_boundary.h"
 #include "event_log.h"
+#include "glib_fd_watch.h"
 #include "scripted_prompts.h"
 #include "timer.h"
 #include "timerfd_engine.h"
@@ -30,6 +31,9 @@ private slots:
     void noTicksAfter();
     void handlerIsNotReentered();
     void withoutTimerfdQtTimersTick();
+    void glibWatchWhereQtRunsOnGlib();
+    void glibWatchHandlersMayRemoveDescriptors();
+    void glibWatchMayEndInsideAHandler();
 
 private:
     struct Rig {
@@ -199,6 +203,100 @@ void TestTimerfdEngine::withoutTimerfdQtTimersTick()
     QVERIFY(!refused.valid());
     QCOMPARE(refusal, EMFILE);
     QTRY_VERIFY_WITH_TIMEOUT(fires >= 3, 10000);
+}
+
+namespace {
+
+// A pipe whose read end turns readable when a byte is written to it.
+struct Pipe {
+    Pipe()
+    {
+        int fds[2] = {-1, -1};
+        if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+            read = UniqueFd(fds[0]);
+            write = UniqueFd(fds[1]);
+        }
+    }
+    bool send() const { return ::write(write.get(), "x", 1) == 1; }
+    void drain() const
+    {
+        char byte = 0;
+        while (::read(read.get(), &byte, 1) == 1) {
+        }
+    }
+    UniqueFd read;
+    UniqueFd write;
+};
+
+} // namespace
+
+// The engine's timers tick straight from glib wherever Qt runs on it; with QT_NO_GLIB=1 (the
+// same tests run so as well) they tick through socket notifiers.
+void TestTimerfdEngine::glibWatchWhereQtRunsOnGlib()
+{
+    const std::unique_ptr<GlibFdWatch> watch = GlibFdWatch::create();
+    QCOMPARE(bool(watch), !qEnvironmentVariableIsSet("QT_NO_GLIB"));
+    if (!watch)
+        return;
+    const Pipe pipe;
+    QVERIFY(pipe.read.valid());
+    int calls = 0;
+    watch->add(pipe.read.get(), [&] {
+        ++calls;
+        pipe.drain();
+    });
+    QVERIFY(pipe.send());
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
+    watch->remove(pipe.read.get());
+    QVERIFY(pipe.send());
+    runWitnessTicks(20);
+    QCOMPARE(calls, 1);
+}
+
+void TestTimerfdEngine::glibWatchHandlersMayRemoveDescriptors()
+{
+    const std::unique_ptr<GlibFdWatch> watch = GlibFdWatch::create();
+    if (!watch)
+        QSKIP("Qt does not run on glib here");
+    const Pipe first;
+    const Pipe second;
+    QStringList calls;
+    // Whichever of the two is called first removes both; the other is not called.
+    const auto handler = [&](const Pipe& pipe, const QString& name) {
+        return [&, name] {
+            calls << name;
+            pipe.drain();
+            watch->remove(first.read.get());
+            watch->remove(second.read.get());
+        };
+    };
+    watch->add(first.read.get(), handler(first, QStringLiteral("first")));
+    watch->add(second.read.get(), handler(second, QStringLiteral("second")));
+    QVERIFY(first.send());
+    QVERIFY(second.send());
+    runWitnessTicks(20);
+    QCOMPARE(calls.size(), 1);
+}
+
+void TestTimerfdEngine::glibWatchMayEndInsideAHandler()
+{
+    std::unique_ptr<GlibFdWatch> watch = GlibFdWatch::create();
+    if (!watch)
+        QSKIP("Qt does not run on glib here");
+    const Pipe first;
+    const Pipe second;
+    int calls = 0;
+    const auto end = [&] {
+        ++calls;
+        watch.reset();
+    };
+    watch->add(first.read.get(), end);
+    watch->add(second.read.get(), end);
+    QVERIFY(first.send());
+    QVERIFY(second.send());
+    runWitnessTicks(20);
+    QCOMPARE(calls, 1);
+    QVERIFY(!watch);
 }
 
 QTEST_MAIN(TestTimerfdEngine)

@@ -9,6 +9,12 @@ namespace {
 
 const QString programName = QStringLiteral("velumat");
 
+const QString licenceText =
+    QStringLiteral("Lizenz: GPL-3.0-or-later, GNU General Public License Version 3 oder neuer "
+                   "<https://www.gnu.org/licenses/gpl-3.0.html>\n"
+                   "Velumat ist freie Software: Sie dürfen sie weitergeben und verändern. "
+                   "Es gibt keine Gewährleistung, soweit das Gesetz es zulässt.\n");
+
 CommandLine::Result usageError(const QString& message)
 {
     CommandLine::Result result;
@@ -73,8 +79,8 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
     if (parser.isSet(help))
         return showText(parser.helpText());
     if (parser.isSet(version))
-        return showText(
-            QStringLiteral("%1 %2\n").arg(programName, QStringLiteral(VELUMAT_VERSION)));
+        return showText(QStringLiteral("%1 %2\n%3")
+                            .arg(programName, QStringLiteral(VELUMAT_VERSION), licenceText));
 
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)

@@ -1,21 +1,14 @@
 #include "application_setup.h"
 #include "command_line.h"
 #include "end_signals.h"
-#include "error_box.h"
-#include "event_boundary.h"
 #include "file_port_device.h"
 #include "main_window.h"
 #include "port_discovery.h"
 #include "port_listing.h"
 #include "program.h"
-#include "qt_modality.h"
-#include "qt_prompts.h"
-#include "qt_sound_output.h"
-#include "services.h"
+#include "program_services.h"
 #include "settings_store.h"
-#include "system_clock.h"
 #include "system_port_device.h"
-#include "timerfd_engine.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -76,21 +69,12 @@ int main(int argc, char* argv[])
     QTranslator qtTranslator;
     setUpApplication(qtTranslator);
 
-    QtPrompts prompts;
-    ErrorBox errors(prompts, ErrorBox::applicationTitle(QCoreApplication::applicationFilePath()));
-    EventBoundary events(errors);
-    // Qt's default glib event dispatcher stays: a native GTK file dialog runs glib's own loop,
-    // and only with that dispatcher do the ticks go on while it is open.
-    TimerfdEngine timers;
-    SystemClock clock;
-    QtModality modality;
-    QtSoundOutput sound;
-    Services services{timers, events, clock, prompts, modality, sound};
+    ProgramServices services;
     const std::unique_ptr<PortDevice> device = makePortDevice();
 
     SettingsStore settings(SettingsStore::defaultFileName());
 
-    Program program(services, *device, discovery, &settings, options);
+    Program program(services.services(), *device, discovery, &settings, options);
     // Logout, shutdown and Ctrl+C end the program as its close box does: no question, the
     // outputs kept, the settings written. Leaving every event loop ends a modal window or box
     // that is open too. Until here they end it at once, as nothing is set yet.

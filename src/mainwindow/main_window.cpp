@@ -4,9 +4,11 @@
 #include "credit_bar.h"
 #include "design_refresh_interval.h"
 #include "event_boundary.h"
+#include "fit_label_to_texts.h"
 #include "led_button.h"
 #include "main_window_links.h"
 #include "named_controls.h"
+#include "opaque_label.h"
 #include "port.h"
 #include "prompts.h"
 #include "services.h"
@@ -127,6 +129,7 @@ TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links, OutputAdd
     setWindowIcon(QIcon(QStringLiteral(":/icons/velumat-32.png")));
     buildControls();
     buildMenu();
+    fitClockLabels(services.clock.locale());
     resize(windowWidth, windowHeight);
     Time.alignTo(services.clock, clockPhaseMs);
     services.events.run([this] { FormCreate(); });
@@ -186,10 +189,11 @@ QGroupBox* TForm1::buildClock(QWidget* parent)
 {
     auto* group = new QGroupBox(QStringLiteral("Zeit, Datum"), parent);
     auto* layout = new QHBoxLayout(group);
-    Label3 = new QLabel(QStringLiteral("00:00:00"), group);
+    // The clock label changes every second: painting its own background it repaints alone.
+    Label3 = new OpaqueLabel(QStringLiteral("00:00:00"), group);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setFont(boldFont(this));
-    Label4 = new QLabel(QStringLiteral("00.00.00"), group);
+    Label4 = new OpaqueLabel(QStringLiteral("00.00.00"), group);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setFont(boldFont(this));
     layout->addWidget(Label3);
@@ -340,6 +344,15 @@ void TForm1::buildMenu()
     Info1 = item(Hilfe1, "Info1", QStringLiteral("Info"), &TForm1::Info1Click);
 }
 
+void TForm1::fitClockLabels(const QLocale& locale)
+{
+    // The clock label changes every second: at a fixed size that repaints the label alone,
+    // where a label sized to its text would lay out the whole window again.
+    m_clockLabelsLocale = locale;
+    fitLabelToTexts(*Label3, longTimeShapes(locale), locale);
+    fitLabelToTexts(*Label4, shortDateShapes(locale), locale);
+}
+
 void TForm1::FormCreate()
 {
     m_port.setAddress(m_startAddress);
@@ -384,6 +397,8 @@ void TForm1::TimeTimer()
     // clock step.
     const QLocale locale = m_services.clock.locale();
     const QDateTime now = m_services.clock.now();
+    if (locale != m_clockLabelsLocale)
+        fitClockLabels(locale);
     Label3->setText(longTimeText(locale, now.time()));
     const QString date = shortDateText(locale, now.date());
     if (date != Label4->text()) {
@@ -563,6 +578,15 @@ void TForm1::closeEvent(QCloseEvent* event)
     // after this.
     m_services.timers.shutdown();
     event->accept();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The labels' fonts follow the window's, and the style draws their frames and margins.
+    if (m_clockLabelsLocale &&
+        (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+        fitClockLabels(*m_clockLabelsLocale);
 }
 
 void TForm1::showEvent(QShowEvent* event)

@@ -6,8 +6,10 @@
 #include "outputs_and_clock.h"
 #include "timer.h"
 
+#include <QLocale>
 #include <QMainWindow>
 #include <array>
+#include <optional>
 
 class LedButton;
 class MainWindowLinks;
@@ -144,6 +146,7 @@ public:
     void Info1Click();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -163,6 +166,7 @@ private:
     QToolBar* buildLedBar(QWidget* parent);
     QGroupBox* buildModes(QWidget* parent);
     void buildMenu();
+    void fitClockLabels(const QLocale& locale);
     void toggle(int output);
     void setAllOutputs(bool on);
     bool confirmExit();
@@ -174,6 +178,8 @@ private:
     ImageList ImageList1;
     OutputStates m_states;
     std::array<OutputRow, 8> m_outputs{};
+    // The regional settings the clock and date labels are sized for, once they are.
+    std::optional<QLocale> m_clockLabelsLocale;
     bool m_shown = false;
     bool m_closed = false;
 };

@@ -99,6 +99,25 @@ QString shortDateText(const QLocale& locale, const QDate& date)
     return locale.toString(date, locale.dateFormat(QLocale::ShortFormat));
 }
 
+QStringList longTimeShapes(const QLocale& locale)
+{
+    QStringList texts;
+    for (int hour = 0; hour < 24; ++hour)
+        texts << longTimeText(locale, QTime(hour, 59, 59));
+    return texts;
+}
+
+QStringList shortDateShapes(const QLocale& locale)
+{
+    // The 22nd to the 28th are seven days of the week in every month.
+    QStringList texts;
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 22; day <= 28; ++day)
+            texts << shortDateText(locale, QDate(2000, month, day));
+    }
+    return texts;
+}
+
 QTime timeFromLongText(const QLocale& locale, const QString& text)
 {
     const QTime time = locale.toTime(text, longTimeFormat(locale));

@@ -18,6 +18,13 @@ QString longTimeText(const QLocale& locale, const QTime& time);
 // The regional short date format.
 QString shortDateText(const QLocale& locale, const QDate& date);
 
+// Texts of every shape that longTimeText() and shortDateText() give under the locale, so
+// that whatever holds the widest of them, with every digit as wide as the widest digit,
+// holds any time or date: each hour of the day (its digits and its AM/PM text) with two-digit
+// minutes and seconds; each month with each day of the week (their names) on two-digit days.
+QStringList longTimeShapes(const QLocale& locale);
+QStringList shortDateShapes(const QLocale& locale);
+
 // The inverses: the time or date that a text stands for when it is written exactly as
 // longTimeText() or shortDateText() write it (leading zeros and separators included), else
 // an invalid value. Two-digit years mean this century: "15.12.26" is 2026-12-15.

@@ -7,8 +7,8 @@ class Prompts;
 class SoundOutput;
 class TimerEngine;
 
-// The services the windows are built on. Only the program's entry point creates the real
-// ones; tests pass virtual time, a fixed clock, scripted prompts and recorders.
+// The services the windows are built on. ProgramServices (src/app) puts the real ones
+// together; tests pass virtual time, a fixed clock, scripted prompts and recorders.
 struct Services {
     TimerEngine& timers;
     EventBoundary& events;

@@ -16,6 +16,11 @@ timespec TimerfdEngine::duration(quint32 ms)
     return span;
 }
 
+TimerfdEngine::TimerfdEngine()
+    : m_glib(GlibFdWatch::create())
+{
+}
+
 TimerfdEngine::Slot& TimerfdEngine::slotFor(Timer& timer)
 {
     const auto found = m_slots.find(&timer);
@@ -23,7 +28,9 @@ TimerfdEngine::Slot& TimerfdEngine::slotFor(Timer& timer)
         return found->second;
     Slot& slot = m_slots[&timer];
     slot.fd = UniqueFd(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC));
-    if (slot.fd.valid()) {
+    if (slot.fd.valid() && m_glib) {
+        m_glib->add(slot.fd.get(), [this, &timer, &slot] { expire(timer, slot); });
+    } else if (slot.fd.valid()) {
         slot.notifier = std::make_unique<QSocketNotifier>(slot.fd.get(), QSocketNotifier::Read);
         QObject::connect(slot.notifier.get(), &QSocketNotifier::activated, slot.notifier.get(),
                          [this, &timer, &slot] { expire(timer, slot); });
@@ -68,7 +75,10 @@ void TimerfdEngine::stop(Timer& timer)
 
 void TimerfdEngine::remove(Timer& timer) noexcept
 {
-    // Closing the timerfd stops its ticks; the notifier goes first, while its fd is still open.
+    // Closing the timerfd stops its ticks; the watch of it goes first, while it is still open.
+    const auto found = m_slots.find(&timer);
+    if (found != m_slots.end() && m_glib && found->second.fd.valid())
+        m_glib->remove(found->second.fd.get());
     m_slots.erase(&timer);
     m_fallback.remove(timer);
 }

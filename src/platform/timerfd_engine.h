@@ -1,5 +1,6 @@
 #pragma once
 
+#include "glib_fd_watch.h"
 #include "qt_timer_engine.h"
 #include "timer_engine.h"
 #include "unique_fd.h"
@@ -15,8 +16,12 @@
 // the thread was busy are made up by one tick, never by a burst, and a timer whose handler is
 // still running (a modal loop inside it) does not tick again until the handler has returned;
 // both as with Qt's timers. A timer whose timerfd cannot be made ticks from Qt's timers.
+// The timerfds are watched straight from glib's main loop where Qt runs on glib, through
+// socket notifiers elsewhere.
 class TimerfdEngine : public TimerEngine {
 public:
+    TimerfdEngine();
+
     void start(Timer& timer, quint32 firstDelayMs, quint32 periodMs) override;
     void stop(Timer& timer) override;
     void remove(Timer& timer) noexcept override;
@@ -26,6 +31,7 @@ public:
 private:
     struct Slot {
         UniqueFd fd;
+        // Only where there is no glib watch.
         std::unique_ptr<QSocketNotifier> notifier;
         bool firing = false;
     };
@@ -38,5 +44,7 @@ private:
 
     std::unordered_map<Timer*, Slot> m_slots;
     QtTimerEngine m_fallback;
+    // After the slots: it ends first, while their timerfds are still open.
+    std::unique_ptr<GlibFdWatch> m_glib;
     bool m_shutDown = false;
 };

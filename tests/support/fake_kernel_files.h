@@ -2,11 +2,13 @@
 
 #include "port_discovery.h"
 #include "port_user.h"
+#include "test_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <unistd.h>
 
 // A fake of the kernel's files about parallel ports in a temporary folder: the port list under
@@ -87,11 +89,7 @@ private:
 
     void write(const QString& relative, const QByteArray& content)
     {
-        const QString file = m_dir.filePath(relative);
-        QDir().mkpath(QFileInfo(file).path());
-        QFile f(file);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(content);
+        QVERIFY(writeFile(m_dir.filePath(relative), content));
     }
 
     QTemporaryDir m_dir;

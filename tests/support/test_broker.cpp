@@ -1,4 +1,5 @@
 #include "test_broker.h"
+#include "test_files.h"
 
 #include <QDebug>
 #include <QFile>
@@ -103,13 +104,9 @@ bool TestBroker::makeCa(const QString& name, const QString& subject)
 bool TestBroker::useTls(const QStringList& serverNames)
 {
     const QString folder = m_dir.path();
-    {
-        QFile extensions(m_dir.filePath(QStringLiteral("server.ext")));
-        if (!extensions.open(QIODevice::WriteOnly))
-            return false;
-        extensions.write(
-            QStringLiteral("subjectAltName=%1\n").arg(serverNames.join(u',')).toUtf8());
-    }
+    if (!writeFile(m_dir.filePath(QStringLiteral("server.ext")),
+                   QStringLiteral("subjectAltName=%1\n").arg(serverNames.join(u',')).toUtf8()))
+        return false;
     m_tls =
         makeCa(QStringLiteral("ca"), QStringLiteral("/CN=Velumat Test CA")) &&
         runTool(QStringLiteral("openssl"),
@@ -145,9 +142,6 @@ QString TestBroker::otherCaFile()
 
 bool TestBroker::writeConfig() const
 {
-    QFile file(m_dir.filePath(QStringLiteral("mosquitto.conf")));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QStringList lines{
         QStringLiteral("user %1").arg(currentUser()),
         QStringLiteral("persistence false"),
@@ -168,8 +162,8 @@ bool TestBroker::writeConfig() const
         lines << QStringLiteral("cafile %1").arg(caFile())
               << QStringLiteral("certfile %1").arg(m_dir.filePath(QStringLiteral("server.crt")))
               << QStringLiteral("keyfile %1").arg(m_dir.filePath(QStringLiteral("server.key")));
-    file.write((lines.join(u'\n') + u'\n').toUtf8());
-    return true;
+    return writeFile(m_dir.filePath(QStringLiteral("mosquitto.conf")),
+                     (lines.join(u'\n') + u'\n').toUtf8());
 }
 
 bool TestBroker::startOnce()

@@ -1,18 +1,14 @@
 #include "application_setup.h"
-#include "error_box.h"
-#include "event_boundary.h"
 #include "file_port_device.h"
 #include "port_discovery.h"
 #include "port_write_counter.h"
 #include "program.h"
-#include "qt_modality.h"
-#include "qt_sound_output.h"
+#include "program_services.h"
 #include "run_log.h"
 #include "run_prompts.h"
 #include "scripted_use.h"
 #include "services.h"
-#include "system_clock.h"
-#include "timerfd_engine.h"
+#include "test_files.h"
 #include "watchdog.h"
 
 #include <QApplication>
@@ -50,13 +46,6 @@ std::optional<int> durationArgument(const QStringList& arguments)
     return seconds;
 }
 
-// A fresh simulated port whose bytes are all 0xAA, so that the clearing at start shows.
-bool makePortFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(QByteArray(0x400, char(0xAA))) == 0x400;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -80,7 +69,8 @@ int main(int argc, char* argv[])
     QString portFile = qEnvironmentVariable("VELUMAT_PORT_DEVICE");
     if (portFile.isEmpty()) {
         portFile = folder.filePath(QStringLiteral("port.bin"));
-        if (!makePortFile(portFile)) {
+        // All bytes 0xAA, so that the clearing at start shows.
+        if (!makePortFile(portFile, char(0xAA))) {
             std::fprintf(stderr, "velumat_scripted_run: cannot create %s\n", qPrintable(portFile));
             return 2;
         }
@@ -98,13 +88,8 @@ int main(int argc, char* argv[])
                  .arg(portFile));
 
     RunPrompts prompts(scheduleFile);
-    ErrorBox errors(prompts, ErrorBox::applicationTitle(QCoreApplication::applicationFilePath()));
-    EventBoundary events(errors);
-    TimerfdEngine timers;
-    SystemClock clock;
-    QtModality modality;
-    QtSoundOutput sound;
-    Services services{timers, events, clock, prompts, modality, sound};
+    ProgramServices real({.prompts = &prompts});
+    Services& services = real.services();
     FilePortDevice file(portFile);
     PortWriteCounter device(file);
 
@@ -113,7 +98,8 @@ int main(int argc, char* argv[])
     {
         const PortDiscovery discovery(portFile);
         Program program(services, device, discovery);
-        ScriptedUse use(program, clock, device, prompts, portFile, scheduleFile, *duration, log);
+        ScriptedUse use(program, services.clock, device, prompts, portFile, scheduleFile, *duration,
+                        log);
         program.showMainWindow();
         use.start();
         loopExit = QApplication::exec();
@@ -132,7 +118,7 @@ int main(int argc, char* argv[])
     if (!reachedExit)
         log.fail(QStringLiteral("the program ended before the script's exit through "
                                 "\"Anschlüsse löschen\""));
-    const int finalByte = ScriptedUse::portByte(portFile, dataPort);
+    const int finalByte = byteAt(portFile, dataPort);
     if (finalByte != 0)
         log.fail(QStringLiteral("port 0x378 holds %1 at the end, not 0").arg(finalByte));
     // The refresh cycle writes every 10 ms; a tenth of that survives even a slow checker.

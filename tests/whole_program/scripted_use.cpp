@@ -14,6 +14,7 @@
 #include "run_log.h"
 #include "run_prompts.h"
 #include "sound_window.h"
+#include "test_files.h"
 #include "time_window.h"
 
 #include <QAction>
@@ -50,12 +51,6 @@ QString hex(int value)
 QString portName(quint16 port)
 {
     return QStringLiteral("0x%1").arg(port, 0, 16);
-}
-
-bool writeByte(const QString& portFile, quint16 port, quint8 value)
-{
-    QFile file(portFile);
-    return file.open(QIODevice::ReadWrite) && file.seek(port) && file.putChar(char(value));
 }
 
 bool noModalWindow()
@@ -128,13 +123,9 @@ void ScriptedUse::start()
     m_timeline.start();
 }
 
-int ScriptedUse::portByte(const QString& portFile, quint16 port)
+int ScriptedUse::port(quint16 number) const
 {
-    QFile file(portFile);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(port))
-        return -1;
-    char c;
-    return file.getChar(&c) ? quint8(c) : -1;
+    return byteAt(m_portFile, number);
 }
 
 quint8 ScriptedUse::outputsShown() const
@@ -206,7 +197,7 @@ void ScriptedUse::probeRefresh(quint16 number)
                    QStringLiteral("overwrite port %1 behind the program").arg(portName(number)),
                    [this, number] {
                        const quint8 stranger = quint8(~outputsShown());
-                       if (!writeByte(m_portFile, number, stranger) || port(number) != stranger)
+                       if (!putByte(m_portFile, number, stranger) || port(number) != stranger)
                            m_log.fail(QStringLiteral("cannot overwrite the port file"));
                    });
     m_timeline.waitFor(
@@ -546,12 +537,11 @@ void ScriptedUse::saveAndOpenSchedule()
     m_timeline.act(pauseMs, QStringLiteral("Zeitschaltung: Datei > Speicher"),
                    [&window] { window.Speicher1->trigger(); });
     m_timeline.act(0, QStringLiteral("check the schedule file"), [this] {
-        QFile file(m_scheduleFile);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFile::exists(m_scheduleFile)) {
             m_log.fail(QStringLiteral("no schedule file at %1").arg(m_scheduleFile));
             return;
         }
-        const QList<QByteArray> lines = file.readAll().split('\n');
+        const QList<QByteArray> lines = readFile(m_scheduleFile).split('\n');
         if (m_prompts.saves() != 1 || lines.size() < 32 ||
             QString::fromLatin1(lines.at(8)).trimmed() != m_startTimeText)
             m_log.fail(QStringLiteral("the schedule file lacks the start time of Anschluss 3"));

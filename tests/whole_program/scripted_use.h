@@ -39,9 +39,6 @@ public:
     int unexpectedBoxes() const { return m_boxes.unexpected(); }
     int switchingRounds() const { return m_rounds; }
 
-    // The byte of the simulated port at a port number, or -1 when it cannot be read.
-    static int portByte(const QString& portFile, quint16 port);
-
 private:
     void startUp();
     void switchByHand();
@@ -62,7 +59,8 @@ private:
     void expectOutputs(quint16 port, int value);
     void expectPortFollowsOutputs();
     void probeRefresh(quint16 port);
-    int port(quint16 number) const { return portByte(m_portFile, number); }
+    // The byte of the simulated port at a port number, or -1 when it cannot be read.
+    int port(quint16 number) const;
     quint8 outputsShown() const;
     std::optional<QDateTime> clockLabelMoment() const;
 
