@@ -1,5 +1,8 @@
+#include "address_lock.h"
 #include "board_discovery.h"
 #include "fake_boards.h"
+#include "output_address.h"
+#include "port_discovery.h"
 #include "port_listing.h"
 #include "test_files.h"
 
@@ -7,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <unistd.h>
 
 // Finding the relay boards and telling why one cannot be written, on a fake sysfs and /dev
@@ -18,6 +22,10 @@ private slots:
     void init();
     void listing_data();
     void listing();
+    void verdict_data();
+    void verdict();
+    void boardsFollowThePortsInTheList();
+    void aBoardHeldByAnotherVelumatIsNamed();
 };
 
 namespace {
@@ -272,6 +280,178 @@ void TestBoardDiscovery::listing()
     }
     got.replaceInStrings(files.path(QStringLiteral("dev")), QStringLiteral("<dev>"));
     QCOMPARE(got, lines);
+}
+
+void TestBoardDiscovery::verdict_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("user");
+    // As typed in "Port Einstellungen"; <dev> stands for the fake /dev.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("line");
+
+    const QStringList all = {"hid hidraw3 ABCDE 4 660", "ftdi 1-2 A50285BI 1 5 660",
+                             "tty 1-3 ttyUSB0 1a86 7523 660", "gpio gpiochip0 54 660"};
+    QTest::newRow("HID board by ID")
+        << all << "member"
+        << "hid:ABCDE"
+        << "hid:ABCDE (USBRelay4) kann über <dev>/hidraw3 geschrieben werden: die Karte hat 4 "
+           "Relais.";
+    QTest::newRow("the only HID board, inverted")
+        << all << "member"
+        << "hid:!"
+        << "hid:! (USBRelay4) kann über <dev>/hidraw3 geschrieben werden: die Karte hat 4 Relais, "
+           "invertiert (ein Ausgang ist an, wenn seine Leitung low ist).";
+    QTest::newRow("HID board not there")
+        << all << "member"
+        << "hid:QWERT"
+        << "Keine HID-Relaiskarte mit der Kennung QWERT gefunden; Abhilfe: die Karte anstecken "
+           "und „Suchen“. Velumat schaltet sie, sobald sie angesteckt ist.";
+    QTest::newRow("HID board by ID that cannot be read yet")
+        << QStringList{"hid hidraw3 ABCDE 4 600 locked"} << "stranger"
+        << "hid:ABCDE"
+        << "Keine HID-Relaiskarte mit der Kennung ABCDE gefunden. Die Karte an <dev>/hidraw3 "
+           "könnte es sein, lässt sich aber nicht lesen: Keine Schreibberechtigung auf "
+           "<dev>/hidraw3 (Rechte 0600, Gruppe plugdev); Abhilfe: die udev-Regel "
+           "60-velumat.rules aus dem Paket velumat (sie gibt der angemeldeten Person und der "
+           "Gruppe plugdev Zugriff), danach die Karte neu einstecken.";
+    QTest::newRow("one GPIO line")
+        << all << "member"
+        << "gpio:gpiochip0:26"
+        << "gpio:gpiochip0:26 (gpiochip0) kann über <dev>/gpiochip0 geschrieben werden: 1 "
+           "Leitung als Ausgang 1.";
+    QTest::newRow("several HID boards for hid:")
+        << QStringList{"hid hidraw3 ABCDE 4 660", "hid hidraw4 QWERT 8 660"} << "member"
+        << "hid:"
+        << "hid: passt auf 2 Karten: hid:ABCDE (<dev>/hidraw3), hid:QWERT (<dev>/hidraw4); "
+           "Abhilfe: die Kennung bzw. Seriennummer angeben oder Karten abziehen.";
+    QTest::newRow("HID ID mistyped")
+        << all << "member"
+        << "hid:ABCDEF"
+        << "„hid:ABCDEF“: Die Kennung einer HID-Relaiskarte hat fünf Zeichen ohne Leerzeichen, "
+           "z. B. hid:ABCDE; „hid:“ allein wählt die einzige angeschlossene Karte.";
+    QTest::newRow("FT245 board by serial")
+        << all << "member"
+        << "ftdi:A50285BI"
+        << "ftdi:A50285BI (FT245R) kann über <dev>/bus/usb/001/005 geschrieben werden: die Karte "
+           "hat 8 Relais.";
+    QTest::newRow("FT245 board with an unknown serial")
+        << all << "member"
+        << "ftdi:XYZ"
+        << "Keine FT245-Karte mit der Seriennummer XYZ gefunden; Abhilfe: die Karte anstecken "
+           "und „Suchen“. Velumat schaltet sie, sobald sie angesteckt ist.";
+    QTest::newRow("CH340 port")
+        << all << "member"
+        << "lcus:<dev>/ttyUSB0"
+        << "lcus:<dev>/ttyUSB0 (CH340) kann über <dev>/ttyUSB0 geschrieben werden: die Karte hat "
+           "8 Relais.";
+    QTest::newRow("CH340 port for its group only")
+        << all << "stranger"
+        << "lcus:<dev>/ttyUSB0"
+        << "lcus:<dev>/ttyUSB0 (CH340) kann nicht geschrieben werden: Keine Schreibberechtigung "
+           "auf <dev>/ttyUSB0, denn Sie sind nicht in der Gruppe plugdev; Abhilfe: „sudo usermod "
+           "-aG plugdev anna“, danach neu anmelden.";
+    QTest::newRow("a tty that is not there")
+        << all << "member"
+        << "lcus:<dev>/ttyUSB7"
+        << "Die serielle Schnittstelle <dev>/ttyUSB7 gibt es nicht; Abhilfe: die Karte anstecken "
+           "und ihren Pfad aus der Liste wählen. Velumat schaltet sie, sobald sie angesteckt ist.";
+    QTest::newRow("another tty") << all << "member"
+                                 << "lcus:<dev>/null"
+                                 << "<dev>/null ist keine gefundene CH340-Schnittstelle; "
+                                    "geschrieben wird trotzdem dorthin (9600 Baud, 8 Relais).";
+    QTest::newRow("GPIO lines")
+        << all << "member"
+        << "gpio:gpiochip0:5,6,13"
+        << "gpio:gpiochip0:5,6,13 (gpiochip0) kann über <dev>/gpiochip0 geschrieben werden: 3 "
+           "Leitungen als Ausgänge 1 bis 3.";
+    QTest::newRow("a GPIO line the chip does not have")
+        << all << "member"
+        << "gpio:gpiochip0:5,54"
+        << "Die Leitung 54 gibt es nicht: gpiochip0 hat 54 Leitungen (0 bis 53).";
+    QTest::newRow("a GPIO chip that is not there")
+        << all << "member"
+        << "gpio:gpiochip3:5"
+        << "Den GPIO-Baustein gpiochip3 gibt es nicht; Abhilfe: einen Baustein aus der Liste "
+           "wählen.";
+    QTest::newRow("a GPIO chip chosen from the list")
+        << all << "member"
+        << "gpio:gpiochip0:"
+        << "„gpio:gpiochip0:“: Nach dem GPIO-Baustein fehlen die Leitungen, z. B. "
+           "gpio:gpiochip0:5,6,13. gpiochip0: 54 Leitungen („pinctrl-bcm2711“); die Leitungen der "
+           "Ausgänge anhängen, z. B. gpio:gpiochip0:5,6,13";
+}
+
+// The line under the address in "Port Einstellungen" for a board's address: whether it can
+// be written, how many relays or lines it switches, and what is wrong with the text.
+void TestBoardDiscovery::verdict()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, user);
+    QFETCH(QString, typed);
+    QFETCH(QString, line);
+
+    FakeBoardFiles files;
+    layOut(files, setup);
+    const QString dev = files.path(QStringLiteral("dev"));
+    PortSurvey survey;
+    survey.ports =
+        BoardDiscovery(files.roots(), userCalled(user, QStringLiteral("plugdev"))).survey();
+    const QString got = survey.verdictFor(
+        OutputAddress::fromDialogText(QString(typed).replace(QStringLiteral("<dev>"), dev)));
+    QCOMPARE(QString(got).replace(dev, QStringLiteral("<dev>")), line);
+}
+
+// The list of "Gefundene Ports" and `--list-ports`: the boards after the parallel ports; a
+// board that can be written makes the list's exit status 0, though no parallel port was
+// found, and the line saying so stays.
+void TestBoardDiscovery::boardsFollowThePortsInTheList()
+{
+    FakeBoardFiles files;
+    layOut(files, {"hid hidraw3 ABCDE 4 660"});
+    PortDiscovery::Roots roots;
+    roots.parport = files.path(QStringLiteral("proc"));
+    roots.ppdevClass = files.path(QStringLiteral("sys/class/ppdev"));
+    roots.modules = files.path(QStringLiteral("sys/module"));
+    roots.dev = files.path(QStringLiteral("dev"));
+    const PortUser user = userCalled(QStringLiteral("member"), QStringLiteral("plugdev"));
+    const PortDiscovery discovery({}, roots, user, BoardDiscovery(files.roots(), user));
+    const AddressLock locks(PortLockName(), files.path(QStringLiteral("lock")),
+                            files.path(QStringLiteral("lock")));
+    QString text;
+    QTextStream out(&text);
+    QCOMPARE(printPortList(discovery, locks, out), 0);
+    QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(QLatin1String("USBRelay4  hid:ABCDE ")), qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(QLatin1String("Kein Parallelport gefunden")),
+             qPrintable(lines[1]));
+}
+
+// A board that another running Velumat drives is listed as held by it, and cannot be chosen
+// as writable, like a port.
+void TestBoardDiscovery::aBoardHeldByAnotherVelumatIsNamed()
+{
+    FakeBoardFiles files;
+    layOut(files, {"hid hidraw3 ABCDE 4 660"});
+    PortDiscovery::Roots roots;
+    roots.parport = files.path(QStringLiteral("proc"));
+    roots.ppdevClass = files.path(QStringLiteral("sys/class/ppdev"));
+    roots.modules = files.path(QStringLiteral("sys/module"));
+    roots.dev = files.path(QStringLiteral("dev"));
+    const PortUser user = userCalled(QStringLiteral("member"), QStringLiteral("plugdev"));
+    const PortDiscovery discovery({}, roots, user, BoardDiscovery(files.roots(), user));
+    const QString folder = files.path(QStringLiteral("lock"));
+    QVERIFY(QDir().mkpath(folder));
+    AddressLock other(PortLockName(), folder, folder);
+    QCOMPARE(other.take(OutputAddress::fromDialogText(QStringLiteral("hid:!ABCDE"))),
+             PortLock::Outcome::Taken);
+    const AddressLock locks(PortLockName(), folder, folder);
+    QString text;
+    QTextStream out(&text);
+    QCOMPARE(printPortList(discovery, locks, out), 1);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    QVERIFY2(text.contains(QStringLiteral("von Velumat belegt (Prozess ") + pid), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestBoardDiscovery)

@@ -89,6 +89,11 @@ void TestCommandLine::parses_data()
     QTest::newRow("--port") << QStringList{"--port", "3BC"} << "port=3BC";
     QTest::newRow("--port=VALUE") << QStringList{"--port=D010"} << "port=D010";
     QTest::newRow("--port lower case") << QStringList{"--port", "d010"} << "port=d010";
+    QTest::newRow("--port HID board") << QStringList{"--port", "hid:ABCDE"} << "port=hid:ABCDE";
+    QTest::newRow("--port inverted GPIO lines")
+        << QStringList{"--port=gpio:!gpiochip0:5,6"} << "port=gpio:!gpiochip0:5,6";
+    QTest::newRow("--port LCUS board")
+        << QStringList{"--port", "lcus:/dev/ttyUSB0"} << "port=lcus:/dev/ttyUSB0";
     QTest::newRow("--defaults") << QStringList{"--defaults"} << "defaults";
     QTest::newRow("relative schedule file, made absolute")
         << QStringList{"plan.zct"} << "file=" + here + "/plan.zct";
@@ -138,6 +143,13 @@ void TestCommandLine::refuses_data()
     QTest::newRow("--port with $") << QStringList{"--port", "$378"} << "»$378«";
     QTest::newRow("--port beyond 16 bits") << QStringList{"--port", "1D010"} << "»1D010«";
     QTest::newRow("--port empty") << QStringList{"--port="} << "»«";
+    QTest::newRow("--port HID ID too long")
+        << QStringList{"--port", "hid:ABCDEF"}
+        << "--port „hid:ABCDEF“: Die Kennung einer HID-Relaiskarte hat fünf Zeichen";
+    QTest::newRow("--port bad GPIO line list")
+        << QStringList{"--port", "gpio:gpiochip0:5,,6"} << "„“ ist keine Leitungsnummer";
+    QTest::newRow("--port no known kind")
+        << QStringList{"--port", "usb:1"} << "»usb:1« ist keine Portadresse";
     QTest::newRow("--port twice") << QStringList{"--port", "378", "--port", "3BC"} << "einmal";
     QTest::newRow("empty file name") << QStringList{""} << "leer";
     QTest::newRow("--mqtt not an MQTT address") << QStringList{"--mqtt", "http://broker.lan"}
@@ -187,7 +199,7 @@ void TestCommandLine::helpListsEveryOption()
               "--auto-control", "--list-ports", "ZEITPLAN.zct", "--mqtt <URL>",
               "mqtt://[BENUTZER@]RECHNER[:PORT]", "--mqtt-node <NAME>",
               "--mqtt-password-file <DATEI>", "--mqtt-ca <DATEI>",
-              "Listet die Parallelports dieses Rechners auf und beendet sich."})
+              "Listet die Parallelports und Relaiskarten dieses Rechners auf und beendet sich."})
             // Long descriptions are wrapped.
             QVERIFY2(help.text.simplified().contains(QLatin1String(expected)), expected);
     }

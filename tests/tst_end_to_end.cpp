@@ -1,7 +1,10 @@
 #include "broker_client.h"
+#include "clock.h"
+#include "pty_board.h"
 #include "test_broker.h"
 #include "test_files.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +37,7 @@ private slots:
     void mqttRefusedLogin();
     void mqttTls_data();
     void mqttTls();
+    void drivesAnLcusBoardOnAPseudoTerminal();
 };
 
 namespace {
@@ -366,6 +370,9 @@ void TestEndToEnd::answersOnTheTerminalWithoutADisplay_data()
                                    << "Nur eine Zeitplandatei";
     QTest::newRow("bad port") << QStringList{"--port", "xyz"} << 2 << ""
                               << "»xyz«";
+    QTest::newRow("bad text after a board's kind")
+        << QStringList{"--port", "gpio:gpiochip0:5,x"} << 2 << ""
+        << "„x“ ist keine Leitungsnummer";
     QTest::newRow("--list-ports on the simulated port")
         << QStringList{"--list-ports"} << 0 << "simuliert"
         << "";
@@ -605,6 +612,67 @@ void TestEndToEnd::mqttTls()
                                               "CA-Datei nicht bestätigen)")),
         qPrintable(program.err()), limitMs);
     QCOMPARE(client.messages(), QStringList());
+}
+
+// The built program given an LCUS board on a pseudo-terminal: the start-up clear, a cycle
+// and the time switch reach the board as exact frames, the simulated port of
+// VELUMAT_PORT_DEVICE is never written, and a signal ends the run with the relays as they
+// were. The switching by hand and "Anschlüsse löschen" are driven through the windows in
+// tst_board_wiring on the same kind of terminal.
+void TestEndToEnd::drivesAnLcusBoardOnAPseudoTerminal()
+{
+    QTemporaryDir dir;
+    PtyBoard board;
+    const QString portFile = dir.filePath(QStringLiteral("port.bin"));
+    const QString settingsFile = dir.filePath(QStringLiteral("config/velumat/velumat.conf"));
+    QVERIFY(QDir().mkpath(QFileInfo(settingsFile).absolutePath()));
+    // Output 1 on for an hour by automatic control; output 3 on by the time switch from five
+    // seconds after the start until a day later.
+    const QDateTime start = QDateTime::currentDateTime().addSecs(5);
+    const QDateTime end = start.addDays(1);
+    // In the regional formats the program reads them in, as it shares this environment.
+    const QLocale locale = QLocale::system();
+    const QString settings =
+        QStringLiteral("[Auto]\nCheckBox1=true\nEdit1=3600000\n"
+                       "[Time1]\nCheckBox3=true\nEdit4=%1\nEdit16=%2\nEdit11=%3\nEdit8=%4\n")
+            .arg(longTimeText(locale, start.time()), shortDateText(locale, start.date()),
+                 longTimeText(locale, end.time()), shortDateText(locale, end.date()));
+    QVERIFY(writeFile(settingsFile, settings.toUtf8()));
+
+    QProcess program;
+    startProgram(program, dir.path(), portFile,
+                 {QStringLiteral("--port"), QStringLiteral("lcus:") + board.path(),
+                  QStringLiteral("--auto-control"), QStringLiteral("--time-control")});
+
+    // Everything the board got, in order; the whole state comes again every second.
+    QStringList frames;
+    const auto gathered = [&] {
+        frames += board.frames();
+        return frames;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(gathered().size() >= 9, 30000);
+    QStringList clear;
+    for (int relay = 1; relay <= 8; ++relay)
+        clear << QStringLiteral("A0 %1 00 %2")
+                     .arg(relay, 2, 10, QLatin1Char('0'))
+                     .arg(0xA0 + relay, 2, 16)
+                     .toUpper();
+    QCOMPARE(frames.mid(0, 8), clear);
+    QCOMPARE(frames.at(8), QStringLiteral("A0 01 01 A2"));
+    QTRY_VERIFY_WITH_TIMEOUT(gathered().contains(QStringLiteral("A0 03 01 A4")), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(board.relays(), quint8(0x05), 30000);
+    for (const QString& frame : frames)
+        QVERIFY2(!frame.contains(QLatin1String("bad")) && !frame.startsWith(QLatin1String("stray")),
+                 qPrintable(frame));
+
+    QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(board.relays(), quint8(0x05));
+    QVERIFY(!QFile::exists(portFile));
+    const QSettings remembered(settingsFile, QSettings::IniFormat);
+    QCOMPARE(remembered.value("Port1/PortAddress").toString(),
+             QStringLiteral("lcus:") + board.path());
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

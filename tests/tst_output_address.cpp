@@ -1,3 +1,4 @@
+#include "board_address_error.h"
 #include "convert_error.h"
 #include "output_address.h"
 
@@ -16,6 +17,8 @@ private slots:
     void defaultAddress();
     void hexText_data();
     void hexText();
+    void boardTexts_data();
+    void boardTexts();
 };
 
 namespace {
@@ -77,6 +80,13 @@ void TestOutputAddress::fromDialogText_data()
     QTest::newRow("beyond 32 bits") << "100000000"
                                     << "$100000000"
                                     << "'$100000000' ist kein gültiger Integerwert";
+    // Only a known kind of board before the colon makes a board's address.
+    QTest::newRow("no known kind of board") << "usb:1"
+                                            << "$usb:1"
+                                            << "'$usb:1' ist kein gültiger Integerwert";
+    QTest::newRow("blank before a board's kind") << " hid:ABCDE"
+                                                 << "$ hid:ABCDE"
+                                                 << "'$ hid:ABCDE' ist kein gültiger Integerwert";
 }
 
 void TestOutputAddress::fromDialogText()
@@ -120,8 +130,8 @@ void TestOutputAddress::fromCommandLine_data()
                                  << "" << 0;
     QTest::newRow("not hexadecimal") << "xyz"
                                      << "" << 0;
-    QTest::newRow("a relay board's name") << "hid:ABCDE"
-                                          << "" << 0;
+    QTest::newRow("no known kind of board") << "usb:1"
+                                            << "" << 0;
 }
 
 void TestOutputAddress::fromCommandLine()
@@ -188,6 +198,71 @@ void TestOutputAddress::hexText()
     QFETCH(QString, text);
     QCOMPARE(OutputAddress::hexText(quint16(number)), text);
     QCOMPARE(int(OutputAddress::fromDialogText(text).portNumber()), number);
+}
+
+void TestOutputAddress::boardTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    // The board in its usual spelling, or what is wrong with the text.
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("HID board by its ID") << "hid:ABCDE"
+                                         << "hid:ABCDE" << true;
+    QTest::newRow("the only HID board") << "hid:"
+                                        << "hid:" << true;
+    QTest::newRow("kind in capitals, inverted") << "HID:!ABCDE"
+                                                << "hid:!ABCDE" << true;
+    QTest::newRow("FT245 board by serial") << "ftdi:A50285BI"
+                                           << "ftdi:A50285BI" << true;
+    QTest::newRow("CH340 tty") << "lcus:/dev/ttyUSB0"
+                               << "lcus:/dev/ttyUSB0" << true;
+    QTest::newRow("GPIO lines with a blank") << "gpio:gpiochip0:5, 6,13"
+                                             << "gpio:gpiochip0:5,6,13" << true;
+    QTest::newRow("inverted GPIO lines") << "gpio:!gpiochip0:5"
+                                         << "gpio:!gpiochip0:5" << true;
+    QTest::newRow("HID ID too short")
+        << "hid:ABC"
+        << "„hid:ABC“: Die Kennung einer HID-Relaiskarte hat fünf" << false;
+    QTest::newRow("no tty path") << "lcus:"
+                                 << "„lcus:“: Nach „lcus:“ fehlt der Pfad" << false;
+    QTest::newRow("a line that is no number") << "gpio:gpiochip0:5,x"
+                                              << "„gpio:gpiochip0:5,x“: „x“ ist keine "
+                                                 "Leitungsnummer"
+                                              << false;
+}
+
+// A board's address from every source: kept as typed, stored without "$", the same after a
+// round trip through the settings; the command line refuses a wrong one with the reason.
+void TestOutputAddress::boardTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, board);
+    QFETCH(bool, right);
+
+    const OutputAddress address = OutputAddress::fromDialogText(text);
+    QVERIFY(address.isBoard());
+    QCOMPARE(address.storedText(), text);
+    QCOMPARE(address.dialogText(), text);
+    QCOMPARE(OutputAddress::fromStoredText(text), std::optional<OutputAddress>(address));
+    // Never taken for an I/O port.
+    QVERIFY(converted(address).endsWith(QStringLiteral("ist kein gültiger Integerwert")));
+
+    QString made;
+    try {
+        made = address.board().text();
+    } catch (const BoardAddressError& error) {
+        made = error.message();
+    }
+    QVERIFY2(made.startsWith(board), qPrintable(made));
+
+    try {
+        const std::optional<OutputAddress> given = OutputAddress::fromCommandLine(text);
+        QVERIFY(right);
+        QCOMPARE(given, std::optional<OutputAddress>(address));
+    } catch (const BoardAddressError& error) {
+        QVERIFY(!right);
+        QCOMPARE(error.message(), made);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOutputAddress)

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -32,6 +33,7 @@ private slots:
     void listPortsOption_data();
     void listPortsOption();
     void dialogChoosingAPortFillsTheAddress();
+    void dialogEntriesWrapInsteadOfRunningOffTheEdge();
     void dialogLooksAgainAndJudgesWhatIsTyped();
     void dialogRefusesAPortAnotherVelumatDrives();
     void explain_data();
@@ -218,8 +220,9 @@ void TestPortDiscovery::listing_data()
     QTest::newRow("simulated port: the only usable one")
         << QStringList{"port parport0 888", "ppdev parport0 660"} << "member"
         << "file"
-        << QStringList{"simuliert  alle  <sim> beschreibbar – VELUMAT_PORT_DEVICE: jede Adresse "
-                       "wird in diese Datei geschrieben, kein anderer Port.",
+        << QStringList{"simuliert  alle  <sim> beschreibbar – VELUMAT_PORT_DEVICE: jede "
+                       "Portadresse wird in diese Datei geschrieben, kein anderer Port; "
+                       "Relaiskarten werden trotzdem geschaltet.",
                        "parport0   378   <dev>/parport0 nicht beschreibbar: Nicht verwendet, denn "
                        "VELUMAT_PORT_DEVICE leitet alle Schreibzugriffe in die Datei <sim> um."}
         << 0;
@@ -256,8 +259,9 @@ void TestPortDiscovery::listing_data()
     QTest::newRow("simulated port, two addresses held")
         << QStringList{"held 956", "held 888"} << "member"
         << "file"
-        << QStringList{"simuliert  alle  <sim> beschreibbar – VELUMAT_PORT_DEVICE: jede Adresse "
-                       "wird in diese Datei geschrieben, kein anderer Port. Adresse 378 ist " +
+        << QStringList{"simuliert  alle  <sim> beschreibbar – VELUMAT_PORT_DEVICE: jede "
+                       "Portadresse wird in diese Datei geschrieben, kein anderer Port; "
+                       "Relaiskarten werden trotzdem geschaltet. Adresse 378 ist " +
                            heldBy + ". Adresse 3BC ist " + heldBy + ".",
                        noModule}
         << 0;
@@ -462,6 +466,34 @@ void TestPortDiscovery::dialogChoosingAPortFillsTheAddress()
     f.log.clear();
     f.advance(10);
     QCOMPARE(f.log.filtered(QStringLiteral("port")), QStringList({"t=10 port 53264 = 0"}));
+}
+
+// A long entry (here the reason there is no parallel port) wraps inside the list: nothing
+// runs off its right edge and there is nothing to scroll sideways.
+void TestPortDiscovery::dialogEntriesWrapInsteadOfRunningOffTheEdge()
+{
+    Fixture f;
+    bool checked = false;
+    f.modality.scripts[QStringLiteral("Port1")] = [&](QDialog&) {
+        QListWidget* list = f.program->Port1().ListBox1;
+        QVERIFY(list->count() > 0);
+        // The view lays out its items when the event loop gets to it.
+        QCoreApplication::processEvents();
+        const int width = list->viewport()->width();
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem* item = list->item(row);
+            const QRect rect = list->visualItemRect(item);
+            QVERIFY2(rect.right() < width, qPrintable(item->text()));
+            const QRect needed = list->fontMetrics().boundingRect(QRect(0, 0, rect.width(), 10000),
+                                                                  Qt::TextWordWrap, item->text());
+            QVERIFY2(needed.height() <= rect.height(), qPrintable(item->text()));
+        }
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        checked = true;
+        QTest::mouseClick(f.program->Port1().Button1, Qt::LeftButton);
+    };
+    f.form1().PortEinstellungen1->trigger();
+    QVERIFY(checked);
 }
 
 void TestPortDiscovery::dialogLooksAgainAndJudgesWhatIsTyped()

@@ -328,6 +328,33 @@ void TestPortLock::namesFollowWhatIsWritten_data()
     QTest::newRow("simulated file, no number") << "<dir>/real/port.bin"
                                                << "xyz"
                                                << "";
+    QTest::newRow("HID board by its ID") << ""
+                                         << "hid:ABCDE"
+                                         << "hid@ABCDE";
+    QTest::newRow("HID board inverted, the same board") << ""
+                                                        << "hid:!ABCDE"
+                                                        << "hid@ABCDE";
+    QTest::newRow("the only HID board") << ""
+                                        << "hid:"
+                                        << "hid@";
+    QTest::newRow("FT245 board by its serial") << ""
+                                               << "ftdi:A50285BI"
+                                               << "ftdi@A50285BI";
+    QTest::newRow("LCUS board through a link") << ""
+                                               << "lcus:<dir>/link.bin"
+                                               << "lcus@<dir>/real/port.bin";
+    QTest::newRow("GPIO lines name their chip") << ""
+                                                << "gpio:gpiochip0:5,6,13"
+                                                << "gpio@gpiochip0";
+    QTest::newRow("other GPIO lines, inverted, the same chip") << ""
+                                                               << "gpio:!gpiochip0:7"
+                                                               << "gpio@gpiochip0";
+    QTest::newRow("board wrong after the colon") << ""
+                                                 << "gpio:gpiochip0:5,x"
+                                                 << "";
+    QTest::newRow("board beside a simulated file") << "<dir>/real/port.bin"
+                                                   << "lcus:<dir>/real/port.bin"
+                                                   << "lcus@<dir>/real/port.bin";
 }
 
 void TestPortLock::namesFollowWhatIsWritten()
@@ -344,6 +371,7 @@ void TestPortLock::namesFollowWhatIsWritten()
         QFile::link(root + QStringLiteral("/real/port.bin"), root + QStringLiteral("/link.bin")));
     QVERIFY(QFile::link(root + QStringLiteral("/real"), root + QStringLiteral("/alias")));
     simulated.replace(QStringLiteral("<dir>"), root);
+    address.replace(QStringLiteral("<dir>"), root);
     name.replace(QStringLiteral("<dir>"), root);
 
     const PortLockName names(simulated);

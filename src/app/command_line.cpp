@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "board_address_error.h"
 #include "remote_settings.h"
 
 #include <QCommandLineParser>
@@ -88,8 +89,8 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Velumat schaltet acht Ausgänge an einem PC-Parallelport: von Hand, "
-                       "automatisch und nach Datum und Uhrzeit."));
+        QStringLiteral("Velumat schaltet acht Ausgänge an einem PC-Parallelport oder einer "
+                       "Relaiskarte: von Hand, automatisch und nach Datum und Uhrzeit."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Zeigt diese Hilfe an und beendet sich."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -97,8 +98,10 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
     const QCommandLineOption port(
         QStringLiteral("port"),
         QStringLiteral("Verwendet diese Portadresse, als wäre sie unter »Port Einstellungen« "
-                       "bestätigt (hexadezimal, z. B. 378, 3BC, D010); beim Start werden "
-                       "ihre Ausgänge gelöscht."),
+                       "bestätigt (hexadezimal, z. B. 378, 3BC, D010, oder eine Relaiskarte: "
+                       "hid:KENNUNG, ftdi:SERIENNUMMER, lcus:PFAD, gpio:BAUSTEIN:LEITUNGEN; "
+                       "»!« nach dem ersten Doppelpunkt invertiert); beim Start werden ihre "
+                       "Ausgänge gelöscht."),
         QStringLiteral("ADRESSE"));
     const QCommandLineOption defaults(
         QStringLiteral("defaults"),
@@ -112,7 +115,8 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
         QStringLiteral("Schaltet nach dem Start die »Automatischesteuerung« ein."));
     const QCommandLineOption listPorts(
         QStringLiteral("list-ports"),
-        QStringLiteral("Listet die Parallelports dieses Rechners auf und beendet sich."));
+        QStringLiteral("Listet die Parallelports und Relaiskarten dieses Rechners auf und "
+                       "beendet sich."));
     const QCommandLineOption mqtt(
         QStringLiteral("mqtt"),
         QStringLiteral("Fernsteuerung über MQTT mit diesem Broker, für diesen Lauf: "
@@ -167,11 +171,17 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
     Result result;
     if (parser.isSet(port)) {
         const QString text = parser.value(port);
-        result.options.port = OutputAddress::fromCommandLine(text);
+        try {
+            result.options.port = OutputAddress::fromCommandLine(text);
+        } catch (const BoardAddressError& error) {
+            return usageError(QStringLiteral("--port %1").arg(error.message()));
+        }
         if (!result.options.port)
             return usageError(QStringLiteral("»%1« ist keine Portadresse: erwartet werden "
                                              "1 bis 4 hexadezimale Ziffern wie 378, 3BC oder "
-                                             "D010.")
+                                             "D010, oder eine Relaiskarte wie hid:ABCDE, "
+                                             "ftdi:SERIENNUMMER, lcus:/dev/ttyUSB0 oder "
+                                             "gpio:gpiochip0:5,6,13.")
                                   .arg(text));
     }
     result.options.defaults = parser.isSet(defaults);

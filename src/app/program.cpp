@@ -2,10 +2,13 @@
 
 #include "address_lock.h"
 #include "auto_window.h"
+#include "board_device.h"
+#include "board_writer.h"
 #include "centre_on_screen.h"
 #include "event_boundary.h"
 #include "info_window.h"
 #include "main_window.h"
+#include "make_board_device.h"
 #include "modality.h"
 #include "port_dialog.h"
 #include "port_discovery.h"
@@ -26,14 +29,20 @@
 
 Program::Program(Services& services, PortDevice& device, const PortDiscovery& discovery,
                  AddressLock& lock, const RemoteServices& remote, SettingsStore* settings,
-                 StartOptions options)
+                 StartOptions options, std::function<qint64()> monotonicMs)
     : m_services(services)
     , m_settings(settings)
     , m_options(std::move(options))
-    , m_port(device, [&discovery](quint16 portNumber, const PortProblem& problem) {
-        std::fprintf(stderr, "%s\n", qPrintable(discovery.problemLine(portNumber, problem)));
-        std::fflush(stderr);
-    })
+    , m_port(
+          device,
+          [&discovery](quint16 portNumber, const PortProblem& problem) {
+              std::fprintf(stderr, "%s\n", qPrintable(discovery.problemLine(portNumber, problem)));
+              std::fflush(stderr);
+          },
+          [&services, monotonicMs = std::move(monotonicMs)](const BoardAddress& board) {
+              return std::make_unique<BoardWriter>(board, makeBoardDevice(board), services.timers,
+                                                   services.events, monotonicMs);
+          })
 {
     const Settings remembered(m_settings && !m_options.defaults ? m_settings->load()
                                                                 : QVariantMap());

@@ -7,6 +7,7 @@
 #include "start_options.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class AddressLock;
@@ -37,7 +38,7 @@ struct Services;
 // Without a store, every run starts from the design defaults and nothing is written.
 //
 // Each distinct cause of a port problem is told on standard error once, in the words of
-// the port list.
+// the port list; a relay board tells the cause of each outage there once.
 //
 // The port is locked before the first write to it and the lock follows the address: a port
 // that another running Velumat drives is never written. When the start address is held, the
@@ -52,9 +53,11 @@ public:
     // discovery: what the port dialog lists as the machine's ports; lock: the lock of the
     // address in use, held while the program runs. remote: the link to the broker and what
     // else remote control needs from outside. Without a settings store nothing is remembered.
+    // monotonicMs: the steady clock of the relay boards' writers, in step with the services'
+    // timers (each writer keeps its own when none is given).
     Program(Services& services, PortDevice& device, const PortDiscovery& discovery,
             AddressLock& lock, const RemoteServices& remote, SettingsStore* settings = nullptr,
-            StartOptions options = {});
+            StartOptions options = {}, std::function<qint64()> monotonicMs = {});
     ~Program() override;
 
     // Shows the main window centred on the screen.

@@ -109,6 +109,19 @@ void parseGpio(const QString& text, BoardAddress& address)
     address.argument = chip;
 }
 
+// The kind the text starts with, followed by a colon; none for any other text.
+const KindPrefix* kindOf(const QString& text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 0)
+        return nullptr;
+    const QString prefix = text.left(colon).toLower();
+    for (const KindPrefix& candidate : kinds)
+        if (prefix == QLatin1String(candidate.name))
+            return &candidate;
+    return nullptr;
+}
+
 } // namespace
 
 QString BoardAddress::kindName(Kind kind)
@@ -134,18 +147,17 @@ QString BoardAddress::text() const
     return result;
 }
 
+bool BoardAddress::namesKind(const QString& text)
+{
+    return kindOf(text) != nullptr;
+}
+
 std::optional<BoardAddress> BoardAddress::parse(const QString& text)
 {
-    const qsizetype colon = text.indexOf(u':');
-    if (colon < 0)
-        return std::nullopt;
-    const QString prefix = text.left(colon).toLower();
-    const KindPrefix* found = nullptr;
-    for (const KindPrefix& candidate : kinds)
-        if (prefix == QLatin1String(candidate.name))
-            found = &candidate;
+    const KindPrefix* found = kindOf(text);
     if (!found)
         return std::nullopt;
+    const qsizetype colon = text.indexOf(u':');
 
     BoardAddress address;
     address.kind = found->kind;

@@ -30,6 +30,9 @@ struct BoardAddress {
     // (then it is no board address at all, e.g. an I/O port address). Throws BoardAddressError
     // when the kind is known but the rest is not right.
     static std::optional<BoardAddress> parse(const QString& text);
+    // Whether the text starts with a known kind and a colon, right or not after it: the text
+    // parse() takes as a board address.
+    static bool namesKind(const QString& text);
 
     // The most outputs a board of this kind can have.
     static constexpr int maxOutputs = 8;

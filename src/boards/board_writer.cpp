@@ -143,7 +143,7 @@ void BoardWriter::check(qint64 now)
     }
     // Only a board that took its state and answered ends the outage; one that fails again at
     // once stays in it and raises nothing new.
-    m_outageReported = false;
+    m_outage.reset();
     if (!read || (*read & mask()) == m_sent) {
         m_mismatchReported = false;
         return;
@@ -162,10 +162,10 @@ void BoardWriter::lost(const BoardFault& fault, qint64 now)
 {
     m_device->close();
     m_failedAt = now;
-    if (m_outageReported)
+    if (m_outage)
         return;
-    m_outageReported = true;
     const QString message = QStringLiteral("%1 nicht erreichbar: %2").arg(name(), fault.message());
+    m_outage = message;
     m_diagnostics(fault.detail().isEmpty()
                       ? message
                       : QStringLiteral("%1 (%2)").arg(message, fault.detail()));

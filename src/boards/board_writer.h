@@ -48,6 +48,10 @@ public:
     // The wanted outputs, bit n for output n + 1. Throws PlatformError as described above.
     void write(quint8 outputs);
 
+    // While the board is not reachable: the error that began the outage, so that a command
+    // the user gives meanwhile can say it again. None while it is there or not yet tried.
+    const std::optional<QString>& outage() const { return m_outage; }
+
     const BoardAddress& address() const { return m_address; }
     const BoardDevice& device() const { return *m_device; }
 
@@ -77,7 +81,7 @@ private:
     qint64 m_wholeSentAt = 0;
     // The last failed attempt of the current outage.
     std::optional<qint64> m_failedAt;
-    bool m_outageReported = false;
+    std::optional<QString> m_outage;
     bool m_mismatchReported = false;
     qint64 m_armedFor = std::numeric_limits<qint64>::max();
 };

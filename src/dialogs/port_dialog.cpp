@@ -50,6 +50,12 @@ TPort1::TPort1(Services& services, Port& port, const PortDiscovery& discovery, A
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setAccessibleName(QStringLiteral("Gefundene Ports"));
+    // A long entry wraps instead of running off the right edge; the chosen entry's whole
+    // reason and remedy also show in the line under the list.
+    ListBox1->setWordWrap(true);
+    ListBox1->setTextElideMode(Qt::ElideNone);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setResizeMode(QListView::Adjust);
     layout->addWidget(ListBox1, 1, 0, 1, 2);
     connect(ListBox1, &QListWidget::currentRowChanged, this,
             services.events.wrap([this] { ListBox1Click(ListBox1->currentRow()); }));
@@ -108,6 +114,8 @@ void TPort1::Button2Click()
         const QString address = port.isSimulated() ? QStringLiteral("alle") : port.addressText();
         QString verdict =
             port.usable ? QStringLiteral("beschreibbar") : QStringLiteral("nicht beschreibbar");
+        if (const QString count = port.countText(); !count.isEmpty())
+            verdict += QStringLiteral(", ") + count;
         if (!port.heldBy.isEmpty())
             verdict = port.heldBy;
         auto* item = new QListWidgetItem(

@@ -116,10 +116,13 @@ void AddressLock::markHeld(PortSurvey& survey) const
             for (const auto& [number, by] : held)
                 port.remark +=
                     QStringLiteral(" Adresse %1 ist %2.").arg(OutputAddress::hexText(number), by);
-        } else if (port.address && !port.isBoard() && !simulated) {
+        } else if (port.isBoard() || (port.address && !simulated)) {
             // The machine's ports are locked in the machine's folder, which a program on the
-            // simulated file does not look into.
-            const QString by = heldByOther(m_names.ofPort(*port.address));
+            // simulated file does not look into; a board is itself wherever the program runs.
+            const std::optional<QString> name =
+                port.isBoard() ? m_names.of(OutputAddress::fromDialogText(port.addressText()))
+                               : m_names.ofPort(*port.address);
+            const QString by = name ? heldByOther(*name) : QString();
             if (by.isEmpty())
                 continue;
             port.heldBy = by;

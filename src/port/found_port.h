@@ -41,5 +41,16 @@ struct FoundPort {
     }
 
     bool isBoard() const { return !board.isEmpty(); }
+
+    // The relays of a board or the lines of a GPIO chip in words ("8 Relais", "54 Leitungen");
+    // empty when unknown or no board.
+    QString countText() const
+    {
+        if (relays <= 0)
+            return {};
+        return QStringLiteral("%1 %2").arg(relays).arg(board.startsWith(QLatin1String("gpio:"))
+                                                           ? QStringLiteral("Leitungen")
+                                                           : QStringLiteral("Relais"));
+    }
     bool isSimulated() const { return !address.has_value() && !isBoard(); }
 };

@@ -1,17 +1,40 @@
 #include "port.h"
 
+#include "board_address_error.h"
+#include "board_writer.h"
 #include "convert_error.h"
 #include "port_device.h"
 #include "port_refused.h"
 
-Port::Port(PortDevice& device, Report report)
+Port::Port(PortDevice& device, Report report, BoardMaker makeBoard)
     : m_device(device)
     , m_report(std::move(report))
+    , m_makeBoard(std::move(makeBoard))
 {
 }
 
+Port::~Port() = default;
+
+namespace {
+
+bool namesBoard(const OutputAddress& address, const BoardAddress& board)
+{
+    if (!address.isBoard())
+        return false;
+    try {
+        return address.board() == board;
+    } catch (const BoardAddressError&) {
+        return false;
+    }
+}
+
+} // namespace
+
 void Port::setAddress(const OutputAddress& address)
 {
+    // Another text for the same board keeps its writer; another board or a port closes it.
+    if (m_board && !namesBoard(address, m_board->address()))
+        m_board.reset();
     m_address = address;
     // The device may take another way to the new port.
     m_settled = false;
@@ -26,6 +49,28 @@ void Port::write(quint16 portNumber, quint8 value, Caller caller)
     }
     if (!m_settled)
         settle(portNumber);
+}
+
+void Port::writeBoard(quint8 value, Caller caller)
+{
+    BoardWriter& writer = boardWriter();
+    // Raises the first error of an outage and a read-back that does not match.
+    writer.write(value);
+    if (caller == Caller::Command)
+        if (const std::optional<QString> outage = writer.outage())
+            throw PlatformError(*outage);
+}
+
+BoardWriter& Port::boardWriter()
+{
+    if (!m_board) {
+        const BoardAddress board = m_address.board();
+        if (!m_makeBoard)
+            throw PlatformError(
+                QStringLiteral("Relaiskarte %1: hier nicht verfügbar").arg(m_address.dialogText()));
+        m_board = m_makeBoard(board);
+    }
+    return *m_board;
 }
 
 void Port::refused(quint16 portNumber, const PortProblem& problem, Caller caller)
@@ -61,6 +106,8 @@ void Port::tell(quint16 portNumber, const PortProblem& problem)
 
 std::optional<PortProblem> Port::problemWith(const OutputAddress& address) const
 {
+    if (address.isBoard())
+        return std::nullopt;
     quint16 portNumber;
     try {
         portNumber = address.portNumber();

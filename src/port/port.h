@@ -7,8 +7,10 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
+class BoardWriter;
 class PortDevice;
 
 // The output address in use and the port routines. The address is kept as the user gave it
@@ -22,22 +24,35 @@ class PortDevice;
 // shows its refusal, so a command never fails unseen. Each
 // distinct cause in an outage, and a detour a write has to take, is told to the report once;
 // the last cause per port is kept for "Port Einstellungen".
+//
+// An address that names a relay board goes to that board's BoardWriter instead, made at the
+// first write and kept while the address stays in use: the writer sends only what changed and
+// keeps the board right on its own timer. Its refusals follow the same rule: one box per
+// outage for the refresh, one for every command.
 class Port {
 public:
     // Told once per distinct cause: the port number written to and the cause.
     using Report = std::function<void(quint16 portNumber, const PortProblem& problem)>;
 
-    explicit Port(PortDevice& device, Report report = {});
+    // Makes the writer of a relay board, with its device, timers and clock.
+    using BoardMaker = std::function<std::unique_ptr<BoardWriter>(const BoardAddress& board)>;
+
+    // Without makeBoard, a write to a relay board's address is refused.
+    explicit Port(PortDevice& device, Report report = {}, BoardMaker makeBoard = {});
+    // Closes the board in use, if any, leaving its outputs as they are.
+    ~Port();
+    Port(const Port&) = delete;
+    Port& operator=(const Port&) = delete;
 
     // The address as the settings file stores it ("$378").
     const QString& PortAddress() const { return m_address.storedText(); }
     const OutputAddress& address() const { return m_address; }
     void setAddress(const OutputAddress& address);
 
-    // Convert the address, then write. Throw ConvertError before anything is written, or
-    // PortRefused. Every address names an I/O port today; an address of another kind (a
-    // relay board) will be told apart here, where it is converted, and go to a device of its
-    // own, so that the windows calling these need not change.
+    // Convert the address, then write. Throw ConvertError or BoardAddressError before
+    // anything is written, or PortRefused, or PlatformError from a relay board. The address
+    // of a relay board is told apart here, so that the windows calling these need not know
+    // of boards.
     enum class Caller {
         // A command, shown every time it is refused.
         Command,
@@ -46,16 +61,22 @@ public:
     };
     void WritePort(quint8 value, Caller caller = Caller::Command)
     {
-        write(m_address.portNumber(), value, caller);
+        if (m_address.isBoard()) [[unlikely]]
+            writeBoard(value, caller);
+        else
+            write(m_address.portNumber(), value, caller);
     }
-    void ClearPort() { write(m_address.portNumber(), 0, Caller::Command); }
+    void ClearPort() { WritePort(0, Caller::Command); }
 
     // Why the last write to this address did not get through, or had to go another way; none
-    // when it went as meant, was never tried or the address is no number.
+    // when it went as meant, was never tried, the address is no number or names a board.
     std::optional<PortProblem> problemWith(const OutputAddress& address) const;
 
 private:
     void write(quint16 portNumber, quint8 value, Caller caller);
+    // Out of line: the I/O port's write pays only for the test of the address's kind.
+    void writeBoard(quint8 value, Caller caller);
+    BoardWriter& boardWriter();
     // Out of the way of the write that goes well.
     [[noreturn]] void refused(quint16 portNumber, const PortProblem& problem, Caller caller);
     void settle(quint16 portNumber);
@@ -72,4 +93,7 @@ private:
     std::map<quint16, PortProblem> m_refusals;
     // The causes told since the last outage ended.
     QList<PortProblem> m_told;
+    BoardMaker m_makeBoard;
+    // The writer of the relay board in use; none until its first write.
+    std::unique_ptr<BoardWriter> m_board;
 };

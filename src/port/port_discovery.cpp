@@ -7,14 +7,16 @@
 #include <algorithm>
 
 PortDiscovery::PortDiscovery(QString simulatedPath)
-    : PortDiscovery(std::move(simulatedPath), Roots{}, PortUser::current())
+    : PortDiscovery(std::move(simulatedPath), Roots{}, PortUser::current(), BoardDiscovery())
 {
 }
 
-PortDiscovery::PortDiscovery(QString simulatedPath, Roots roots, PortUser user)
+PortDiscovery::PortDiscovery(QString simulatedPath, Roots roots, PortUser user,
+                             std::optional<BoardDiscovery> boards)
     : m_simulatedPath(std::move(simulatedPath))
     , m_roots(std::move(roots))
     , m_access(std::move(user))
+    , m_boards(std::move(boards))
 {
 }
 
@@ -30,8 +32,11 @@ PortSurvey PortDiscovery::survey() const
     for (const KernelParport& parport : kernelParports(m_roots.parport))
         survey.ports.append(parallelPort(parport.name, parport.base, survey.devPortWritable));
     if (std::none_of(survey.ports.cbegin(), survey.ports.cend(),
-                     [](const FoundPort& port) { return !port.isSimulated(); }))
+                     [](const FoundPort& port) { return port.address.has_value(); }))
         survey.noParallelPort = noParallelPortReason();
+    // The simulated port takes only I/O port addresses: the boards are written all the same.
+    if (m_boards)
+        survey.ports.append(m_boards->survey());
     return survey;
 }
 
@@ -46,8 +51,9 @@ FoundPort PortDiscovery::simulatedPort() const
                       : m_access.permits(QFileInfo(m_simulatedPath).absolutePath(),
                                          DeviceAccess::writeBit | DeviceAccess::searchBit);
     if (port.usable)
-        port.remark = QStringLiteral("VELUMAT_PORT_DEVICE: jede Adresse wird in diese Datei "
-                                     "geschrieben, kein anderer Port.");
+        port.remark = QStringLiteral("VELUMAT_PORT_DEVICE: jede Portadresse wird in diese "
+                                     "Datei geschrieben, kein anderer Port; Relaiskarten werden "
+                                     "trotzdem geschaltet.");
     else
         port.remark = simulatedFileReason();
     return port;

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "board_discovery.h"
 #include "device_access.h"
 #include "port_problem.h"
 #include "port_survey.h"
 #include "port_user.h"
 
 #include <QString>
+#include <optional>
 
-// Finds the machine's parallel ports and tells for each whether this user can write to it
-// now, and if not, why and what helps. Everything comes from the kernel's files, read anew at
-// every survey(); the roots are parameters so tests can lay out a fake tree. The verdicts
-// follow the way SystemPortDevice writes: the ppdev device of the port, else /dev/port, else
-// refused; with a simulated port (VELUMAT_PORT_DEVICE) every write goes to its file instead.
+// Finds the machine's parallel ports, and the relay boards BoardDiscovery finds, and tells for
+// each whether this user can write to it now, and if not, why and what helps. Everything comes from
+// the kernel's files, read anew at every survey(); the roots are parameters so tests can lay out a
+// fake tree. The verdicts follow the way SystemPortDevice writes: the ppdev device of the port,
+// else /dev/port, else refused; with a simulated port (VELUMAT_PORT_DEVICE) every write goes to its
+// file instead.
 class PortDiscovery {
 public:
     struct Roots {
@@ -25,10 +28,12 @@ public:
         QString dev = QStringLiteral("/dev");
     };
 
-    // simulatedPath: the file of VELUMAT_PORT_DEVICE, or empty. The machine's own files and
-    // the user of this process.
+    // simulatedPath: the file of VELUMAT_PORT_DEVICE, or empty. The machine's own files, its
+    // relay boards and the user of this process.
     explicit PortDiscovery(QString simulatedPath);
-    PortDiscovery(QString simulatedPath, Roots roots, PortUser user);
+    // Lists relay boards only when given boards.
+    PortDiscovery(QString simulatedPath, Roots roots, PortUser user,
+                  std::optional<BoardDiscovery> boards = std::nullopt);
 
     PortSurvey survey() const;
 
@@ -57,4 +62,5 @@ private:
     QString m_simulatedPath;
     Roots m_roots;
     DeviceAccess m_access;
+    std::optional<BoardDiscovery> m_boards;
 };

@@ -1,5 +1,7 @@
 #include "port_lock_name.h"
 
+#include "board_address.h"
+#include "board_address_error.h"
 #include "convert_error.h"
 #include "output_address.h"
 
@@ -22,6 +24,25 @@ QString canonicalFile(const QString& path)
     return QDir::cleanPath(file.absoluteFilePath());
 }
 
+// The board a write to address reaches, by what picks it out.
+QString ofBoard(const BoardAddress& board)
+{
+    QString picked = board.argument;
+    switch (board.kind) {
+    case BoardAddress::Kind::Hid:
+    case BoardAddress::Kind::Ftdi:
+        break;
+    case BoardAddress::Kind::Lcus:
+        picked = canonicalFile(board.argument);
+        break;
+    case BoardAddress::Kind::Gpio:
+        // "gpiochip0" and "/dev/gpiochip0" are one chip.
+        picked = QFileInfo(board.argument).fileName();
+        break;
+    }
+    return BoardAddress::kindName(board.kind) + u'@' + picked;
+}
+
 } // namespace
 
 PortLockName::PortLockName(const QString& simulatedFile)
@@ -35,9 +56,13 @@ PortLockName::PortLockName(const QString& simulatedFile)
 std::optional<QString> PortLockName::of(const OutputAddress& address) const
 {
     try {
+        if (address.isBoard())
+            return ofBoard(address.board());
         // The same conversion and the same cut to 16 bits as every write.
         return ofPort(address.portNumber());
     } catch (const ConvertError&) {
+        return std::nullopt;
+    } catch (const BoardAddressError&) {
         return std::nullopt;
     }
 }

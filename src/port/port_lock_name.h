@@ -13,7 +13,11 @@ class OutputAddress;
 // - A port of the simulated file is the file's canonical path and the port number:
 //   "/home/ute/port.bin@888", the same for every path that leads to that file. A simulated
 //   file that is /dev/port writes the I/O ports themselves, and is named as they are.
-// A relay board will name its board here, where its address is told apart.
+// - A relay board is named by what picks it out: "hid@ABCDE" (its ID), "ftdi@A50285BI" (its
+//   serial number), "lcus@/dev/ttyUSB0" (the tty's canonical path), "gpio@gpiochip0" (the
+//   chip, whichever of its lines are used). "hid:" and "ftdi:" for the only board present
+//   are "hid@" and "ftdi@": they keep apart two programs that both take the only one, not
+//   one of them from a program that names that board by its ID.
 class PortLockName {
 public:
     // simulatedFile: the file of VELUMAT_PORT_DEVICE, or empty for the machine's own ports.

@@ -1,8 +1,166 @@
 #include "port_survey.h"
 
+#include "board_address_error.h"
 #include "convert_error.h"
 #include "output_address.h"
 #include "port_discovery.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+// The path a tty is known by in the list: the device node behind a link such as
+// /dev/serial/by-id/..., or the path as typed when there is none.
+QString ttyNode(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+// The listed boards the address can mean: for "hid:" and "ftdi:" every board of the kind.
+QList<FoundPort> candidatesFor(const QList<FoundPort>& ports, const BoardAddress& board)
+{
+    const QString prefix = BoardAddress::kindName(board.kind) + u':';
+    QList<FoundPort> found;
+    for (const FoundPort& port : ports) {
+        if (!port.board.startsWith(prefix))
+            continue;
+        bool match = false;
+        switch (board.kind) {
+        case BoardAddress::Kind::Hid:
+        case BoardAddress::Kind::Ftdi:
+            match = board.argument.isEmpty() || port.board == prefix + board.argument;
+            break;
+        case BoardAddress::Kind::Lcus:
+            match = ttyNode(port.device) == ttyNode(board.argument);
+            break;
+        case BoardAddress::Kind::Gpio:
+            match = port.name == board.argument;
+            break;
+        }
+        if (match)
+            found.append(port);
+    }
+    return found;
+}
+
+QString kindText(BoardAddress::Kind kind)
+{
+    switch (kind) {
+    case BoardAddress::Kind::Hid:
+        return QStringLiteral("HID-Relaiskarte");
+    case BoardAddress::Kind::Ftdi:
+        return QStringLiteral("FT245-Karte");
+    case BoardAddress::Kind::Lcus:
+        return QStringLiteral("CH340-Schnittstelle");
+    case BoardAddress::Kind::Gpio:
+        break;
+    }
+    return QStringLiteral("GPIO-Baustein");
+}
+
+QString notFound(const BoardAddress& board)
+{
+    const QString waiting = QStringLiteral(" Velumat schaltet sie, sobald sie angesteckt ist.");
+    switch (board.kind) {
+    case BoardAddress::Kind::Hid:
+    case BoardAddress::Kind::Ftdi: {
+        QString which;
+        if (!board.argument.isEmpty())
+            which =
+                (board.kind == BoardAddress::Kind::Hid ? QStringLiteral(" mit der Kennung ")
+                                                       : QStringLiteral(" mit der Seriennummer ")) +
+                board.argument;
+        return QStringLiteral("Keine %1%2 gefunden; Abhilfe: die Karte anstecken und "
+                              "„Suchen“.%3")
+            .arg(kindText(board.kind), which, waiting);
+    }
+    case BoardAddress::Kind::Lcus:
+        if (QFileInfo::exists(board.argument))
+            return QStringLiteral("%1 ist keine gefundene CH340-Schnittstelle; geschrieben wird "
+                                  "trotzdem dorthin (9600 Baud, 8 Relais).")
+                .arg(board.argument);
+        return QStringLiteral("Die serielle Schnittstelle %1 gibt es nicht; Abhilfe: die Karte "
+                              "anstecken und ihren Pfad aus der Liste wählen.%2")
+            .arg(board.argument, waiting);
+    case BoardAddress::Kind::Gpio:
+        break;
+    }
+    return QStringLiteral("Den GPIO-Baustein %1 gibt es nicht; Abhilfe: einen Baustein aus der "
+                          "Liste wählen.")
+        .arg(board.argument);
+}
+
+QString boardVerdict(const QList<FoundPort>& ports, const OutputAddress& given)
+{
+    BoardAddress board;
+    try {
+        board = given.board();
+    } catch (const BoardAddressError& error) {
+        // A chosen GPIO chip ("gpio:gpiochip0:") still lacks its lines: say so, and what the
+        // chip offers.
+        for (const FoundPort& port : ports)
+            if (port.board == given.dialogText())
+                return QStringLiteral("%1 %2: %3")
+                    .arg(error.message(), port.name,
+                         port.usable ? port.remark
+                                     : QStringLiteral("nicht beschreibbar, ") + port.remark);
+        return error.message();
+    }
+
+    const QList<FoundPort> candidates = candidatesFor(ports, board);
+    if (candidates.isEmpty()) {
+        // A board whose ID or serial could not be read may be the one meant: most often the
+        // user may not open it yet.
+        const BoardAddress any{board.kind, {}, false, {}};
+        for (const FoundPort& port : candidatesFor(ports, any))
+            if (!port.usable && port.board == BoardAddress::kindName(board.kind) + u':')
+                return QStringLiteral("%1 Die Karte an %2 könnte es sein, lässt sich aber nicht "
+                                      "lesen: %3")
+                    .arg(notFound(board).section(u';', 0, 0) + u'.', port.device, port.remark);
+        return notFound(board);
+    }
+    if (candidates.size() > 1) {
+        QStringList listed;
+        for (const FoundPort& port : candidates)
+            listed << QStringLiteral("%1 (%2)").arg(port.board, port.device);
+        return QStringLiteral("%1 passt auf %2 Karten: %3; Abhilfe: die Kennung bzw. "
+                              "Seriennummer angeben oder Karten abziehen.")
+            .arg(given.dialogText())
+            .arg(candidates.size())
+            .arg(listed.join(QStringLiteral(", ")));
+    }
+
+    const FoundPort& port = candidates.first();
+    if (!port.usable)
+        return QStringLiteral("%1 (%2) kann nicht geschrieben werden: %3")
+            .arg(given.dialogText(), port.name, port.remark);
+    QString outputs;
+    if (board.kind == BoardAddress::Kind::Gpio) {
+        for (const uint line : board.lines)
+            if (int(line) >= port.relays)
+                return QStringLiteral("Die Leitung %1 gibt es nicht: %2 hat %3 Leitungen (0 "
+                                      "bis %4).")
+                    .arg(line)
+                    .arg(port.name)
+                    .arg(port.relays)
+                    .arg(port.relays - 1);
+        outputs =
+            board.lines.size() == 1
+                ? QStringLiteral("1 Leitung als Ausgang 1")
+                : QStringLiteral("%1 Leitungen als Ausgänge 1 bis %1").arg(board.lines.size());
+    } else {
+        outputs = QStringLiteral("die Karte hat %1 Relais").arg(port.relays);
+    }
+    if (board.inverted)
+        outputs += QStringLiteral(", invertiert (ein Ausgang ist an, wenn seine Leitung low "
+                                  "ist)");
+    return QStringLiteral("%1 (%2) kann über %3 geschrieben werden: %4.")
+        .arg(given.dialogText(), port.name, port.device, outputs);
+}
+
+} // namespace
 
 bool PortSurvey::anyUsable() const
 {
@@ -14,6 +172,8 @@ bool PortSurvey::anyUsable() const
 
 QString PortSurvey::verdictFor(const OutputAddress& given) const
 {
+    if (given.isBoard())
+        return boardVerdict(ports, given);
     quint16 number = 0;
     try {
         // The same conversion and the same cut to 16 bits as every write after O.K.

@@ -8,7 +8,8 @@
 // What PortDiscovery found at one moment: the ports, in the order they are listed, and what
 // the dialog needs to judge any other address.
 struct PortSurvey {
-    // The simulated port first when there is one, then the parallel ports by number.
+    // The simulated port first when there is one, then the parallel ports by number, then the
+    // relay boards.
     QList<FoundPort> ports;
     // When no parallel port was found: why, and what to do, in one German sentence.
     QString noParallelPort;
@@ -21,6 +22,6 @@ struct PortSurvey {
     bool anyUsable() const;
 
     // One line on whether the address typed in the port dialog can be written now, and if
-    // not, why.
+    // not, why; for a relay board also how many relays or lines it switches.
     QString verdictFor(const OutputAddress& address) const;
 };

@@ -34,7 +34,8 @@ void Fixture::start()
     const RemoteServices remote{
         *link, passwordPrompt, QStringLiteral("werkstatt"),
         [this](const QString& line) { log.add(QStringLiteral("stderr ") + line); }};
-    program = std::make_unique<Program>(services, port, discovery, lock, remote, settings, options);
+    program = std::make_unique<Program>(services, port, discovery, lock, remote, settings, options,
+                                        [this] { return engine.now(); });
 }
 
 void Fixture::cutPower()

@@ -1,0 +1,205 @@
+#include "board_rigs.h"
+#include "control_names.h"
+#include "fixture.h"
+#include "main_window.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+
+// The whole program with a relay board's address in place of a port: every way the outputs
+// are written goes through the board's writer, on virtual time, against an LCUS board on a
+// real pseudo-terminal and a HID board on the fake hidapi.
+class TestBoardWiring : public QObject {
+    Q_OBJECT
+private slots:
+    void lcusBoardFollowsHandCycleTimeSwitchAndExitClear();
+    void commandsInAnOutageShowTheirBoxTheRefreshOnce();
+    void wrongBoardTextFailsBeforeAnythingIsWritten();
+    void anotherAddressClosesTheBoard();
+};
+
+namespace {
+
+// The frames of outputs switched to one level, as the LCUS board gets them.
+QStringList lcusFrames(const QList<int>& relays, bool on)
+{
+    QStringList frames;
+    for (const int relay : relays)
+        frames << QStringLiteral("A0 %1 %2 %3")
+                      .arg(relay, 2, 10, QLatin1Char('0'))
+                      .arg(on ? QStringLiteral("01") : QStringLiteral("00"))
+                      .arg(0xA0 + relay + (on ? 1 : 0), 2, 16)
+                      .toUpper();
+    return frames;
+}
+
+const QList<int> allRelays = {1, 2, 3, 4, 5, 6, 7, 8};
+
+// Lets ms pass in steps of 10 ms and stamps what the board received with the time it came.
+QStringList run(Fixture& fixture, PtyBoard& board, qint64 ms)
+{
+    QStringList stamped;
+    for (qint64 step = 0; step < ms; step += 10) {
+        fixture.advance(10);
+
+        for (const QString& frame : board.frames())
+            stamped << QStringLiteral("t=%1 %2").arg(fixture.engine.now()).arg(frame);
+    }
+    return stamped;
+}
+
+// The stamped frames without the whole state sent again every second.
+QStringList changesOnly(const QStringList& stamped)
+{
+    QMap<qint64, QStringList> byTime;
+    for (const QString& line : stamped)
+        byTime[line.section(u' ', 0, 0).mid(2).toLongLong()] << line;
+    QStringList changes;
+    for (const QStringList& lines : byTime)
+        if (lines.size() < allRelays.size())
+            changes << lines;
+    return changes;
+}
+
+QStringList errorBoxes(Fixture& fixture)
+{
+    return fixture.log.filtered(QStringLiteral(" error "));
+}
+
+} // namespace
+
+// The start-up clear, a LED button, a cycle, the time switch and "Anschlüsse löschen", each
+// seen as the exact frames on the far end of the terminal; the whole state comes again once a
+// second and nothing is sent more often than every 50 ms.
+void TestBoardWiring::lcusBoardFollowsHandCycleTimeSwitchAndExitClear()
+{
+    PtyBoard board;
+    Fixture f(false);
+    f.options.port = OutputAddress::fromCommandLine(QStringLiteral("lcus:") + board.path());
+    f.start();
+    QCOMPARE(board.frames(), lcusFrames(allRelays, false));
+
+    // By hand: output 1 goes on at the first refresh tick 50 ms after the start-up clear.
+    f.form1().clickLedButton(1);
+    QCOMPARE(run(f, board, 100), QStringList({"t=50 A0 01 01 A2"}));
+
+    // A cycle on output 2: 300 ms on, 300 ms off.
+    TAuto& automatic = f.program->Auto();
+    (automatic.*autoRowNames[1].runTime)->setText(QStringLiteral("300"));
+    (automatic.*autoRowNames[1].restTime)->setText(QStringLiteral("300"));
+    (automatic.*autoRowNames[1].selection)->setChecked(true);
+    f.form1().CheckBox9->setChecked(true);
+    const QStringList cycle = run(f, board, 1300);
+    // Output 2 goes on at t=110, off at t=400 and on again at t=1000, when the whole state
+    // has just gone out: the change follows 50 ms later.
+    QCOMPARE(changesOnly(cycle),
+             QStringList({"t=110 A0 02 01 A3", "t=400 A0 02 00 A2", "t=1050 A0 02 01 A3"}));
+    // The whole state once a second.
+    QCOMPARE(cycle.size() - changesOnly(cycle).size(), allRelays.size());
+    f.form1().CheckBox9->setChecked(false);
+    QCOMPARE(board.relays(), quint8(0x03));
+
+    // The time switch: output 3 on from 13:05:12 to 13:05:13 (the clock started at 13:05:09).
+    TTime1& time = f.program->Time1();
+    const TimeRowNames& row = timeRowNames[2];
+    (time.*row.startTime)->setText(QStringLiteral("13:05:12"));
+    (time.*row.startDate)->setText(QStringLiteral("15.12.26"));
+    (time.*row.endTime)->setText(QStringLiteral("13:05:13"));
+    (time.*row.endDate)->setText(QStringLiteral("15.12.26"));
+    (time.*row.selection)->setChecked(true);
+    f.form1().CheckBox10->setChecked(true);
+    QCOMPARE(changesOnly(run(f, board, 4000)),
+             QStringList({"t=3500 A0 03 01 A4", "t=4500 A0 03 00 A3"}));
+    f.form1().CheckBox10->setChecked(false);
+    QCOMPARE(board.relays(), quint8(0x03));
+
+    // "Anschlüsse löschen": the outputs that were on go off, and nothing follows.
+    f.prompts.answers.enqueue(Answer::Yes);
+    f.form1().findChild<QAction*>(QStringLiteral("Anschlsselschen1"))->trigger();
+    f.program.reset();
+    QCOMPARE(board.frames(), lcusFrames({1, 2}, false));
+    QCOMPARE(board.relays(), quint8(0));
+    QCOMPARE(errorBoxes(f), QStringList());
+}
+
+// The board unplugged while the refresh runs: one box for the refresh, one for every command
+// meanwhile; back again, it gets the wanted outputs, which the LEDs showed all along.
+void TestBoardWiring::commandsInAnOutageShowTheirBoxTheRefreshOnce()
+{
+    HidRig rig;
+    Fixture f(false);
+    f.options.port = OutputAddress::fromCommandLine(QStringLiteral("hid:ABCDE"));
+    f.start();
+    f.advance(100);
+    rig.unplug();
+    f.form1().clickLedButton(2);
+    f.advance(3000);
+    const QString lost = QStringLiteral("Relaiskarte hid:ABCDE nicht erreichbar: ");
+    QCOMPARE(errorBoxes(f).size(), 1);
+    QVERIFY2(errorBoxes(f).first().contains(lost), qPrintable(errorBoxes(f).first()));
+
+    f.form1().Button2->click();
+    Fixture::settle();
+    f.advance(500);
+    f.form1().Button2->click();
+    Fixture::settle();
+    QCOMPARE(errorBoxes(f).size(), 3);
+    QVERIFY(errorBoxes(f).last().contains(lost));
+    QCOMPARE(int(f.form1().outputStates().byte()), 0xFF);
+
+    rig.plugIn();
+    f.advance(1100);
+    QCOMPARE(rig.outputs(), quint8(0x0F));
+    QCOMPARE(errorBoxes(f).size(), 3);
+}
+
+// A board's kind with a wrong rest: the write fails with the reason, the board is never
+// looked for, and no port is written either.
+void TestBoardWiring::wrongBoardTextFailsBeforeAnythingIsWritten()
+{
+    HidRig rig;
+    Fixture f;
+    f.advance(15);
+    const int searches = rig.searches();
+    f.port.clearWrites();
+    f.program->port().setAddress(OutputAddress::fromDialogText(QStringLiteral("hid:AB")));
+    f.form1().Button2->click();
+    Fixture::settle();
+    QCOMPARE(errorBoxes(f).size(), 1);
+    QVERIFY2(errorBoxes(f).first().contains(QStringLiteral("„hid:AB“: Die Kennung")),
+             qPrintable(errorBoxes(f).first()));
+    QCOMPARE(rig.searches(), searches);
+    QCOMPARE(rig.sent(), QStringList());
+    QVERIFY(f.port.writes().isEmpty());
+}
+
+// From a board to a port and back: the board is closed with its outputs as they were, the
+// port written from the next tick; back on the board, its whole state is sent at once.
+void TestBoardWiring::anotherAddressClosesTheBoard()
+{
+    HidRig rig;
+    Fixture f(false);
+    f.options.port = OutputAddress::fromCommandLine(QStringLiteral("hid:ABCDE"));
+    f.start();
+    f.form1().clickLedButton(1);
+    f.advance(100);
+    QCOMPARE(rig.outputs(), quint8(0x01));
+    f.port.clearWrites();
+
+    f.program->port().setAddress(OutputAddress::fromDialogText(QStringLiteral("378")));
+    QVERIFY(fakeBoards().log->lines().last().endsWith(QLatin1String(" close")));
+    f.form1().clickLedButton(2);
+    f.advance(10);
+    QCOMPARE(f.port.byteAt(888), 3);
+    QCOMPARE(rig.outputs(), quint8(0x01));
+
+    rig.sent();
+    f.program->port().setAddress(OutputAddress::fromDialogText(QStringLiteral("HID:ABCDE")));
+    f.advance(10);
+    QCOMPARE(rig.outputs(), quint8(0x03));
+    QCOMPARE(errorBoxes(f), QStringList());
+}
+
+QTEST_MAIN(TestBoardWiring)
+#include "tst_board_wiring.moc"
