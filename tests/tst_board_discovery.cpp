@@ -144,6 +144,18 @@ PortUser userCalled(const QString& who, const QString& group)
     return user;
 }
 
+// The machine of files, without a parallel port, as a member of plugdev sees it.
+PortDiscovery withoutParallelPorts(const FakeBoardFiles& files)
+{
+    PortDiscovery::Roots roots;
+    roots.parport = files.path(QStringLiteral("proc"));
+    roots.ppdevClass = files.path(QStringLiteral("sys/class/ppdev"));
+    roots.modules = files.path(QStringLiteral("sys/module"));
+    roots.dev = files.path(QStringLiteral("dev"));
+    const PortUser user = userCalled(QStringLiteral("member"), QStringLiteral("plugdev"));
+    return PortDiscovery({}, roots, user, BoardDiscovery(files.roots(), user));
+}
+
 } // namespace
 
 void TestBoardDiscovery::init()
@@ -409,13 +421,7 @@ void TestBoardDiscovery::boardsFollowThePortsInTheList()
 {
     FakeBoardFiles files;
     layOut(files, {"hid hidraw3 ABCDE 4 660"});
-    PortDiscovery::Roots roots;
-    roots.parport = files.path(QStringLiteral("proc"));
-    roots.ppdevClass = files.path(QStringLiteral("sys/class/ppdev"));
-    roots.modules = files.path(QStringLiteral("sys/module"));
-    roots.dev = files.path(QStringLiteral("dev"));
-    const PortUser user = userCalled(QStringLiteral("member"), QStringLiteral("plugdev"));
-    const PortDiscovery discovery({}, roots, user, BoardDiscovery(files.roots(), user));
+    const PortDiscovery discovery = withoutParallelPorts(files);
     const AddressLock locks(PortLockName(), files.path(QStringLiteral("lock")),
                             files.path(QStringLiteral("lock")));
     QString text;
@@ -434,13 +440,7 @@ void TestBoardDiscovery::aBoardHeldByAnotherVelumatIsNamed()
 {
     FakeBoardFiles files;
     layOut(files, {"hid hidraw3 ABCDE 4 660"});
-    PortDiscovery::Roots roots;
-    roots.parport = files.path(QStringLiteral("proc"));
-    roots.ppdevClass = files.path(QStringLiteral("sys/class/ppdev"));
-    roots.modules = files.path(QStringLiteral("sys/module"));
-    roots.dev = files.path(QStringLiteral("dev"));
-    const PortUser user = userCalled(QStringLiteral("member"), QStringLiteral("plugdev"));
-    const PortDiscovery discovery({}, roots, user, BoardDiscovery(files.roots(), user));
+    const PortDiscovery discovery = withoutParallelPorts(files);
     const QString folder = files.path(QStringLiteral("lock"));
     QVERIFY(QDir().mkpath(folder));
     AddressLock other(PortLockName(), folder, folder);
