@@ -119,10 +119,9 @@ void AddressLock::markHeld(PortSurvey& survey) const
         } else if (port.isBoard() || (port.address && !simulated)) {
             // The machine's ports are locked in the machine's folder, which a program on the
             // simulated file does not look into; a board is itself wherever the program runs.
-            const std::optional<QString> name =
-                port.isBoard() ? m_names.of(OutputAddress::fromDialogText(port.addressText()))
-                               : m_names.ofPort(*port.address);
-            const QString by = name ? heldByOther(*name) : QString();
+            const QString by = port.isBoard()
+                                   ? heldByOther(OutputAddress::fromDialogText(port.addressText()))
+                                   : heldByOther(m_names.ofPort(*port.address));
             if (by.isEmpty())
                 continue;
             port.heldBy = by;
