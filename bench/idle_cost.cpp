@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringList>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -17,9 +19,9 @@ namespace {
 constexpr int startTimeoutMs = 15000;
 // Start-up (loading Qt, building the windows) is not idling; it is left out of the figure.
 constexpr int settleMs = 1000;
-// The two programs take turns, each running alone while it is measured, so that both see the
-// same machine: load that comes and goes during the run weighs on both alike.
-constexpr int rounds = 5;
+// The programs take turns, each running alone while it is measured, so that all see the same
+// machine: load that comes and goes during the run weighs on all alike.
+constexpr int rounds = 8;
 constexpr int sliceMs = 2000;
 // The peak resident memory in kB, VmHWM of /proc/<pid>/status.
 std::optional<qint64> peakMemoryKb(qint64 pid)
@@ -76,58 +78,83 @@ std::optional<double> measureSlice(const QProcess& process)
 
 void benchIdleCost(const QString& dir)
 {
-    const QString velumatProgram = QStringLiteral(VELUMAT_PROGRAM);
-    const QString bareProgram = QStringLiteral(VELUMAT_BARE_LOOP);
-    const QString velumatPort = dir + QStringLiteral("/port-idle");
-    const QString barePort = dir + QStringLiteral("/port-bare");
-
-    QProcess velumat;
-    QProcess bare;
-    const auto finish = [&] {
-        ProcessTurns::end(velumat);
-        ProcessTurns::end(bare);
+    // Velumat, the least a Qt program on the same event loop can do for the refresh cycle, and
+    // the least any program can do for it.
+    struct Measured {
+        QString program;
+        QString portFile;
+        QStringList arguments;
+        QProcess process;
+        std::vector<double> percent;
     };
-    if (!start(velumat, velumatProgram, {}, velumatPort)) {
-        finish();
-        return;
-    }
-    runEventLoopFor(settleMs);
-    ::kill(pid_t(velumat.processId()), SIGSTOP);
-    if (!start(bare, bareProgram, {barePort}, barePort)) {
-        finish();
-        return;
-    }
-    ::kill(pid_t(bare.processId()), SIGSTOP);
+    std::array<Measured, 3> measured;
+    Measured& velumat = measured[0];
+    Measured& qtLoop = measured[1];
+    Measured& bare = measured[2];
+    velumat.program = QStringLiteral(VELUMAT_PROGRAM);
+    velumat.portFile = dir + QStringLiteral("/port-idle");
+    qtLoop.program = QStringLiteral(VELUMAT_BARE_QT_LOOP);
+    qtLoop.portFile = dir + QStringLiteral("/port-qt");
+    qtLoop.arguments = {qtLoop.portFile};
+    bare.program = QStringLiteral(VELUMAT_BARE_LOOP);
+    bare.portFile = dir + QStringLiteral("/port-bare");
+    bare.arguments = {bare.portFile};
 
-    std::vector<double> velumatPercent;
-    std::vector<double> barePercent;
-    std::vector<double> ratios;
-    for (int round = 0; round < rounds; ++round) {
-        const std::optional<double> idle = measureSlice(velumat);
-        const std::optional<double> loop = measureSlice(bare);
-        if (!idle || !loop || *loop <= 0) {
-            std::printf("(c) idle program: a program ended early or /proc could not be read\n");
+    const auto finish = [&] {
+        for (Measured& each : measured)
+            ProcessTurns::end(each.process);
+    };
+    for (Measured& each : measured) {
+        if (!start(each.process, each.program, each.arguments, each.portFile)) {
             finish();
             return;
         }
-        velumatPercent.push_back(*idle);
-        barePercent.push_back(*loop);
-        ratios.push_back(*idle / *loop);
+        runEventLoopFor(settleMs);
+        ::kill(pid_t(each.process.processId()), SIGSTOP);
     }
-    const std::optional<qint64> peakKb = peakMemoryKb(velumat.processId());
+
+    std::vector<double> overBare;
+    std::vector<double> overQtLoop;
+    std::vector<double> qtLoopOverBare;
+    for (int round = 0; round < rounds; ++round) {
+        for (Measured& each : measured) {
+            const std::optional<double> percent = measureSlice(each.process);
+            if (!percent || *percent <= 0) {
+                std::printf("(c) idle program: a program ended early or /proc could not be "
+                            "read\n");
+                finish();
+                return;
+            }
+            each.percent.push_back(*percent);
+        }
+        overBare.push_back(velumat.percent.back() / bare.percent.back());
+        overQtLoop.push_back(velumat.percent.back() / qtLoop.percent.back());
+        qtLoopOverBare.push_back(qtLoop.percent.back() / bare.percent.back());
+    }
+    const std::optional<qint64> peakKb = peakMemoryKb(velumat.process.processId());
     finish();
 
-    const double idle = mean(velumatPercent);
-    const double loop = mean(barePercent);
+    const double idle = mean(velumat.percent);
     std::printf("(c) idle CPU               %8.2f %%    goal < 1 %% of one core  [%d slices of "
-                "%.1f s, taking turns with the bare loop]\n",
+                "%.1f s, taking turns with the two loops below]\n",
                 idle, rounds, sliceMs / 1000.0);
     std::printf("    bare loop CPU          %8.2f %%    [clock_nanosleep to the next 10 ms, pwrite "
                 "of one byte at 888]\n",
-                loop);
+                mean(bare.percent));
+    std::printf("    bare Qt loop CPU       %8.2f %%    [the same pwrite from a 10 ms timerfd on "
+                "Qt's glib event loop]\n",
+                mean(qtLoop.percent));
     std::printf("    idle CPU / bare loop   %8.2f x    goal <= 1.4 x  [median of the rounds %.2f, "
                 "range %.2f-%.2f]\n",
-                idle / loop, median(ratios), minimum(ratios), maximum(ratios));
+                idle / mean(bare.percent), median(overBare), minimum(overBare), maximum(overBare));
+    std::printf("    bare Qt loop / bare    %8.2f x    [median of the rounds %.2f, range "
+                "%.2f-%.2f]: the event loop's own price\n",
+                mean(qtLoop.percent) / mean(bare.percent), median(qtLoopOverBare),
+                minimum(qtLoopOverBare), maximum(qtLoopOverBare));
+    std::printf("    idle CPU / bare Qt     %8.2f x    [median of the rounds %.2f, range "
+                "%.2f-%.2f]: Velumat's own part\n",
+                idle / mean(qtLoop.percent), median(overQtLoop), minimum(overQtLoop),
+                maximum(overQtLoop));
     if (peakKb)
         std::printf("    peak memory (VmHWM)    %8.1f MB   goal < 80 MB\n",
                     double(*peakKb) * 1024.0 / 1e6);
