@@ -26,11 +26,13 @@ constexpr off_t dataPort = 0x378;
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
     if (argc != 2) {
         std::fputs("usage: velumat_bare_qt_loop PORTFILE\n", stderr);
         return 2;
     }
+    // A QApplication, as Velumat has: its dispatcher adds the window system's events to the
+    // loop. The bench runs it on the offscreen platform.
+    QApplication application(argc, argv);
     const int port = ::open(argv[1], O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     const int timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (port < 0 || timer < 0) {
