@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <array>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -74,6 +75,19 @@ std::optional<double> measureSlice(const QProcess& process)
     return 100.0 * turn->used.cpuNs / turn->wallNs;
 }
 
+// Prints one line for numerator / denominator: the ratio of their means over the run, and the
+// median and range of the ratios of the rounds, each round's two slices taken alike.
+void printRatio(const char* label, const std::vector<double>& numerator,
+                const std::vector<double>& denominator, const char* goal, const char* meaning)
+{
+    std::vector<double> perRound;
+    for (std::size_t round = 0; round < numerator.size(); ++round)
+        perRound.push_back(numerator[round] / denominator[round]);
+    std::printf("    %-22s %8.2f x    %s[median of the rounds %.2f, range %.2f-%.2f]%s\n", label,
+                mean(numerator) / mean(denominator), goal, median(perRound), minimum(perRound),
+                maximum(perRound), meaning);
+}
+
 } // namespace
 
 void benchIdleCost(const QString& dir)
@@ -113,9 +127,6 @@ void benchIdleCost(const QString& dir)
         ::kill(pid_t(each.process.processId()), SIGSTOP);
     }
 
-    std::vector<double> overBare;
-    std::vector<double> overQtLoop;
-    std::vector<double> qtLoopOverBare;
     for (int round = 0; round < rounds; ++round) {
         for (Measured& each : measured) {
             const std::optional<double> percent = measureSlice(each.process);
@@ -127,34 +138,23 @@ void benchIdleCost(const QString& dir)
             }
             each.percent.push_back(*percent);
         }
-        overBare.push_back(velumat.percent.back() / bare.percent.back());
-        overQtLoop.push_back(velumat.percent.back() / qtLoop.percent.back());
-        qtLoopOverBare.push_back(qtLoop.percent.back() / bare.percent.back());
     }
     const std::optional<qint64> peakKb = peakMemoryKb(velumat.process.processId());
     finish();
 
-    const double idle = mean(velumat.percent);
     std::printf("(c) idle CPU               %8.2f %%    goal < 1 %% of one core  [%d slices of "
                 "%.1f s, taking turns with the two loops below]\n",
-                idle, rounds, sliceMs / 1000.0);
+                mean(velumat.percent), rounds, sliceMs / 1000.0);
     std::printf("    bare loop CPU          %8.2f %%    [clock_nanosleep to the next 10 ms, pwrite "
                 "of one byte at 888]\n",
                 mean(bare.percent));
     std::printf("    bare Qt loop CPU       %8.2f %%    [the same pwrite from a 10 ms timerfd on "
                 "Qt's glib event loop]\n",
                 mean(qtLoop.percent));
-    std::printf("    idle CPU / bare loop   %8.2f x    goal <= 1.4 x  [median of the rounds %.2f, "
-                "range %.2f-%.2f]\n",
-                idle / mean(bare.percent), median(overBare), minimum(overBare), maximum(overBare));
-    std::printf("    bare Qt loop / bare    %8.2f x    [median of the rounds %.2f, range "
-                "%.2f-%.2f]: the event loop's own price\n",
-                mean(qtLoop.percent) / mean(bare.percent), median(qtLoopOverBare),
-                minimum(qtLoopOverBare), maximum(qtLoopOverBare));
-    std::printf("    idle CPU / bare Qt     %8.2f x    [median of the rounds %.2f, range "
-                "%.2f-%.2f]: Velumat's own part\n",
-                idle / mean(qtLoop.percent), median(overQtLoop), minimum(overQtLoop),
-                maximum(overQtLoop));
+    printRatio("idle CPU / bare loop", velumat.percent, bare.percent, "goal <= 1.4 x  ", "");
+    printRatio("bare Qt loop / bare", qtLoop.percent, bare.percent, "",
+               ": the event loop's own price");
+    printRatio("idle CPU / bare Qt", velumat.percent, qtLoop.percent, "", ": Velumat's own part");
     if (peakKb)
         std::printf("    peak memory (VmHWM)    %8.1f MB   goal < 80 MB\n",
                     double(*peakKb) * 1024.0 / 1e6);
