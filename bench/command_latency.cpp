@@ -14,7 +14,6 @@
 #include "timerfd_engine.h"
 #include "timestamping_port_device.h"
 
-#include <QFile>
 #include <chrono>
 #include <cstdio>
 
@@ -40,9 +39,10 @@ double msBetween(WallClock::time_point from, WallClock::time_point to)
 
 void benchCommandLatency(const QString& dir)
 {
-    if (!QFile::exists(QStringLiteral("/usr/sbin/mosquitto"))) {
-        std::printf("(e) MQTT command to port write: skipped, /usr/sbin/mosquitto is missing "
-                    "(Debian package mosquitto)\n");
+    if (!TestBroker::available()) {
+        std::printf("(e) MQTT command to port write: skipped, %s is missing (Debian package "
+                    "mosquitto)\n",
+                    qPrintable(TestBroker::program()));
         return;
     }
     TestBroker broker;

@@ -47,9 +47,10 @@ bool start(QProcess& process, const QString& dir, const QString& name, const QSt
 
 void benchMqttIdleCost(const QString& dir)
 {
-    if (!QFile::exists(QStringLiteral("/usr/sbin/mosquitto"))) {
-        std::printf("(f) idle CPU with MQTT: skipped, /usr/sbin/mosquitto is missing (Debian "
-                    "package mosquitto)\n");
+    if (!TestBroker::available()) {
+        std::printf("(f) idle CPU with MQTT: skipped, %s is missing (Debian package "
+                    "mosquitto)\n",
+                    qPrintable(TestBroker::program()));
         return;
     }
     TestBroker broker;

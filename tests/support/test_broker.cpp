@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString brokerBinary = QStringLiteral("/usr/sbin/mosquitto");
 // Time limits of the waits; generous, since the sanitizer builds and a busy machine are slow.
 constexpr int toolLimitMs = 60000;
 constexpr int startLimitMs = 20000;
@@ -63,6 +62,16 @@ QString currentUser()
 }
 
 } // namespace
+
+QString TestBroker::program()
+{
+    return QStringLiteral("/usr/sbin/mosquitto");
+}
+
+bool TestBroker::available()
+{
+    return QFile::exists(program());
+}
 
 TestBroker::TestBroker()
 {
@@ -171,7 +180,7 @@ bool TestBroker::startOnce()
     if (!writeConfig())
         return false;
     m_log.clear();
-    m_process.start(brokerBinary,
+    m_process.start(program(),
                     {QStringLiteral("-c"), m_dir.filePath(QStringLiteral("mosquitto.conf"))});
     if (!m_process.waitForStarted(startLimitMs))
         return false;

@@ -15,6 +15,11 @@ public:
     TestBroker();
     ~TestBroker();
 
+    // The Debian broker's program, and whether this machine has it (package mosquitto): where
+    // it has not, a run that can do without a broker says so and goes on.
+    static QString program();
+    static bool available();
+
     TestBroker(const TestBroker&) = delete;
     TestBroker& operator=(const TestBroker&) = delete;
 

@@ -17,7 +17,6 @@
 #include "watchdog.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,7 +110,7 @@ int main(int argc, char* argv[])
     // it on where there is a broker.
     std::optional<TestBroker> broker;
     std::optional<BrokerClient> brokerClient;
-    if (QFile::exists(QStringLiteral("/usr/sbin/mosquitto"))) {
+    if (TestBroker::available()) {
         broker.emplace();
         brokerClient.emplace(QStringLiteral("velumat-scripted-run-client"));
         if (!broker->start() ||
