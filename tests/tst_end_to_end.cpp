@@ -43,6 +43,9 @@ private slots:
 namespace {
 
 constexpr qint64 portOffset = 0x378;
+// The limit of every wait on the built program: generous, as the sanitizer builds and a busy
+// machine are slow.
+constexpr int limitMs = 30000;
 
 // The locks of the simulated port lie beside its file.
 QStringList lockFiles(const QString& folder)
@@ -85,8 +88,6 @@ void stopProgram(QProcess& program)
         program.waitForFinished();
     }
 }
-
-constexpr int limitMs = 30000;
 
 // The built program with remote control for the node "test" on a broker of the test's own, on
 // a simulated port; what it writes to standard error is kept.
@@ -183,14 +184,14 @@ void TestEndToEnd::clearsThePortAtStartAndKeepsRefreshingIt()
     QProcess program;
     startProgram(program, dir.path(), portFile);
 
-    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, limitMs);
     // Only the data register's offset is written.
     QCOMPARE(byteAt(portFile, portOffset - 1), 0xAA);
     QCOMPARE(byteAt(portFile, portOffset + 1), 0xAA);
 
     // Something else changes the port: the refresh cycle writes the outputs again.
     QVERIFY(putByte(portFile, portOffset, 0x55));
-    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, limitMs);
     QCOMPARE(program.state(), QProcess::Running);
     stopProgram(program);
 }
@@ -210,8 +211,8 @@ void TestEndToEnd::remembersThePortAddressForTheNextRun()
         QProcess first;
         startProgram(first, dir.path(), portFile,
                      {QStringLiteral("--port"), QStringLiteral("D010"), schedule});
-        QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, 0xD010), 0, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsFile), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, 0xD010), 0, limitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(settingsFile), limitMs);
         QCOMPARE(first.state(), QProcess::Running);
         first.kill();
         first.waitForFinished();
@@ -221,9 +222,9 @@ void TestEndToEnd::remembersThePortAddressForTheNextRun()
     // The second run, without options, clears and refreshes the remembered port.
     QProcess second;
     startProgram(second, dir.path(), portFile);
-    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, 0xD010), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, 0xD010), 0, limitMs);
     QVERIFY(putByte(portFile, 0xD010, 0x55));
-    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, 0xD010), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, 0xD010), 0, limitMs);
     QCOMPARE(second.state(), QProcess::Running);
     // Neither run touched the design address.
     QCOMPARE(byteAt(portFile, portOffset), 0xAA);
@@ -255,12 +256,12 @@ void TestEndToEnd::endsInOrderOnASignal()
     startProgram(
         program, dir.path(), portFile,
         {QStringLiteral("--port"), QStringLiteral("3BC"), QStringLiteral("--auto-control")});
-    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, 0x3BC), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, 0x3BC), 1, limitMs);
     QCOMPARE(readFile(settingsFile), before);
     QCOMPARE(lockFiles(dir.path()).size(), 1);
 
     QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
-    QVERIFY(program.waitForFinished(30000));
+    QVERIFY(program.waitForFinished(limitMs));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(byteAt(portFile, 0x3BC), 1);
@@ -282,7 +283,7 @@ void TestEndToEnd::secondProgramOnThePortWritesNothingAndEnds()
     QVERIFY(makePortFile(portFile, char(0xAA)));
     QProcess first;
     startProgram(first, dir.path(), portFile);
-    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, limitMs);
     const QString heldBy = QStringLiteral("von Velumat belegt (Prozess %1, Programm %2)")
                                .arg(first.processId())
                                .arg(QFileInfo(QStringLiteral(VELUMAT_BINARY)).fileName());
@@ -290,7 +291,7 @@ void TestEndToEnd::secondProgramOnThePortWritesNothingAndEnds()
     QProcess list;
     startProgram(list, dir.path(), portFile, {QStringLiteral("--list-ports")},
                  QProcess::SeparateChannels);
-    QVERIFY(list.waitForFinished(30000));
+    QVERIFY(list.waitForFinished(limitMs));
     QCOMPARE(list.exitCode(), 0);
     const QString listed = QString::fromUtf8(list.readAllStandardOutput());
     QVERIFY2(listed.contains(QStringLiteral("Adresse 378 ist ") + heldBy + u'.'),
@@ -306,10 +307,10 @@ void TestEndToEnd::secondProgramOnThePortWritesNothingAndEnds()
                                         "schreiben.\n");
     QString errors;
     QTRY_VERIFY_WITH_TIMEOUT(
-        (errors += QString::fromUtf8(second.readAllStandardError())).contains(told), 30000);
+        (errors += QString::fromUtf8(second.readAllStandardError())).contains(told), limitMs);
     QCOMPARE(second.state(), QProcess::Running);
     QCOMPARE(::kill(pid_t(second.processId()), SIGTERM), 0);
-    QVERIFY(second.waitForFinished(30000));
+    QVERIFY(second.waitForFinished(limitMs));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 3);
     QCOMPARE(byteAt(portFile, portOffset), 0x5A);
@@ -317,7 +318,7 @@ void TestEndToEnd::secondProgramOnThePortWritesNothingAndEnds()
     QCOMPARE(lockFiles(dir.path()).size(), 1);
 
     QCOMPARE(::kill(pid_t(first.processId()), SIGCONT), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, limitMs);
     QCOMPARE(first.state(), QProcess::Running);
     stopProgram(first);
     QCOMPARE(lockFiles(dir.path()), QStringList());
@@ -341,9 +342,9 @@ void TestEndToEnd::namesThePortsCauseOnceAndComesBack()
             .arg(portFile);
     QString errors;
     QTRY_VERIFY_WITH_TIMEOUT(
-        (errors += QString::fromUtf8(program.readAllStandardError())).contains(cause), 30000);
+        (errors += QString::fromUtf8(program.readAllStandardError())).contains(cause), limitMs);
     QVERIFY(QDir().mkpath(folder));
-    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, limitMs);
     QCOMPARE(program.state(), QProcess::Running);
     stopProgram(program);
     errors += QString::fromUtf8(program.readAllStandardError());
@@ -396,7 +397,7 @@ void TestEndToEnd::answersOnTheTerminalWithoutADisplay()
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path());
     program.start(QStringLiteral(VELUMAT_BINARY), arguments);
-    QVERIFY(program.waitForFinished(30000));
+    QVERIFY(program.waitForFinished(limitMs));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), exitCode);
     const QString stdOut = QString::fromUtf8(program.readAllStandardOutput());
@@ -650,7 +651,7 @@ void TestEndToEnd::drivesAnLcusBoardOnAPseudoTerminal()
         frames += board.frames();
         return frames;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(gathered().size() >= 9, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(gathered().size() >= 9, limitMs);
     QStringList clear;
     for (int relay = 1; relay <= 8; ++relay)
         clear << QStringLiteral("A0 %1 00 %2")
@@ -659,14 +660,14 @@ void TestEndToEnd::drivesAnLcusBoardOnAPseudoTerminal()
                      .toUpper();
     QCOMPARE(frames.mid(0, 8), clear);
     QCOMPARE(frames.at(8), QStringLiteral("A0 01 01 A2"));
-    QTRY_VERIFY_WITH_TIMEOUT(gathered().contains(QStringLiteral("A0 03 01 A4")), 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(board.relays(), quint8(0x05), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(gathered().contains(QStringLiteral("A0 03 01 A4")), limitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(board.relays(), quint8(0x05), limitMs);
     for (const QString& frame : frames)
         QVERIFY2(!frame.contains(QLatin1String("bad")) && !frame.startsWith(QLatin1String("stray")),
                  qPrintable(frame));
 
     QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
-    QVERIFY(program.waitForFinished(30000));
+    QVERIFY(program.waitForFinished(limitMs));
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(board.relays(), quint8(0x05));
     QVERIFY(!QFile::exists(portFile));
