@@ -5,6 +5,7 @@
 #include "mqtt_link.h"
 #include "password_file.h"
 #include "remote_target.h"
+#include "shown_text.h"
 
 #include <cstdio>
 
@@ -13,8 +14,6 @@ namespace {
 constexpr int firstPauseSeconds = 1;
 constexpr int longestPauseSeconds = 60;
 constexpr quint32 millisecondsPerSecond = 1000;
-// A complaint quotes at most this much of what came from outside.
-constexpr qsizetype longestQuote = 64;
 
 const QByteArray on = "ON";
 const QByteArray off = "OFF";
@@ -22,21 +21,10 @@ const QByteArray toggle = "TOGGLE";
 const QByteArray online = "online";
 const QByteArray offline = "offline";
 
-// Outside text as it may go into one line on a terminal: printable ASCII as it is, every
-// other byte as \xNN (so no line break or escape sequence gets through), long texts cut.
+// Outside text as it may go into one line on a terminal, quoted.
 QString quoted(const QByteArray& text)
 {
-    QString shown;
-    for (const char c : text.left(longestQuote)) {
-        const auto byte = quint8(c);
-        if (byte >= 0x20 && byte < 0x7f && byte != '\\')
-            shown += QChar(byte);
-        else
-            shown += QStringLiteral("\\x%1").arg(byte, 2, 16, QChar(u'0'));
-    }
-    if (text.size() > longestQuote)
-        shown += QStringLiteral("…");
-    return QStringLiteral("»%1«").arg(shown);
+    return QStringLiteral("»%1«").arg(shownBytes(text));
 }
 
 QString quoted(const QString& text)
