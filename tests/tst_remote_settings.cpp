@@ -69,7 +69,7 @@ struct WindowRig {
     RecordingSound sound{log};
     ErrorBox errors{prompts, QStringLiteral("Velumat")};
     EventBoundary events{errors};
-    Services services{engine, events, clock, prompts, modality, sound};
+    Services services{{engine, events, clock}, prompts, modality, sound};
     ScriptedPasswordPrompt passwordPrompt{log};
     QList<RemoteSettings> applied;
     TFernsteuerung window{services, passwordPrompt,

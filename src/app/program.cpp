@@ -13,6 +13,7 @@
 #include "port_dialog.h"
 #include "port_discovery.h"
 #include "port_held.h"
+#include "prompts.h"
 #include "refresh_interval_dialog.h"
 #include "remote_control.h"
 #include "remote_dialog.h"
@@ -23,8 +24,6 @@
 #include "sound_window.h"
 #include "time_window.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
 #include <cstdio>
 
 Program::Program(Services& services, PortDevice& device, const PortDiscovery& discovery,
@@ -43,6 +42,7 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
               return std::make_unique<BoardWriter>(board, makeBoardDevice(board), services.timers,
                                                    services.events, monotonicMs);
           })
+    , m_engine(services, m_port, services.prompts)
 {
     const Settings remembered(m_settings && !m_options.defaults ? m_settings->load()
                                                                 : QVariantMap());
@@ -55,12 +55,13 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
                            .arg(start.dialogText(), lock.refusal()));
 
     // The main window clears the port while it is created, before any other window exists.
-    m_form1 = std::make_unique<TForm1>(services, m_port, *this, start);
-    m_aktualisierung = std::make_unique<TAktualisierung>(services);
+    m_form1 = std::make_unique<TForm1>(services, m_engine, *this, start);
+    m_aktualisierung = std::make_unique<TAktualisierung>(services, m_engine.switchboard);
     m_port1 = std::make_unique<TPort1>(services, m_port, discovery, lock);
-    m_auto = std::make_unique<TAuto>(services, *m_form1);
-    m_time1 = std::make_unique<TTime1>(services, *m_form1);
+    m_auto = std::make_unique<TAuto>(services, m_engine.cycles);
+    m_time1 = std::make_unique<TTime1>(services, m_engine.timeSwitch, m_engine.schedule);
     m_sound = std::make_unique<TSound>(services);
+    QObject::connect(&m_engine.cues, &CueRequests::requested, m_sound.get(), &TSound::PlayCue);
     m_form7 = std::make_unique<TForm7>(services);
     m_fernsteuerung = std::make_unique<TFernsteuerung>(
         services, remote.passwordPrompt,
@@ -68,14 +69,10 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
     // What the window shows where nothing is remembered.
     m_fernsteuerung->setSettings(RemoteSettings::defaultsFor(remote.hostName));
 
-    for (RemembersSettings* window : settingsWindows())
-        window->restoreSettings(remembered);
+    for (RemembersSettings* part : remembering())
+        part->restoreSettings(remembered);
     if (m_options.port)
         m_port1->showAddress(*m_options.port);
-    // The dialog confirms only a text that converts; the boundary still keeps any error out
-    // of Qt.
-    QObject::connect(m_aktualisierung.get(), &TAktualisierung::intervalConfirmed, m_form1.get(),
-                     services.events.wrap([this] { m_form1->applyRefreshInterval(); }));
     QObject::connect(m_time1.get(), &TTime1::scheduleOpened, m_time1.get(),
                      [this] { saveSettings(); });
     startRemoteControl(remote);
@@ -85,18 +82,11 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
 
 void Program::startRemoteControl(const RemoteServices& remote)
 {
-    m_remote =
-        std::make_unique<RemoteControl>(remote.link, *this, m_services.timers, m_services.events,
-                                        QStringLiteral(VELUMAT_VERSION), remote.report);
+    m_remote = std::make_unique<RemoteControl>(remote.link, m_remoteTarget, m_services.timers,
+                                               m_services.events, QStringLiteral(VELUMAT_VERSION),
+                                               remote.report);
     RemoteControl* control = m_remote.get();
-    // Whatever switched an output or a mode (a hand, a cycle, the time switch, "Alle an", the
-    // exit clear, a command), it shows in the states and the check boxes.
-    QObject::connect(&m_form1->outputStates(), &OutputStates::changed, control,
-                     &RemoteControl::outputChanged);
-    QObject::connect(m_form1->CheckBox9, &QCheckBox::toggled, control,
-                     &RemoteControl::automaticChanged);
-    QObject::connect(m_form1->CheckBox10, &QCheckBox::toggled, control,
-                     &RemoteControl::timeControlChanged);
+    m_remoteTarget.report(*control);
     QObject::connect(control, &RemoteControl::statusChanged, control,
                      [this] { showRemoteStatus(); });
     showRemoteStatus();
@@ -126,12 +116,15 @@ OutputAddress Program::startAddress(const Settings& remembered) const
     return OutputAddress::defaultAddress();
 }
 
-std::array<RemembersSettings*, 6> Program::settingsWindows() const
+std::array<RemembersSettings*, 5> Program::remembering()
 {
-    // The mode switches of the main window are not remembered: a start never switches an
-    // output by itself.
-    return {m_aktualisierung.get(), m_port1.get(), m_auto.get(),
-            m_time1.get(),          m_sound.get(), m_fernsteuerung.get()};
+    // The modes are not remembered: a start never switches an output by itself.
+    return {&m_engine, m_port1.get(), m_time1.get(), m_sound.get(), m_fernsteuerung.get()};
+}
+
+std::array<const RemembersSettings*, 5> Program::remembering() const
+{
+    return {&m_engine, m_port1.get(), m_time1.get(), m_sound.get(), m_fernsteuerung.get()};
 }
 
 void Program::openScheduleGiven()
@@ -145,7 +138,11 @@ void Program::openScheduleGiven()
 
 void Program::startRequestedControls()
 {
-    m_form1->tickModeSwitches(m_options.autoControl, m_options.timeControl);
+    Switchboard& switchboard = m_engine.switchboard;
+    if (m_options.autoControl)
+        m_services.events.run([&switchboard] { switchboard.setAutomaticControl(true); });
+    if (m_options.timeControl)
+        m_services.events.run([&switchboard] { switchboard.setTimeControl(true); });
 }
 
 void Program::saveSettings()
@@ -154,8 +151,8 @@ void Program::saveSettings()
         return;
     Settings values;
     values.setText(SettingsKeys::portAddress(), m_port.PortAddress());
-    for (const RemembersSettings* window : settingsWindows())
-        window->saveSettings(values);
+    for (const RemembersSettings* part : remembering())
+        part->saveSettings(values);
     m_settings->save(values.values());
 }
 
@@ -165,6 +162,8 @@ void Program::programEnding()
     // "offline", then the disconnect, which the link finishes writing as the program ends.
     m_remote->stop();
     saveSettings();
+    // No tick may run, and so nothing may be written, after this.
+    m_engine.switchboard.end();
 }
 
 void Program::showMainWindow()
@@ -172,16 +171,6 @@ void Program::showMainWindow()
     centreOnScreen(*m_form1);
     m_form1->show();
     m_form1->activateWindow();
-}
-
-QString Program::refreshIntervalText() const
-{
-    return m_aktualisierung->intervalText();
-}
-
-void Program::PlayCue(const QString& cue)
-{
-    m_sound->PlayCue(cue);
 }
 
 QDialog& Program::window(SecondaryWindow which)
@@ -214,64 +203,7 @@ void Program::showModal(SecondaryWindow which)
         saveSettings();
 }
 
-void Program::startAutomaticControl()
-{
-    m_auto->startCycles();
-}
-
-void Program::stopAutomaticControl()
-{
-    m_auto->stopCycles();
-}
-
-void Program::startTimeControl()
-{
-    m_time1->startWatchers();
-}
-
-void Program::stopTimeControl()
-{
-    m_time1->stopWatchers();
-}
-
-void Program::dateLabelChanged()
-{
-    if (m_time1)
-        m_time1->dateLabelChanged();
-}
-
 void Program::resetInfoProgress()
 {
     m_form7->resetProgress();
-}
-
-bool Program::isOutputOn(int output) const
-{
-    return m_form1->outputStates().isOn(output);
-}
-
-void Program::clickOutput(int output)
-{
-    m_form1->clickLedButton(output);
-}
-
-bool Program::automatic() const
-{
-    return m_form1->CheckBox9->isChecked();
-}
-
-void Program::setAutomatic(bool on)
-{
-    // As a click would: the check box's handler starts or stops the cycles.
-    m_form1->CheckBox9->setChecked(on);
-}
-
-bool Program::timeControl() const
-{
-    return m_form1->CheckBox10->isChecked();
-}
-
-void Program::setTimeControl(bool on)
-{
-    m_form1->CheckBox10->setChecked(on);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "engine.h"
+#include "engine_target.h"
 #include "main_window_links.h"
 #include "port.h"
 #include "remote_services.h"
-#include "remote_target.h"
 #include "start_options.h"
 
 #include <array>
@@ -44,11 +45,12 @@ struct Services;
 // that another running Velumat drives is never written. When the start address is held, the
 // program object is not made: the constructor throws PortHeld, having written nothing.
 //
-// It also runs remote control over MQTT on the link it is given, as the target of the
-// commands: a command clicks an LED button or sets a mode check box as the user would, and
-// every change of an output or a mode switch, whatever made it, is published. The orderly end
-// publishes the last states and "offline" after the exit clear.
-class Program : public MainWindowLinks, public RemoteTarget {
+// The engine runs the outputs, cycles and time switch; the windows show it and pass the user's
+// actions into it. Remote control over MQTT runs on the link it is given and talks to the
+// engine: a command switches as a click does, and every change of an output or a mode,
+// whatever made it, is published. The orderly end publishes the last states and "offline"
+// after the exit clear.
+class Program : public MainWindowLinks {
 public:
     // discovery: what the port dialog lists as the machine's ports; lock: the lock of the
     // address in use, held while the program runs. remote: the link to the broker and what
@@ -62,7 +64,7 @@ public:
 
     // Shows the main window centred on the screen.
     void showMainWindow();
-    // Once start-up is complete: ticks the mode switches the command line asked for, as the
+    // Once start-up is complete: switches on the modes the command line asked for, as the
     // user would.
     void startRequestedControls();
     // Writes what the user set to the settings store, if there is one.
@@ -78,29 +80,17 @@ public:
     TFernsteuerung& Fernsteuerung() { return *m_fernsteuerung; }
     RemoteControl& remote() { return *m_remote; }
     Port& port() { return m_port; }
+    Engine& engine() { return m_engine; }
 
-    QString refreshIntervalText() const override;
-    void PlayCue(const QString& cue) override;
     void showModal(SecondaryWindow window) override;
-    void startAutomaticControl() override;
-    void stopAutomaticControl() override;
-    void startTimeControl() override;
-    void stopTimeControl() override;
-    void dateLabelChanged() override;
     void resetInfoProgress() override;
     void programEnding() override;
 
-    bool isOutputOn(int output) const override;
-    void clickOutput(int output) override;
-    bool automatic() const override;
-    void setAutomatic(bool on) override;
-    bool timeControl() const override;
-    void setTimeControl(bool on) override;
-
 private:
     QDialog& window(SecondaryWindow which);
-    // The windows whose values are remembered: the six settings windows.
-    std::array<RemembersSettings*, 6> settingsWindows() const;
+    // What is remembered: the engine's values and those of the windows that keep their own.
+    std::array<RemembersSettings*, 5> remembering();
+    std::array<const RemembersSettings*, 5> remembering() const;
     void startRemoteControl(const RemoteServices& remote);
     void showRemoteStatus();
     OutputAddress startAddress(const Settings& remembered) const;
@@ -110,6 +100,7 @@ private:
     SettingsStore* m_settings;
     StartOptions m_options;
     Port m_port;
+    Engine m_engine;
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TAktualisierung> m_aktualisierung;
     std::unique_ptr<TPort1> m_port1;
@@ -118,6 +109,7 @@ private:
     std::unique_ptr<TSound> m_sound;
     std::unique_ptr<TForm7> m_form7;
     std::unique_ptr<TFernsteuerung> m_fernsteuerung;
-    // Last, so that it goes first: it follows the windows' signals until then.
+    EngineTarget m_remoteTarget{m_engine};
+    // Last, so that it goes first: it follows the engine's signals until then.
     std::unique_ptr<RemoteControl> m_remote;
 };

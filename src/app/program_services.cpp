@@ -23,9 +23,7 @@ ProgramServices::ProgramServices(const Replacements& replacements)
     : m_prompts(chosen(replacements.prompts, m_ownPrompts))
     , m_errors(m_prompts, ErrorBox::applicationTitle(QCoreApplication::applicationFilePath()))
     , m_events(m_errors)
-    , m_services{chosen(replacements.timers, m_ownTimers),
-                 m_events,
-                 m_clock,
+    , m_services{{chosen(replacements.timers, m_ownTimers), m_events, m_clock},
                  m_prompts,
                  chosen(replacements.modality, m_ownModality),
                  chosen(replacements.sound, m_ownSound)}

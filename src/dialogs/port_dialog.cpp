@@ -1,6 +1,7 @@
 #include "port_dialog.h"
 
 #include "address_lock.h"
+#include "control_settings.h"
 #include "credit_bar.h"
 #include "event_boundary.h"
 #include "port.h"
@@ -135,12 +136,12 @@ void TPort1::Button2Click()
 
 void TPort1::restoreSettings(const Settings& remembered)
 {
-    remembered.restore(SettingsKeys::portEdit(), *Edit1);
+    restoreControl(remembered, SettingsKeys::portEdit(), *Edit1);
 }
 
 void TPort1::saveSettings(Settings& settings) const
 {
-    settings.remember(SettingsKeys::portEdit(), *Edit1);
+    rememberControl(settings, SettingsKeys::portEdit(), *Edit1);
 }
 
 void TPort1::showAddress(const OutputAddress& address)

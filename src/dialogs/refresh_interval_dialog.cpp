@@ -1,12 +1,9 @@
 #include "refresh_interval_dialog.h"
 
 #include "credit_bar.h"
-#include "design_refresh_interval.h"
 #include "event_boundary.h"
 #include "services.h"
-#include "settings.h"
-#include "settings_keys.h"
-#include "str_to_int.h"
+#include "switchboard.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,14 +20,15 @@ constexpr int windowHeight = 202;
 
 } // namespace
 
-TAktualisierung::TAktualisierung(Services& services)
+TAktualisierung::TAktualisierung(Services& services, Switchboard& switchboard)
     : Form(QStringLiteral("Aktualisierung"), QStringLiteral("Aktualisierung"))
+    , m_switchboard(switchboard)
 {
     auto* layout = new QVBoxLayout(this);
     GroupBox2 = new QGroupBox(QStringLiteral("Einstellungen"), this);
     auto* groupLayout = new QVBoxLayout(GroupBox2);
     Label1 = new QLabel(QStringLiteral("Aktualisierungsintervall"), GroupBox2);
-    Edit1 = new QLineEdit(QString::number(designRefreshIntervalMs), GroupBox2);
+    Edit1 = new QLineEdit(switchboard.refreshIntervalText(), GroupBox2);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setAccessibleName(QStringLiteral("Aktualisierungsintervall"));
     Label1->setBuddy(Edit1);
@@ -53,28 +51,22 @@ TAktualisierung::TAktualisierung(Services& services)
 
     setFixedSize(windowWidth, windowHeight);
     Edit1->setFocus();
+    connect(Edit1, &QLineEdit::textChanged, &switchboard, &Switchboard::setRefreshIntervalText);
+    connect(&switchboard, &Switchboard::refreshIntervalTextChanged, this,
+            &TAktualisierung::showText);
 }
 
 void TAktualisierung::Button1Click()
 {
     // A text that is no number ends here with its error: the interval stays and the dialog
     // stays open.
-    StrToInt(Edit1->text());
-    emit intervalConfirmed();
+    m_switchboard.confirmRefreshInterval();
     close();
 }
 
-QString TAktualisierung::intervalText() const
+void TAktualisierung::showText(const QString& text)
 {
-    return Edit1->text();
-}
-
-void TAktualisierung::restoreSettings(const Settings& remembered)
-{
-    remembered.restore(SettingsKeys::refreshInterval(), *Edit1);
-}
-
-void TAktualisierung::saveSettings(Settings& settings) const
-{
-    settings.remember(SettingsKeys::refreshInterval(), *Edit1);
+    // Only a text that differs, so that typing keeps its place in the edit.
+    if (Edit1->text() != text)
+        Edit1->setText(text);
 }

@@ -1,23 +1,23 @@
 #pragma once
 
 #include "form.h"
-#include "remembers_settings.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class Switchboard;
 struct Services;
 
-// The refresh-interval dialog. Its edit is the only store of the refresh interval: the
-// refresh cycle reads Edit1 on every tick, typed or not confirmed. O.K. checks that the text
-// converts and announces it with intervalConfirmed(), on which the main window applies it as
-// its tick does; the dialog knows no other window.
-class TAktualisierung : public Form, public RemembersSettings {
+// The refresh-interval dialog: a view of the switchboard's refresh interval text. What is
+// typed in Edit1 is the interval text at once, confirmed or not, and the refresh cycle takes
+// it at its next tick. O.K. has the switchboard confirm it: a text that is no number fails and
+// the dialog stays open; otherwise the refresh cycle takes it at once and the dialog closes.
+class TAktualisierung : public Form {
     Q_OBJECT
 public:
-    explicit TAktualisierung(Services& services);
+    TAktualisierung(Services& services, Switchboard& switchboard);
 
     QGroupBox* GroupBox2;
     QLabel* Label1;
@@ -28,14 +28,8 @@ public:
 
     void Button1Click();
 
-    // The refresh interval as it stands in the edit, confirmed or not.
-    QString intervalText() const;
+private:
+    void showText(const QString& text);
 
-    void restoreSettings(const Settings& remembered) override;
-    void saveSettings(Settings& settings) const override;
-
-signals:
-    // O.K. was pressed with a text that converts: the refresh cycle takes it at once, which
-    // also restarts a cycle that an interval of 0 has stopped.
-    void intervalConfirmed();
+    Switchboard& m_switchboard;
 };

@@ -1,5 +1,6 @@
 #include "remote_dialog.h"
 
+#include "control_settings.h"
 #include "credit_bar.h"
 #include "event_boundary.h"
 #include "password_file.h"
@@ -241,15 +242,15 @@ void TFernsteuerung::Button3Click()
 
 void TFernsteuerung::restoreSettings(const Settings& remembered)
 {
-    remembered.restore(SettingsKeys::remoteEnabled(), *CheckBox1);
-    remembered.restore(SettingsKeys::remoteHost(), *Edit1);
-    remembered.restore(SettingsKeys::remotePort(), *Edit2);
-    remembered.restore(SettingsKeys::remoteTls(), *CheckBox2);
-    remembered.restore(SettingsKeys::remoteUser(), *Edit3);
-    remembered.restore(SettingsKeys::remotePasswordFile(), *Edit4);
-    remembered.restore(SettingsKeys::remoteCaFile(), *Edit5);
-    remembered.restore(SettingsKeys::remoteNode(), *Edit6);
-    remembered.restore(SettingsKeys::remoteDiscovery(), *CheckBox3);
+    restoreControl(remembered, SettingsKeys::remoteEnabled(), *CheckBox1);
+    restoreControl(remembered, SettingsKeys::remoteHost(), *Edit1);
+    restoreControl(remembered, SettingsKeys::remotePort(), *Edit2);
+    restoreControl(remembered, SettingsKeys::remoteTls(), *CheckBox2);
+    restoreControl(remembered, SettingsKeys::remoteUser(), *Edit3);
+    restoreControl(remembered, SettingsKeys::remotePasswordFile(), *Edit4);
+    restoreControl(remembered, SettingsKeys::remoteCaFile(), *Edit5);
+    restoreControl(remembered, SettingsKeys::remoteNode(), *Edit6);
+    restoreControl(remembered, SettingsKeys::remoteDiscovery(), *CheckBox3);
     // O.K. confirms only a port that is a number; anything else was not written by this
     // program and gives the standard port.
     if (!settings())

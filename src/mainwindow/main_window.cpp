@@ -2,19 +2,15 @@
 
 #include "clock.h"
 #include "credit_bar.h"
-#include "design_refresh_interval.h"
 #include "eliding_label.h"
+#include "engine.h"
 #include "event_boundary.h"
 #include "fit_label_to_texts.h"
 #include "led_button.h"
 #include "main_window_links.h"
 #include "named_controls.h"
 #include "opaque_label.h"
-#include "port.h"
-#include "prompts.h"
 #include "services.h"
-#include "str_to_int.h"
-#include "timer_engine.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -29,9 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The clock label changes a few milliseconds after the system clock's second does.
-constexpr int clockPhaseMs = 10;
 
 // The designed size of the window's client area with menu and status bar.
 constexpr int windowWidth = 468;
@@ -51,14 +44,14 @@ struct OutputNumbers {
     int led;
     int gapAfter;
 };
-constexpr std::array<OutputNumbers, 8> outputNumbers = {{{1, 2, 3},
-                                                         {2, 4, 5},
-                                                         {3, 6, 7},
-                                                         {4, 8, 9},
-                                                         {5, 10, 11},
-                                                         {6, 12, 13},
-                                                         {7, 14, 15},
-                                                         {8, 16, 17}}};
+constexpr std::array<OutputNumbers, outputCount> outputNumbers = {{{1, 2, 3},
+                                                                   {2, 4, 5},
+                                                                   {3, 6, 7},
+                                                                   {4, 8, 9},
+                                                                   {5, 10, 11},
+                                                                   {6, 12, 13},
+                                                                   {7, 14, 15},
+                                                                   {8, 16, 17}}};
 // The separator before the first LED button.
 constexpr int leadingGapNumber = 1;
 // The mode switches under "Steuerungsart".
@@ -74,7 +67,7 @@ constexpr std::array<QCheckBox * TForm1::*, 11> checkBoxes = {
 
 // The tool buttons are of two kinds: the LED buttons have the even numbers 2 to 16, the
 // separators around them the odd numbers 1 to 17. Each list is in the order of the numbers.
-constexpr std::array<LedButton * TForm1::*, 8> ledButtons = {
+constexpr std::array<LedButton * TForm1::*, outputCount> ledButtons = {
     &TForm1::ToolButton2,  &TForm1::ToolButton4,  &TForm1::ToolButton6,  &TForm1::ToolButton8,
     &TForm1::ToolButton10, &TForm1::ToolButton12, &TForm1::ToolButton14, &TForm1::ToolButton16};
 constexpr std::array<QWidget * TForm1::*, 9> separators = {
@@ -91,7 +84,7 @@ QWidget* TForm1::*separatorMember(int number)
 }
 
 // The named click handler of each output's LED button.
-constexpr std::array<void (TForm1::*)(), 8> ledClicks = {
+constexpr std::array<void (TForm1::*)(), outputCount> ledClicks = {
     &TForm1::ToolButton2Click,  &TForm1::ToolButton4Click,  &TForm1::ToolButton6Click,
     &TForm1::ToolButton8Click,  &TForm1::ToolButton10Click, &TForm1::ToolButton12Click,
     &TForm1::ToolButton14Click, &TForm1::ToolButton16Click};
@@ -114,14 +107,10 @@ QFont boldFont(const QWidget* widget)
 
 } // namespace
 
-TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links, OutputAddress startAddress)
-    : Timer1(
-          services.timers, services.events, [this] { Timer1Timer(); }, true,
-          designRefreshIntervalMs)
-    , Time(
-          services.timers, services.events, [this] { TimeTimer(); }, true, 1000)
-    , m_services(services)
-    , m_port(port)
+TForm1::TForm1(Services& services, Engine& engine, MainWindowLinks& links,
+               OutputAddress startAddress)
+    : m_services(services)
+    , m_engine(engine)
     , m_links(links)
     , m_startAddress(std::move(startAddress))
 {
@@ -130,9 +119,9 @@ TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links, OutputAdd
     setWindowIcon(QIcon(QStringLiteral(":/icons/velumat-32.png")));
     buildControls();
     buildMenu();
-    fitClockLabels(services.clock.locale());
+    fitClockLabels(engine.clockFace.locale());
     resize(windowWidth, windowHeight);
-    Time.alignTo(services.clock, clockPhaseMs);
+    followEngine();
     services.events.run([this] { FormCreate(); });
 }
 
@@ -179,7 +168,7 @@ QGroupBox* TForm1::buildOutputs(QWidget* parent)
 {
     auto* group = new QGroupBox(QStringLiteral("Ausgänge"), parent);
     auto* layout = new QVBoxLayout(group);
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= outputCount; ++n) {
         auto* box = new QCheckBox(QStringLiteral("Anschluss %1").arg(n), group);
         placeControl(*this, checkBoxes, "CheckBox", outputNumbers[n - 1].indicator, box);
         // The outputs change only through the LED buttons and "Alle an"/"Alle aus".
@@ -187,8 +176,6 @@ QGroupBox* TForm1::buildOutputs(QWidget* parent)
         layout->addWidget(box);
         m_outputs[n - 1].indicator = box;
     }
-    connect(&m_states, &OutputStates::changed, this,
-            [this](int output, bool on) { m_outputs.at(output - 1).indicator->setChecked(on); });
     layout->addStretch();
     return group;
 }
@@ -198,10 +185,10 @@ QGroupBox* TForm1::buildClock(QWidget* parent)
     auto* group = new QGroupBox(QStringLiteral("Zeit, Datum"), parent);
     auto* layout = new QHBoxLayout(group);
     // The clock label changes every second: painting its own background it repaints alone.
-    Label3 = new OpaqueLabel(QStringLiteral("00:00:00"), group);
+    Label3 = new OpaqueLabel(m_engine.clockFace.time(), group);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setFont(boldFont(this));
-    Label4 = new OpaqueLabel(QStringLiteral("00.00.00"), group);
+    Label4 = new OpaqueLabel(m_engine.clockFace.date(), group);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setFont(boldFont(this));
     layout->addWidget(Label3);
@@ -251,7 +238,7 @@ QToolBar* TForm1::buildLedBar(QWidget* parent)
     bar->setStyleSheet(QStringLiteral("QToolBar { border: 1px solid palette(mid); }"));
 
     this->*separatorMember(leadingGapNumber) = separator(bar, leadingGapNumber, leadingGapWidth);
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= outputCount; ++n) {
         const OutputNumbers& numbers = outputNumbers[n - 1];
         auto* led = new LedButton(ImageList1, n - 1, bar);
         this->*ledMember(numbers.led) = led;
@@ -263,13 +250,8 @@ QToolBar* TForm1::buildLedBar(QWidget* parent)
         connect(led, &QToolButton::clicked, this,
                 m_services.events.wrap([this, handler] { (this->*handler)(); }));
         this->*separatorMember(numbers.gapAfter) =
-            separator(bar, numbers.gapAfter, n < 8 ? ledGapWidth : trailingGapWidth);
-
-        OutputRow& row = m_outputs[n - 1];
-        row.led = led;
-        // Cue names keep their backslashes, as users know them; playing reads them as slashes.
-        row.startCue = QStringLiteral("Sounds\\A%1Start.wav").arg(n);
-        row.endCue = QStringLiteral("Sounds\\A%1Ende.wav").arg(n);
+            separator(bar, numbers.gapAfter, n < outputCount ? ledGapWidth : trailingGapWidth);
+        m_outputs[n - 1].led = led;
     }
     // Room for every button: a squeezed tool bar would hide the last LEDs behind its
     // overflow arrow.
@@ -363,41 +345,24 @@ void TForm1::fitClockLabels(const QLocale& locale)
     fitLabelToTexts(*Label4, shortDateShapes(locale), locale);
 }
 
+void TForm1::followEngine()
+{
+    // Whatever switched an output or a mode, the controls show it.
+    connect(&m_engine.outputs, &Outputs::changed, this, &TForm1::showOutput);
+    connect(&m_engine.switchboard, &Switchboard::automaticControlChanged, CheckBox9,
+            &QCheckBox::setChecked);
+    connect(&m_engine.switchboard, &Switchboard::timeControlChanged, CheckBox10,
+            &QCheckBox::setChecked);
+    const ClockFace& face = m_engine.clockFace;
+    // The labels' size follows the regional settings before a text in them is shown.
+    connect(&face, &ClockFace::localeChanged, this, &TForm1::fitClockLabels);
+    connect(&face, &ClockFace::timeChanged, Label3, &QLabel::setText);
+    connect(&face, &ClockFace::dateChanged, Label4, &QLabel::setText);
+}
+
 void TForm1::FormCreate()
 {
-    m_port.setAddress(m_startAddress);
-    m_port.ClearPort();
-}
-
-QString TForm1::clockLabelText() const
-{
-    return Label3->text();
-}
-
-QString TForm1::dateLabelText() const
-{
-    return Label4->text();
-}
-
-void TForm1::Timer1Timer()
-{
-    m_port.WritePort(m_states.byte(), Port::Caller::Refresh);
-    // After the write: a new interval takes effect from the next tick, and a text that is no
-    // number loses nothing but the interval change.
-    applyRefreshInterval();
-}
-
-void TForm1::applyRefreshInterval()
-{
-    Timer1.setInterval(quint32(StrToInt(m_links.refreshIntervalText())));
-}
-
-void TForm1::tickModeSwitches(bool automatic, bool time)
-{
-    if (automatic)
-        CheckBox9->setChecked(true);
-    if (time)
-        CheckBox10->setChecked(true);
+    m_engine.switchboard.start(m_startAddress);
 }
 
 void TForm1::showRemoteStatus(const QString& text)
@@ -406,114 +371,64 @@ void TForm1::showRemoteStatus(const QString& text)
     Label5->setVisible(!text.isEmpty());
 }
 
-void TForm1::TimeTimer()
+void TForm1::showOutput(int output, bool on)
 {
-    // One reading for both labels: two could straddle midnight and show a moment a whole day
-    // ahead (23:59:59 with the next day's date), which the time switch would take as a
-    // clock step.
-    const QLocale locale = m_services.clock.locale();
-    const QDateTime now = m_services.clock.now();
-    if (locale != m_clockLabelsLocale)
-        fitClockLabels(locale);
-    Label3->setText(longTimeText(locale, now.time()));
-    const QString date = shortDateText(locale, now.date());
-    if (date != Label4->text()) {
-        Label4->setText(date);
-        m_links.dateLabelChanged();
-    }
-}
-
-void TForm1::clickLedButton(int output)
-{
-    toggle(output);
-}
-
-void TForm1::toggle(int output)
-{
-    // The cue first, then the LED, then the state, which the indicator follows.
     const OutputRow& row = m_outputs.at(output - 1);
-    const bool on = !m_states.isOn(output);
-    m_links.PlayCue(on ? row.startCue : row.endCue);
     row.led->setImageIndex(on ? ImageList::lit : ImageList::unlit);
-    m_states.set(output, on);
+    row.indicator->setChecked(on);
 }
 
 void TForm1::ToolButton2Click()
 {
-    toggle(1);
+    m_engine.switchboard.toggle(1);
 }
 void TForm1::ToolButton4Click()
 {
-    toggle(2);
+    m_engine.switchboard.toggle(2);
 }
 void TForm1::ToolButton6Click()
 {
-    toggle(3);
+    m_engine.switchboard.toggle(3);
 }
 void TForm1::ToolButton8Click()
 {
-    toggle(4);
+    m_engine.switchboard.toggle(4);
 }
 void TForm1::ToolButton10Click()
 {
-    toggle(5);
+    m_engine.switchboard.toggle(5);
 }
 void TForm1::ToolButton12Click()
 {
-    toggle(6);
+    m_engine.switchboard.toggle(6);
 }
 void TForm1::ToolButton14Click()
 {
-    toggle(7);
+    m_engine.switchboard.toggle(7);
 }
 void TForm1::ToolButton16Click()
 {
-    toggle(8);
-}
-
-void TForm1::setAllOutputs(bool on)
-{
-    // All states (and so the indicators) first, then all LEDs.
-    for (int n = 1; n <= OutputStates::count; ++n)
-        m_states.set(n, on);
-    for (const OutputRow& row : m_outputs)
-        row.led->setImageIndex(on ? ImageList::lit : ImageList::unlit);
+    m_engine.switchboard.toggle(8);
 }
 
 void TForm1::Button1Click()
 {
-    // The port is cleared first: a bad address leaves the outputs as they are.
-    m_port.ClearPort();
-    setAllOutputs(false);
+    m_engine.switchboard.allOff();
 }
 
 void TForm1::Button2Click()
 {
-    setAllOutputs(true);
-    m_port.WritePort(m_states.byte());
+    m_engine.switchboard.allOn();
 }
 
 void TForm1::CheckBox9Click()
 {
-    if (CheckBox9->isChecked()) {
-        m_links.PlayCue(QStringLiteral("Sounds\\AutoStart.wav"));
-        m_links.startAutomaticControl();
-    } else {
-        m_links.PlayCue(QStringLiteral("Sounds\\AutoStop.wav"));
-        m_links.stopAutomaticControl();
-    }
+    m_engine.switchboard.setAutomaticControl(CheckBox9->isChecked());
 }
 
 void TForm1::CheckBox10Click()
 {
-    if (CheckBox10->isChecked()) {
-        m_links.PlayCue(QStringLiteral("Sounds\\ZeitStart.wav"));
-        m_links.startTimeControl();
-    } else {
-        // "Zeitstop" with a small s, as the shipped file is named and users know it.
-        m_links.PlayCue(QStringLiteral("Sounds\\Zeitstop.wav"));
-        m_links.stopTimeControl();
-    }
+    m_engine.switchboard.setTimeControl(CheckBox10->isChecked());
 }
 
 void TForm1::Allean1Click()
@@ -562,42 +477,22 @@ void TForm1::Info1Click()
     m_links.resetInfoProgress();
 }
 
-bool TForm1::confirmExit()
-{
-    // "Wollwn" with its typo is kept as users see it.
-    const QString question = QStringLiteral("Wollwn Sie fortfahren?");
-    // Only "&Nein" (or Escape) stays; "&Ja" and closing the box both continue. If the window
-    // was closed while the box was open (the program ending on a signal), the answer counts
-    // for nothing: the program ends as that close said, and writes nothing after it.
-    const Answer answer = m_services.prompts.confirm(QStringLiteral("Informationen"), question);
-    return answer != Answer::No && !m_closed;
-}
-
 void TForm1::Anschlssebeibehalten1Click()
 {
-    m_links.PlayCue(QStringLiteral("Sounds\\Achtung2.wav"));
-    if (confirmExit())
+    if (m_engine.switchboard.confirmExit(ExitChoice::KeepOutputs))
         close();
 }
 
 void TForm1::Anschlsselschen1Click()
 {
-    m_links.PlayCue(QStringLiteral("Sounds\\Achtung.wav"));
-    if (!confirmExit())
-        return;
-    m_port.ClearPort();
-    // The states follow the port, so that whoever watches them sees the outputs go off.
-    setAllOutputs(false);
-    close();
+    if (m_engine.switchboard.confirmExit(ExitChoice::ClearOutputs))
+        close();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    m_closed = true;
+    // Closing the main window ends the program: the engine runs no tick after this.
     m_links.programEnding();
-    // Closing the main window ends the program: no tick may run, and so no write may happen,
-    // after this.
-    m_services.timers.shutdown();
     event->accept();
 }
 

@@ -2,9 +2,7 @@
 
 #include "image_list.h"
 #include "output_address.h"
-#include "output_states.h"
-#include "outputs_and_clock.h"
-#include "timer.h"
+#include "output_count.h"
 
 #include <QLocale>
 #include <QMainWindow>
@@ -12,9 +10,9 @@
 #include <optional>
 
 class ElidingLabel;
+class Engine;
 class LedButton;
 class MainWindowLinks;
-class Port;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -25,42 +23,22 @@ class QToolBar;
 class QWidget;
 struct Services;
 
-// The main window: outputs, LED buttons, mode switches, clock, menu and the refresh cycle
-// that writes the eight output states to the port.
-//
-// It owns the output states (OutputStates): every switch goes through an LED button's click
-// or "Alle an"/"Alle aus" (and the exit clear), which change the states; the indicators follow
-// the states' change signal, and the refresh cycle writes their byte.
-//
-// Other windows use only these operations of it, through OutputsAndClock: clickLedButton()
-// (the code click of an LED button, which toggles that output) and the texts of the clock
-// label Label3 and the date label Label4. When the refresh-interval dialog confirms a text,
-// the program object has it applied through applyRefreshInterval(), as every refresh tick
-// does. Everything the main window needs of later windows goes through MainWindowLinks.
-class TForm1 : public QMainWindow, public OutputsAndClock {
+// The main window: a view of the engine. It shows the outputs (indicators and LED buttons),
+// the two modes, the clock face and the state of remote control, and passes the user's clicks
+// into the engine's switchboard; the engine's change signals update it, whatever made the
+// change (a click, a cycle, the time switch, a remote command). Everything it needs of the
+// other windows goes through MainWindowLinks.
+class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // startAddress is the address that FormCreate sets and clears: the default, or the
-    // address remembered from an earlier run or given on the command line.
-    TForm1(Services& services, Port& port, MainWindowLinks& links,
+    // startAddress is the address that FormCreate brings into use and clears: the default, or
+    // the address remembered from an earlier run or given on the command line.
+    TForm1(Services& services, Engine& engine, MainWindowLinks& links,
            OutputAddress startAddress = OutputAddress::defaultAddress());
     ~TForm1() override;
 
-    void clickLedButton(int output) override;
-    // The eight output states: the indicators show them, the refresh cycle writes them.
-    OutputStates& outputStates() { return m_states; }
-    const OutputStates& outputStates() const { return m_states; }
     LedButton* ledButton(int output) const { return m_outputs.at(output - 1).led; }
     QCheckBox* indicator(int output) const { return m_outputs.at(output - 1).indicator; }
-    QString clockLabelText() const override;
-    QString dateLabelText() const override;
-
-    // Converts the refresh-interval dialog's text and makes it Timer1's interval: after the
-    // write of every refresh tick, and when the dialog's O.K. confirms a text, which restarts
-    // a cycle that an interval of 0 has stopped.
-    void applyRefreshInterval();
-    // Ticks "Automatischesteuerung" and "Zeitsteuerung" as the user would, each if asked.
-    void tickModeSwitches(bool automatic, bool time);
     // Shows the state of remote control on the right of the status bar, beside the credit
     // line, which keeps its place; an empty text hides it (remote control not in use).
     void showRemoteStatus(const QString& text);
@@ -122,13 +100,8 @@ public:
     QAction* Anschlssebeibehalten1;
     QAction* Info1;
 
-    Timer Timer1;
-    Timer Time;
-
     // Handlers.
     void FormCreate();
-    void Timer1Timer();
-    void TimeTimer();
     void ToolButton2Click();
     void ToolButton4Click();
     void ToolButton6Click();
@@ -159,12 +132,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // One output: its indicator (showing the output state), its LED button and its two cues.
+    // One output: its indicator and its LED button, both showing the output's state.
     struct OutputRow {
         QCheckBox* indicator;
         LedButton* led;
-        QString startCue;
-        QString endCue;
     };
 
     void buildControls();
@@ -174,20 +145,17 @@ private:
     QToolBar* buildLedBar(QWidget* parent);
     QGroupBox* buildModes(QWidget* parent);
     void buildMenu();
+    void followEngine();
     void fitClockLabels(const QLocale& locale);
-    void toggle(int output);
-    void setAllOutputs(bool on);
-    bool confirmExit();
+    void showOutput(int output, bool on);
 
     Services& m_services;
-    Port& m_port;
+    Engine& m_engine;
     MainWindowLinks& m_links;
     OutputAddress m_startAddress;
     ImageList ImageList1;
-    OutputStates m_states;
-    std::array<OutputRow, 8> m_outputs{};
+    std::array<OutputRow, outputCount> m_outputs{};
     // The regional settings the clock and date labels are sized for, once they are.
     std::optional<QLocale> m_clockLabelsLocale;
     bool m_shown = false;
-    bool m_closed = false;
 };

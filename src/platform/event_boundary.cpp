@@ -1,9 +1,9 @@
 #include "event_boundary.h"
 
-#include "error_box.h"
+#include "error_sink.h"
 #include "platform_error.h"
 
-EventBoundary::EventBoundary(ErrorBox& errors)
+EventBoundary::EventBoundary(ErrorSink& errors)
     : m_errors(errors)
 {
 }

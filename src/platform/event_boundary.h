@@ -2,15 +2,15 @@
 
 #include <functional>
 
-class ErrorBox;
+class ErrorSink;
 
 // Every handler run by a user event or a timer tick goes through here. A platform error
-// ends the handler at the failing step (what was done before stays done) and is reported in
-// the error box, unless it only continues a failure already shown; nothing is thrown through
-// Qt.
+// ends the handler at the failing step (what was done before stays done) and is reported to
+// the error sink (the windows' error box, the service's log), unless it only continues a
+// failure already shown; nothing is thrown through Qt.
 class EventBoundary {
 public:
-    explicit EventBoundary(ErrorBox& errors);
+    explicit EventBoundary(ErrorSink& errors);
 
     void run(const std::function<void()>& handler) noexcept;
 
@@ -21,5 +21,5 @@ public:
     }
 
 private:
-    ErrorBox& m_errors;
+    ErrorSink& m_errors;
 };

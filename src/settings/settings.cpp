@@ -1,8 +1,5 @@
 #include "settings.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
-
 Settings::Settings(QVariantMap values)
     : m_values(std::move(values))
 {
@@ -40,26 +37,4 @@ void Settings::setText(const TextKey& key, const QString& text)
 void Settings::setFlag(const FlagKey& key, bool flag)
 {
     m_values.insert(key.name(), flag);
-}
-
-void Settings::restore(const TextKey& key, QLineEdit& edit) const
-{
-    if (const std::optional<QString> value = text(key))
-        edit.setText(*value);
-}
-
-void Settings::restore(const FlagKey& key, QCheckBox& box) const
-{
-    if (const std::optional<bool> value = flag(key))
-        box.setChecked(*value);
-}
-
-void Settings::remember(const TextKey& key, const QLineEdit& edit)
-{
-    setText(key, edit.text());
-}
-
-void Settings::remember(const FlagKey& key, const QCheckBox& box)
-{
-    setFlag(key, box.isChecked());
 }

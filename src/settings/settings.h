@@ -5,9 +5,6 @@
 #include <QVariantMap>
 #include <optional>
 
-class QCheckBox;
-class QLineEdit;
-
 // What the program remembers, as values of the kinds their keys name (SettingsKeys). Built
 // from what the settings file held at start and handed to each window to restore from; filled
 // by the windows when the program writes the file.
@@ -26,13 +23,6 @@ public:
     std::optional<bool> flag(const FlagKey& key) const;
     void setText(const TextKey& key, const QString& text);
     void setFlag(const FlagKey& key, bool flag);
-
-    // Puts the value into the control, if there is one of the right kind.
-    void restore(const TextKey& key, QLineEdit& edit) const;
-    void restore(const FlagKey& key, QCheckBox& box) const;
-    // Takes the control's value.
-    void remember(const TextKey& key, const QLineEdit& edit);
-    void remember(const FlagKey& key, const QCheckBox& box);
 
     // Every key with its value, for the settings file.
     const QVariantMap& values() const { return m_values; }

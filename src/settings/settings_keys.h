@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings_key.h"
+#include "window_controls.h"
 
 // Every key of the settings file, named here and nowhere else. A window's values sit in a
 // group of its own and are named "group/control" after the window's control, as every earlier
@@ -18,26 +19,52 @@ public:
     static TextKey portAddress() { return TextKey(QStringLiteral("Port1/PortAddress")); }
     static TextKey portEdit() { return TextKey(QStringLiteral("Port1/Edit1")); }
 
-    // "Auto": Edit1 to Edit24 and the selection boxes CheckBox1 to CheckBox8, by the number
-    // in the control's name.
-    static TextKey automaticEdit(int number)
+    // "Auto": per output its cycle as "Automatisierung" shows it, each value under the name of
+    // its control there (window_controls.h): the selection box and the run time, rest time and
+    // run count edits.
+    static FlagKey cycleSelected(int output)
     {
-        return TextKey(QStringLiteral("Auto/Edit%1").arg(number));
+        return autoFlag(cycleControls.at(std::size_t(output - 1)).selection);
     }
-    static FlagKey automaticSelection(int number)
+    static TextKey runTime(int output)
     {
-        return FlagKey(QStringLiteral("Auto/CheckBox%1").arg(number));
+        return autoText(cycleControls.at(std::size_t(output - 1)).runTime);
+    }
+    static TextKey restTime(int output)
+    {
+        return autoText(cycleControls.at(std::size_t(output - 1)).restTime);
+    }
+    static TextKey runCount(int output)
+    {
+        return autoText(cycleControls.at(std::size_t(output - 1)).runCount);
     }
 
-    // "Time1": Edit1 to Edit32 and CheckBox1 to CheckBox16, by the number in the control's
-    // name, and the file names its open and save dialogs offer.
-    static TextKey timeSwitchEdit(int number)
+    // "Time1": per output its row as "Zeitschaltung" shows it, each value under the name of its
+    // control there (window_controls.h): the selection and every-day boxes and the start and
+    // end moments; and the file names its open and save dialogs offer.
+    static FlagKey timeSwitchSelected(int output)
     {
-        return TextKey(QStringLiteral("Time1/Edit%1").arg(number));
+        return timeFlag(switchControls.at(std::size_t(output - 1)).selection);
     }
-    static FlagKey timeSwitchCheckBox(int number)
+    static FlagKey everyDay(int output)
     {
-        return FlagKey(QStringLiteral("Time1/CheckBox%1").arg(number));
+        return timeFlag(switchControls.at(std::size_t(output - 1)).everyDay);
+    }
+    static TextKey startTime(int output)
+    {
+        return timeText(switchControls.at(std::size_t(output - 1)).startTime);
+    }
+    static TextKey startDate(int output)
+    {
+        return timeText(switchControls.at(std::size_t(output - 1)).startDate);
+    }
+    static TextKey endTime(int output)
+    {
+        return timeText(switchControls.at(std::size_t(output - 1)).endTime);
+    }
+    static TextKey endDate(int output)
+    {
+        return timeText(switchControls.at(std::size_t(output - 1)).endDate);
     }
     static TextKey openedSchedule() { return TextKey(QStringLiteral("Time1/OpenDialog1")); }
     static TextKey savedSchedule() { return TextKey(QStringLiteral("Time1/SaveDialog1")); }
@@ -57,4 +84,13 @@ public:
     static TextKey remoteCaFile() { return TextKey(QStringLiteral("Fernsteuerung/Edit5")); }
     static TextKey remoteNode() { return TextKey(QStringLiteral("Fernsteuerung/Edit6")); }
     static FlagKey remoteDiscovery() { return FlagKey(QStringLiteral("Fernsteuerung/CheckBox3")); }
+
+private:
+    static TextKey autoText(int edit) { return TextKey(QStringLiteral("Auto/Edit%1").arg(edit)); }
+    static FlagKey autoFlag(int box) { return FlagKey(QStringLiteral("Auto/CheckBox%1").arg(box)); }
+    static TextKey timeText(int edit) { return TextKey(QStringLiteral("Time1/Edit%1").arg(edit)); }
+    static FlagKey timeFlag(int box)
+    {
+        return FlagKey(QStringLiteral("Time1/CheckBox%1").arg(box));
+    }
 };

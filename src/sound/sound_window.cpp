@@ -2,6 +2,7 @@
 
 #include "event_boundary.h"
 #include "services.h"
+#include "control_settings.h"
 #include "settings.h"
 #include "settings_keys.h"
 #include "sound_output.h"
@@ -54,10 +55,10 @@ void TSound::Button1Click()
 
 void TSound::restoreSettings(const Settings& remembered)
 {
-    remembered.restore(SettingsKeys::soundSwitch(), *CheckBox1);
+    restoreControl(remembered, SettingsKeys::soundSwitch(), *CheckBox1);
 }
 
 void TSound::saveSettings(Settings& settings) const
 {
-    settings.remember(SettingsKeys::soundSwitch(), *CheckBox1);
+    rememberControl(settings, SettingsKeys::soundSwitch(), *CheckBox1);
 }

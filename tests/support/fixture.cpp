@@ -12,7 +12,7 @@ Fixture::Fixture(bool startNow, QDateTime start)
     , modality(log, engine)
     , errors(prompts, QStringLiteral("Velumat"))
     , events(errors)
-    , services{engine, events, clock, prompts, modality, sound}
+    , services{{engine, events, clock}, prompts, modality, sound}
     , lock(PortLockName(), lockFolder.path(), lockFolder.path(),
            [this](const QString& line) { log.add(QStringLiteral("lock: ") + line); })
     , mqtt(log)

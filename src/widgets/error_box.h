@@ -1,5 +1,7 @@
 #pragma once
 
+#include "error_sink.h"
+
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -11,12 +13,12 @@ class Prompts;
 // tick handler would hold that timer still. While a box with a message is waiting or open,
 // repeats of the same message are dropped, so a failure that recurs on every tick never
 // piles boxes up or nests modal loops.
-class ErrorBox : public QObject {
+class ErrorBox : public QObject, public ErrorSink {
     Q_OBJECT
 public:
     ErrorBox(Prompts& prompts, QString caption);
 
-    void report(const QString& message);
+    void report(const QString& message) override;
 
     // The text of the box: the message with a full stop appended when its last character
     // sorts after ".".

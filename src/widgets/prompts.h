@@ -1,22 +1,14 @@
 #pragma once
 
+#include "questions.h"
+
 #include <QString>
 #include <optional>
 
-// The answer of a Yes/No confirmation. Cancel means the box was closed through its title
-// bar or the system's close key rather than with a button.
-enum class Answer { Yes, No, Cancel };
-
 // Message boxes and file dialogs: every question the program asks the user goes through
 // here, so tests can answer them.
-class Prompts {
+class Prompts : public Questions {
 public:
-    virtual ~Prompts() = default;
-
-    // Modal box of the information kind with the buttons "&Ja" (default) and "&Nein"
-    // (Escape).
-    virtual Answer confirm(const QString& caption, const QString& text) = 0;
-
     // Modal box with a stop icon and one OK button.
     virtual void showError(const QString& caption, const QString& text) = 0;
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "output_count.h"
+#include "pack_outputs.h"
+
+#include <QObject>
+#include <array>
+
+class CueRequests;
+
+// The eight output states, kept in this one place: output n (1 to outputCount) is bit n-1 of
+// the output byte. Whatever shows or publishes the outputs follows changed(), whatever switched
+// them.
+class Outputs : public QObject {
+    Q_OBJECT
+public:
+    explicit Outputs(CueRequests& cues);
+
+    bool isOn(int output) const { return m_on.at(std::size_t(output - 1)); }
+    // The output byte: bit n-1 is 1 exactly when output n is on.
+    quint8 byte() const
+    {
+        return PackOutputs(m_on[0], m_on[1], m_on[2], m_on[3], m_on[4], m_on[5], m_on[6], m_on[7]);
+    }
+
+    // The one operation that switches a single output, for a hand, a cycle, the time switch
+    // and a remote command alike: asks for the output's start or end cue, then turns it to
+    // the other state. Switching relative to the present state is what users know.
+    void toggle(int output);
+    // Sets one output without a cue; announces it only when it changes.
+    void set(int output, bool on);
+    // Sets every output, in the order of their numbers.
+    void setAll(bool on);
+
+    // The cues of output n, as the stored names users know (backslashes included).
+    static QString startCue(int output);
+    static QString endCue(int output);
+
+signals:
+    void changed(int output, bool on);
+
+private:
+    CueRequests& m_cues;
+    std::array<bool, outputCount> m_on{};
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "exit_choice.h"
+#include "remembers_settings.h"
+#include "timer.h"
+
+#include <QObject>
+#include <QString>
+
+class CueRequests;
+class CycleEngine;
+class OutputAddress;
+class Outputs;
+class Port;
+class Questions;
+class TimeSwitch;
+class TimerEngine;
+struct CoreServices;
+
+// The switching of the outputs as a whole: one output by hand, all on, all off, the refresh
+// cycle that writes the output byte to the port, the two modes that start and stop automatic
+// control and the time switch, and the end of the run with the outputs cleared or kept.
+//
+// The refresh cycle writes the byte every refresh interval and then converts the interval
+// text anew, so a new text takes effect from the next tick and a text that is no number loses
+// nothing but the interval change. The interval text is kept exactly as typed.
+//
+// A mode switched on or off asks for its cue, starts or stops its engine and announces the
+// change, also when starting failed part-way (the mode is on, as its switch shows).
+class Switchboard : public QObject, public RemembersSettings {
+    Q_OBJECT
+public:
+    Switchboard(const CoreServices& services, Port& port, Outputs& outputs, CycleEngine& cycles,
+                TimeSwitch& timeSwitch, CueRequests& cues, Questions& questions);
+
+    // The start of the run: the address comes into use and its outputs are cleared.
+    void start(const OutputAddress& address);
+
+    // One output by hand (or by command): toggled, with its cue.
+    void toggle(int output);
+    // All outputs on, then written at once.
+    void allOn();
+    // The port cleared first, then all outputs off: a bad address leaves them as they are.
+    void allOff();
+
+    const QString& refreshIntervalText() const { return m_refreshIntervalText; }
+    void setRefreshIntervalText(const QString& text);
+    // The text is confirmed: converted now (a text that is no number fails and changes
+    // nothing) and taken at once, which also restarts a cycle that an interval of 0 stopped.
+    void confirmRefreshInterval();
+    // The refresh cycle's timer ("Timer1" of the main window).
+    Timer& refreshTimer() { return m_refresh; }
+
+    // "Automatischesteuerung" and "Zeitsteuerung".
+    bool automaticControl() const { return m_automaticControl; }
+    void setAutomaticControl(bool on);
+    bool timeControl() const { return m_timeControl; }
+    void setTimeControl(bool on);
+
+    // The exit commands: the warning cue, then the question. Unless it is answered No, or the
+    // run ended while it was asked, the outputs are cleared if so chosen; returns whether the
+    // run is to end.
+    bool confirmExit(ExitChoice choice);
+    // The end without a question, as a program without windows ends.
+    void finish(ExitChoice choice);
+    // The run ends: no tick runs after this, so nothing is written any more.
+    void end();
+    bool hasEnded() const { return m_ended; }
+
+    void restoreSettings(const Settings& remembered) override;
+    void saveSettings(Settings& settings) const override;
+
+signals:
+    void automaticControlChanged(bool on);
+    void timeControlChanged(bool on);
+    void refreshIntervalTextChanged(const QString& text);
+
+private:
+    void refreshTick();
+    void applyRefreshInterval();
+    void clearOutputs();
+    // Sets the flag, runs what switching it does and announces it, also when that fails.
+    void switchMode(bool& mode, bool on, void (Switchboard::*changed)(bool),
+                    const std::function<void()>& run);
+
+    Port& m_port;
+    Outputs& m_outputs;
+    CycleEngine& m_cycles;
+    TimeSwitch& m_timeSwitch;
+    CueRequests& m_cues;
+    Questions& m_questions;
+    TimerEngine& m_timers;
+    QString m_refreshIntervalText;
+    Timer m_refresh;
+    bool m_automaticControl = false;
+    bool m_timeControl = false;
+    bool m_ended = false;
+};

@@ -1,0 +1,278 @@
+#include "time_switch.h"
+
+#include "clock.h"
+#include "clock_face.h"
+#include "core_services.h"
+#include "outputs.h"
+#include "settings.h"
+#include "settings_keys.h"
+#include "timer.h"
+
+namespace {
+
+// The watchers tick in the middle of each shown second: the clock face changes just after the
+// whole second, so a late tick of either timer still leaves the face and the watcher on the
+// same second, and every second is seen by exactly one tick.
+constexpr int watcherPhaseMs = 500;
+constexpr quint32 watcherIntervalMs = 1000;
+// The longest step back after which a moment already passed is not switched again: it
+// covers a small correction and the repeated hour at the end of summer time.
+constexpr qint64 longestStepBackSeconds = 2 * 3600;
+
+} // namespace
+
+// One watcher's moment, as last read from its texts, and the latest clock reading it has
+// compared against since it started, or since the clock last stepped back by more than two
+// hours (nothing while the clock face shows no readable moment).
+struct TimeSwitch::Watch {
+    MomentReader moment;
+    std::optional<qint64> seen;
+};
+
+struct TimeSwitch::Switch {
+    Switch(const CoreServices& services, TimeSwitch& timeSwitch, int output)
+        : output(output)
+        , startWatcher(
+              services.timers, services.events,
+              [&timeSwitch, this] { timeSwitch.watchStart(*this); }, false, watcherIntervalMs)
+        , endWatcher(
+              services.timers, services.events, [&timeSwitch, this] { timeSwitch.watchEnd(*this); },
+              false, watcherIntervalMs)
+    {
+        startWatcher.alignTo(services.clock, watcherPhaseMs);
+        endWatcher.alignTo(services.clock, watcherPhaseMs);
+    }
+
+    const int output;
+    SwitchRow row;
+    Timer startWatcher;
+    Timer endWatcher;
+    Watch start;
+    Watch end;
+};
+
+TimeSwitch::TimeSwitch(const CoreServices& services, Outputs& outputs, const ClockFace& face)
+    : m_clock(services.clock)
+    , m_outputs(outputs)
+    , m_face(face)
+{
+    for (int n = 1; n <= outputCount; ++n)
+        m_switches[std::size_t(n - 1)] = std::make_unique<Switch>(services, *this, n);
+    connect(&face, &ClockFace::dateChanged, this, &TimeSwitch::followDate);
+}
+
+TimeSwitch::~TimeSwitch() = default;
+
+TimeSwitch::Switch& TimeSwitch::at(int output)
+{
+    return *m_switches.at(std::size_t(output - 1));
+}
+
+const SwitchRow& TimeSwitch::row(int output) const
+{
+    return m_switches.at(std::size_t(output - 1))->row;
+}
+
+Timer& TimeSwitch::startWatcher(int output)
+{
+    return at(output).startWatcher;
+}
+
+Timer& TimeSwitch::endWatcher(int output)
+{
+    return at(output).endWatcher;
+}
+
+void TimeSwitch::change(int output, SwitchRow row)
+{
+    SwitchRow& current = at(output).row;
+    if (row == current)
+        return;
+    current = std::move(row);
+    emit rowChanged(output);
+}
+
+void TimeSwitch::setSelected(int output, bool selected)
+{
+    SwitchRow row = this->row(output);
+    row.selected = selected;
+    change(output, std::move(row));
+}
+
+void TimeSwitch::setEveryDay(int output, bool everyDay)
+{
+    SwitchRow row = this->row(output);
+    if (everyDay && !row.everyDay) {
+        // From now on the dates follow the clock face's date (followDate()).
+        row.startDate = m_face.date();
+        row.endDate = m_face.date();
+    }
+    row.everyDay = everyDay;
+    change(output, std::move(row));
+}
+
+void TimeSwitch::setStartTime(int output, const QString& text)
+{
+    SwitchRow row = this->row(output);
+    row.startTime = text;
+    change(output, std::move(row));
+}
+
+void TimeSwitch::setStartDate(int output, const QString& text)
+{
+    SwitchRow row = this->row(output);
+    row.startDate = text;
+    change(output, std::move(row));
+}
+
+void TimeSwitch::setEndTime(int output, const QString& text)
+{
+    SwitchRow row = this->row(output);
+    row.endTime = text;
+    change(output, std::move(row));
+}
+
+void TimeSwitch::setEndDate(int output, const QString& text)
+{
+    SwitchRow row = this->row(output);
+    row.endDate = text;
+    change(output, std::move(row));
+}
+
+QStringList TimeSwitch::scheduleTexts() const
+{
+    QStringList texts;
+    for (int n = 1; n <= outputCount; ++n) {
+        const SwitchRow& row = this->row(n);
+        texts << row.startTime << row.startDate << row.endTime << row.endDate;
+    }
+    return texts;
+}
+
+void TimeSwitch::setScheduleTexts(const QStringList& texts)
+{
+    for (int n = 1; n <= outputCount; ++n) {
+        const auto text = [&](int k) { return texts.value(4 * (n - 1) + k); };
+        SwitchRow row = this->row(n);
+        row.startTime = text(0);
+        row.startDate = text(1);
+        row.endTime = text(2);
+        row.endDate = text(3);
+        change(n, std::move(row));
+    }
+}
+
+void TimeSwitch::start()
+{
+    // A watcher armed now starts a fresh period: it was stopped when the time control went
+    // off. It counts from the present reading, so a moment already passed is not switched.
+    for (const auto& row : m_switches) {
+        if (row->row.selected && !row->startWatcher.enabled()) {
+            row->start.seen = clockReading();
+            row->startWatcher.setEnabled(true);
+        }
+    }
+}
+
+void TimeSwitch::stop()
+{
+    // An armed end watcher keeps running and still switches its output back.
+    for (const auto& row : m_switches)
+        row->startWatcher.setEnabled(false);
+}
+
+void TimeSwitch::followDate(const QString& date)
+{
+    for (int n = 1; n <= outputCount; ++n) {
+        SwitchRow row = this->row(n);
+        if (row.everyDay) {
+            row.startDate = date;
+            row.endDate = date;
+            change(n, std::move(row));
+        }
+    }
+}
+
+std::optional<qint64> TimeSwitch::clockReading()
+{
+    return m_faceReader.read(m_clock.locale(), m_face.time(), m_face.date());
+}
+
+bool TimeSwitch::arrived(Watch& watch, const QString& time, const QString& date)
+{
+    const QLocale locale = m_clock.locale();
+    const std::optional<qint64> now = m_faceReader.read(locale, m_face.time(), m_face.date());
+    const std::optional<qint64> moment = watch.moment.read(locale, time, date);
+    std::optional<qint64> since = watch.seen;
+    // A clock far behind the latest reading was set right after running ahead: the watcher
+    // starts afresh from the present reading, or it would stay blind until the clock came
+    // round to that wrong moment.
+    if (now && since && *since - *now > longestStepBackSeconds)
+        since = now;
+    // Otherwise never back: after a smaller step back nothing matches again until the clock
+    // has passed the latest reading, so no moment is switched twice.
+    watch.seen = (now && (!since || *now > *since)) ? now : since;
+    if (moment && now && since)
+        return *since < *moment && *moment <= *now;
+    return time == m_face.time() && date == m_face.date();
+}
+
+void TimeSwitch::watchStart(Switch& row)
+{
+    if (!arrived(row.start, row.row.startTime, row.row.startDate))
+        return;
+    // The start watcher keeps running: a later start moment (the next day's, or one typed
+    // meanwhile) switches again.
+    m_outputs.toggle(row.output);
+    if (!row.endWatcher.enabled()) {
+        // The end watcher counts from the start moment, not from now: an end moment that a
+        // clock step jumped over together with the start still switches back at its first
+        // tick, and an end moment not after the start never matches.
+        const std::optional<qint64> start = row.start.moment.lastMoment();
+        row.end.seen = start ? start : clockReading();
+        row.endWatcher.setEnabled(true);
+    }
+}
+
+void TimeSwitch::watchEnd(Switch& row)
+{
+    if (!arrived(row.end, row.row.endTime, row.row.endDate))
+        return;
+    // An every-day row goes on watching its start for the next day.
+    if (!row.row.everyDay)
+        row.startWatcher.setEnabled(false);
+    m_outputs.toggle(row.output);
+    row.endWatcher.setEnabled(false);
+}
+
+void TimeSwitch::restoreSettings(const Settings& remembered)
+{
+    for (int n = 1; n <= outputCount; ++n) {
+        SwitchRow row = this->row(n);
+        const auto text = [&](const TextKey& key, const QString& current) {
+            return remembered.text(key).value_or(current);
+        };
+        row.startTime = text(SettingsKeys::startTime(n), row.startTime);
+        row.startDate = text(SettingsKeys::startDate(n), row.startDate);
+        row.endTime = text(SettingsKeys::endTime(n), row.endTime);
+        row.endDate = text(SettingsKeys::endDate(n), row.endDate);
+        row.selected = remembered.flag(SettingsKeys::timeSwitchSelected(n)).value_or(row.selected);
+        row.everyDay = remembered.flag(SettingsKeys::everyDay(n)).value_or(row.everyDay);
+        change(n, std::move(row));
+    }
+    // A ticked every-day row takes today's date, as if ticked now.
+    followDate(m_face.today());
+}
+
+void TimeSwitch::saveSettings(Settings& settings) const
+{
+    for (int n = 1; n <= outputCount; ++n) {
+        const SwitchRow& row = this->row(n);
+        settings.setText(SettingsKeys::startTime(n), row.startTime);
+        settings.setText(SettingsKeys::startDate(n), row.startDate);
+        settings.setText(SettingsKeys::endTime(n), row.endTime);
+        settings.setText(SettingsKeys::endDate(n), row.endDate);
+        settings.setFlag(SettingsKeys::timeSwitchSelected(n), row.selected);
+        settings.setFlag(SettingsKeys::everyDay(n), row.everyDay);
+    }
+}

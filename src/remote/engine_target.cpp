@@ -1,0 +1,48 @@
+#include "engine_target.h"
+
+#include "engine.h"
+#include "remote_control.h"
+
+EngineTarget::EngineTarget(Engine& engine)
+    : m_engine(engine)
+{
+}
+
+void EngineTarget::report(RemoteControl& remote)
+{
+    QObject::connect(&m_engine.outputs, &Outputs::changed, &remote, &RemoteControl::outputChanged);
+    QObject::connect(&m_engine.switchboard, &Switchboard::automaticControlChanged, &remote,
+                     &RemoteControl::automaticChanged);
+    QObject::connect(&m_engine.switchboard, &Switchboard::timeControlChanged, &remote,
+                     &RemoteControl::timeControlChanged);
+}
+
+bool EngineTarget::isOutputOn(int output) const
+{
+    return m_engine.outputs.isOn(output);
+}
+
+void EngineTarget::clickOutput(int output)
+{
+    m_engine.switchboard.toggle(output);
+}
+
+bool EngineTarget::automatic() const
+{
+    return m_engine.switchboard.automaticControl();
+}
+
+void EngineTarget::setAutomatic(bool on)
+{
+    m_engine.switchboard.setAutomaticControl(on);
+}
+
+bool EngineTarget::timeControl() const
+{
+    return m_engine.switchboard.timeControl();
+}
+
+void EngineTarget::setTimeControl(bool on)
+{
+    m_engine.switchboard.setTimeControl(on);
+}
