@@ -151,6 +151,21 @@ void CycleEngine::stop()
     }
 }
 
+void CycleEngine::resume()
+{
+    for (const auto& cycle : m_cycles) {
+        cycle->restTimer.setEnabled(false);
+        // Off first, so that the run timer counts from now even when it was running.
+        cycle->runTimer.setEnabled(false);
+        if (!cycle->row.selected)
+            continue;
+        cycle->runsLeft.reset();
+        cycle->runTimer.setEnabled(true);
+        cycle->runTimer.setInterval(milliseconds(cycle->row.runTime));
+        cycle->runsLeft = runLimit(cycle->row.runCount);
+    }
+}
+
 void CycleEngine::startCycle(Cycle& cycle)
 {
     // Counting starts afresh. A run time that is no number leaves the output unstarted, and

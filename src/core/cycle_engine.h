@@ -46,6 +46,11 @@ public:
     void start();
     // Switching it off: stops every run and rest timer.
     void stop();
+    // Takes the rows as they are now without switching anything at this moment: every selected
+    // output's cycle starts its next run afresh, its run timer counting the run time from now
+    // and its run count from the start; an output not selected rests. A run time that is no
+    // number stops this at that output.
+    void resume();
 
     // Output n's timers, run timer and rest timer (Timer<2n-1> and Timer<2n> of the window).
     Timer& runTimer(int output);

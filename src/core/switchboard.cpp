@@ -127,6 +127,19 @@ void Switchboard::setTimeControl(bool on)
     });
 }
 
+void Switchboard::takeModes(bool automaticControl, bool timeControl)
+{
+    switchMode(m_automaticControl, automaticControl, &Switchboard::automaticControlChanged, [] {});
+    if (automaticControl)
+        m_cycles.resume();
+    else
+        m_cycles.stop();
+    switchMode(m_timeControl, timeControl, &Switchboard::timeControlChanged, [] {});
+    m_timeSwitch.stop();
+    if (timeControl)
+        m_timeSwitch.start();
+}
+
 bool Switchboard::confirmExit(ExitChoice choice)
 {
     m_cues.request(choice == ExitChoice::ClearOutputs ? QStringLiteral("Sounds\\Achtung.wav")

@@ -57,6 +57,11 @@ public:
     bool timeControl() const { return m_timeControl; }
     void setTimeControl(bool on);
 
+    // The modes as a configuration read anew gives them, with nothing switched at this moment:
+    // automatic control takes the cycles' rows afresh (CycleEngine::resume()), the time switch
+    // re-arms the selected outputs' start watchers from now. No cue is asked for.
+    void takeModes(bool automaticControl, bool timeControl);
+
     // The exit commands: the warning cue, then the question. Unless it is answered No, or the
     // run ended while it was asked, the outputs are cleared if so chosen; returns whether the
     // run is to end.

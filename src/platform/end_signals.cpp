@@ -30,7 +30,8 @@ void onEndSignal(int signalNumber)
 
 } // namespace
 
-EndSignals::EndSignals()
+EndSignals::EndSignals(HangUp hangUp)
+    : m_hangUp(hangUp)
 {
     std::array<int, 2> ends{};
     if (::pipe2(ends.data(), O_NONBLOCK | O_CLOEXEC) != 0)
@@ -46,12 +47,14 @@ EndSignals::EndSignals()
     struct sigaction action {};
     action.sa_handler = &onEndSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
     for (std::size_t i = 0; i < endSignalNumbers.size(); ++i) {
         struct sigaction& previous = m_previous[i];
         if (::sigaction(endSignalNumbers[i], nullptr, &previous) != 0 ||
             previous.sa_handler == SIG_IGN)
             continue;
+        // A reload may come any number of times; an end only once.
+        const bool reloads = endSignalNumbers[i] == SIGHUP && m_hangUp == HangUp::Reloads;
+        action.sa_flags = SA_RESTART | (reloads ? 0 : SA_RESETHAND);
         m_handled[i] = ::sigaction(endSignalNumbers[i], &action, nullptr) == 0;
     }
 }
@@ -77,12 +80,20 @@ void EndSignals::readPipe()
 {
     unsigned char byte = 0;
     int first = 0;
+    bool reload = false;
     while (::read(m_readEnd.get(), &byte, 1) == 1) {
-        if (first == 0)
+        if (byte == SIGHUP && m_hangUp == HangUp::Reloads)
+            reload = true;
+        else if (first == 0)
             first = byte;
     }
-    if (first == 0 || m_requested)
+    if (m_requested)
         return;
+    if (first == 0) {
+        if (reload)
+            emit reloadRequested();
+        return;
+    }
     m_requested = true;
     // From here on a further signal ends the program at once.
     struct sigaction byDefault {};

@@ -18,13 +18,18 @@ class QSocketNotifier;
 // one-shot on its own, for a second signal that comes before the loop has read the first.
 // A signal that was ignored when the program started (as nohup leaves SIGHUP) stays ignored.
 //
+// A service takes SIGHUP to read its configuration anew instead (HangUp::Reloads): it then
+// emits reloadRequested() as often as it comes, until the end is requested.
+//
 // The handler reaches the pipe through one process-wide descriptor, so only one may exist at
 // a time; a second one stays inactive. Without a pipe (no descriptors left) it stays inactive
 // too and the signals keep their default action.
 class EndSignals : public QObject {
     Q_OBJECT
 public:
-    EndSignals();
+    enum class HangUp { Ends, Reloads };
+
+    explicit EndSignals(HangUp hangUp = HangUp::Ends);
     ~EndSignals() override;
 
     EndSignals(const EndSignals&) = delete;
@@ -36,6 +41,8 @@ public:
 signals:
     // The first of the signals has come; signalNumber is SIGTERM, SIGINT or SIGHUP.
     void endRequested(int signalNumber);
+    // SIGHUP has come, with HangUp::Reloads; several before the loop reads them count once.
+    void reloadRequested();
 
 private:
     void readPipe();
@@ -47,5 +54,6 @@ private:
     // What each signal did before, to be put back; whether a handler was installed for it.
     std::array<struct sigaction, 3> m_previous{};
     std::array<bool, 3> m_handled{};
+    HangUp m_hangUp;
     bool m_requested = false;
 };

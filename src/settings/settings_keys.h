@@ -85,6 +85,13 @@ public:
     static TextKey remoteNode() { return TextKey(QStringLiteral("Fernsteuerung/Edit6")); }
     static FlagKey remoteDiscovery() { return FlagKey(QStringLiteral("Fernsteuerung/CheckBox3")); }
 
+    // "velumatd": what only the service reads, as there is no window to switch it: the modes it
+    // switches on at its start, and whether it clears the outputs ("clear") or keeps them
+    // ("keep") when it stops.
+    static FlagKey serviceTimeControl() { return FlagKey(QStringLiteral("velumatd/TimeControl")); }
+    static FlagKey serviceAutoControl() { return FlagKey(QStringLiteral("velumatd/AutoControl")); }
+    static TextKey serviceOnStop() { return TextKey(QStringLiteral("velumatd/OnStop")); }
+
 private:
     static TextKey autoText(int edit) { return TextKey(QStringLiteral("Auto/Edit%1").arg(edit)); }
     static FlagKey autoFlag(int box) { return FlagKey(QStringLiteral("Auto/CheckBox%1").arg(box)); }

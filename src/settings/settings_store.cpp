@@ -25,22 +25,43 @@ std::unique_ptr<QTemporaryFile> newFileBeside(const QString& fileName)
     return file;
 }
 
-// Every key of the file with its value; empty when there is no readable file.
-QVariantMap readFile(const QString& fileName)
+// Every key of the file with its value, and why it could not be read whole; empty values when
+// there is no readable file.
+SettingsStore::Reading readFile(const QString& fileName)
 {
-    QVariantMap values;
+    SettingsStore::Reading reading;
+    const QString shown = QDir::toNativeSeparators(fileName);
     QFile file(fileName);
     // A folder in the file's place, or no file at all: nothing is remembered.
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
-        return values;
+    if (!QFileInfo::exists(fileName)) {
+        reading.error = QStringLiteral("Die Datei %1 gibt es nicht.").arg(shown);
+        return reading;
+    }
+    if (!QFileInfo(fileName).isFile()) {
+        reading.error = QStringLiteral("%1 ist keine Datei.").arg(shown);
+        return reading;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        reading.error = QStringLiteral("Die Datei %1 lässt sich nicht lesen: %2")
+                            .arg(shown, file.errorString());
+        return reading;
+    }
     QTemporaryFile copy;
-    if (!copy.open() || copy.write(file.readAll()) < 0 || !copy.flush())
-        return values;
+    if (!copy.open() || copy.write(file.readAll()) < 0 || !copy.flush()) {
+        reading.error = QStringLiteral("Die Datei %1 lässt sich nicht lesen: %2")
+                            .arg(shown, file.error() != QFile::NoError ? file.errorString()
+                                                                       : copy.errorString());
+        return reading;
+    }
     const QSettings settings(copy.fileName(), QSettings::IniFormat);
     // A damaged file still gives every key that could be parsed.
     for (const QString& key : settings.allKeys())
-        values.insert(key, settings.value(key));
-    return values;
+        reading.values.insert(key, settings.value(key));
+    if (settings.status() == QSettings::FormatError)
+        reading.error =
+            QStringLiteral("Die Datei %1 ist keine lesbare Einstellungsdatei (INI-Format).")
+                .arg(shown);
+    return reading;
 }
 
 // Whether the file holds every one of values. QSettings reports no error when the disk
@@ -48,7 +69,7 @@ QVariantMap readFile(const QString& fileName)
 // cut short.
 bool holdsAll(const QString& fileName, const QVariantMap& values)
 {
-    const QVariantMap written = readFile(fileName);
+    const QVariantMap written = readFile(fileName).values;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         if (!written.contains(it.key()) ||
             written.value(it.key()).toString() != it.value().toString())
@@ -78,7 +99,12 @@ QString SettingsStore::defaultFileName()
 
 QVariantMap SettingsStore::load() const
 {
-    return readFile(m_fileName);
+    return readFile(m_fileName).values;
+}
+
+SettingsStore::Reading SettingsStore::read(const QString& fileName)
+{
+    return readFile(fileName);
 }
 
 bool SettingsStore::save(const QVariantMap& values)

@@ -28,6 +28,15 @@ public:
     // Every key of the file with its value; empty when there is no readable file.
     QVariantMap load() const;
 
+    // What a file holds, and why not all of it could be read: empty when it was read whole.
+    struct Reading {
+        QVariantMap values;
+        QString error;
+    };
+    // Reads a file whose trouble must be told (the service's configuration): a missing or
+    // unreadable file, or one that is not INI text.
+    static Reading read(const QString& fileName);
+
     // Replaces the file's content by exactly these values; returns whether it was written.
     bool save(const QVariantMap& values);
 

@@ -1,0 +1,140 @@
+#include "service.h"
+
+#include "address_lock.h"
+#include "board_device.h"
+#include "board_writer.h"
+#include "core_services.h"
+#include "event_boundary.h"
+#include "journal.h"
+#include "make_board_device.h"
+#include "port_discovery.h"
+#include "port_held.h"
+#include "remote_control.h"
+#include "systemd_notifier.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The name of the credential that holds the MQTT password (LoadCredential=mqtt-password:...).
+const QString passwordCredential = QStringLiteral("mqtt-password");
+
+} // namespace
+
+Service::Service(const Parts& parts, ServiceConfig config, ServiceOptions options)
+    : m_services(parts.services)
+    , m_discovery(parts.discovery)
+    , m_lock(parts.lock)
+    , m_journal(parts.journal)
+    , m_notifier(parts.notifier)
+    , m_config(std::move(config))
+    , m_options(std::move(options))
+    , m_port(
+          parts.device,
+          [this](quint16 portNumber, const PortProblem& problem) {
+              m_journal.warning(m_discovery.problemLine(portNumber, problem));
+          },
+          [&services = parts.services, monotonicMs = parts.monotonicMs,
+           &journal = parts.journal](const BoardAddress& board) {
+              return std::make_unique<BoardWriter>(
+                  board, makeBoardDevice(board), services.timers, services.events, monotonicMs,
+                  [&journal](const QString& cause) { journal.warning(cause); });
+          })
+    , m_engine(parts.services, m_port, m_questions)
+{
+    m_remote = std::make_unique<RemoteControl>(
+        parts.link, m_remoteTarget, parts.services.timers, parts.services.events,
+        QStringLiteral(VELUMAT_VERSION), [this](const QString& line) { m_journal.info(line); });
+    m_remoteTarget.report(*m_remote);
+    connect(&m_engine.outputs, &Outputs::changed, this, &Service::showStatus);
+    connect(m_remote.get(), &RemoteControl::statusChanged, this, &Service::showStatus);
+}
+
+Service::~Service() = default;
+
+void Service::start()
+{
+    // Before the start-up clear: it would switch off what the other program drives.
+    if (m_lock.take(m_config.address) == PortLock::Outcome::Held)
+        throw PortHeld(QStringLiteral("Port %1 ist %2. velumatd wird beendet, ohne auf den Port "
+                                      "zu schreiben")
+                           .arg(m_config.address.dialogText(), m_lock.refusal()));
+    m_engine.restoreSettings(m_config.values);
+    m_services.events.run([this] { m_engine.switchboard.start(m_config.address); });
+    m_remote->apply(remoteSettings());
+    startModes();
+    showStatus();
+}
+
+void Service::startModes()
+{
+    Switchboard& switchboard = m_engine.switchboard;
+    const bool automatic = m_config.autoControl || m_options.autoControl;
+    const bool time = m_config.timeControl || m_options.timeControl;
+    if (automatic)
+        m_services.events.run([&switchboard] { switchboard.setAutomaticControl(true); });
+    if (time)
+        m_services.events.run([&switchboard] { switchboard.setTimeControl(true); });
+}
+
+void Service::reload(ServiceConfig config)
+{
+    if (config.address != m_config.address)
+        m_journal.warning(QStringLiteral("Die Adresse %1 gilt erst nach einem Neustart; bis dahin "
+                                         "bleibt es bei %2.")
+                              .arg(config.address.dialogText(), m_config.address.dialogText()));
+    config.address = m_config.address;
+    m_config = std::move(config);
+    m_journal.forgetErrors();
+    m_engine.restoreSettings(m_config.values);
+    m_services.events.run([this] {
+        m_engine.switchboard.takeModes(m_config.autoControl || m_options.autoControl,
+                                       m_config.timeControl || m_options.timeControl);
+    });
+    m_remote->apply(remoteSettings());
+    showStatus();
+}
+
+void Service::stop()
+{
+    m_services.events.run([this] { m_engine.switchboard.finish(m_config.onStop); });
+    // After the clear, whose OFF states have gone out already: the last states, "offline",
+    // then the disconnect.
+    m_remote->stop();
+    m_engine.switchboard.end();
+}
+
+RemoteSettings Service::remoteSettings() const
+{
+    RemoteSettings settings = m_config.remote;
+    // A password systemd hands over as a credential, where the file names no password file:
+    // it never stands in the unit or the configuration.
+    const QString credentials = qEnvironmentVariable("CREDENTIALS_DIRECTORY");
+    if (settings.passwordFile.isEmpty() && !credentials.isEmpty()) {
+        const QString credential = QDir(credentials).filePath(passwordCredential);
+        if (QFileInfo::exists(credential))
+            settings.passwordFile = credential;
+    }
+    return settings;
+}
+
+QString Service::outputsText() const
+{
+    QStringList on;
+    for (int n = 1; n <= outputCount; ++n)
+        if (m_engine.outputs.isOn(n))
+            on << QString::number(n);
+    if (on.isEmpty())
+        return QStringLiteral("alle Ausgänge aus");
+    return QStringLiteral("an: %1").arg(on.join(QStringLiteral(", ")));
+}
+
+void Service::showStatus()
+{
+    QString status =
+        QStringLiteral("Port %1, %2").arg(m_port.address().dialogText(), outputsText());
+    if (m_remote->isInUse())
+        status += QStringLiteral(", MQTT %1").arg(m_remote->statusText());
+    m_notifier.status(status);
+}

@@ -1,0 +1,184 @@
+#include "service_config.h"
+
+#include "board_address_error.h"
+#include "convert_error.h"
+#include "cycle_row.h"
+#include "design_refresh_interval.h"
+#include "output_count.h"
+#include "remote_settings_file.h"
+#include "settings_keys.h"
+#include "settings_store.h"
+#include "shown_text.h"
+#include "str_to_int.h"
+#include "switch_row.h"
+
+#include <QDir>
+#include <QStringList>
+#include <unistd.h>
+
+namespace {
+
+const QString systemFile = QStringLiteral("/etc/velumat/velumat.conf");
+const QString clearOnStop = QStringLiteral("clear");
+const QString keepOnStop = QStringLiteral("keep");
+
+QString badValue(const QString& key, const QString& value, const QString& expected)
+{
+    return QStringLiteral("%1 = »%2«: %3").arg(key, shownText(value), expected);
+}
+
+// A flag the file must hold as "true" or "false" if it holds it at all.
+std::optional<QString> readFlag(const Settings& values, const FlagKey& key, bool& flag)
+{
+    if (!values.values().contains(key.name()))
+        return std::nullopt;
+    if (const std::optional<bool> read = values.flag(key)) {
+        flag = *read;
+        return std::nullopt;
+    }
+    return badValue(key.name(), values.values().value(key.name()).toString(),
+                    QStringLiteral("erwartet wird true oder false."));
+}
+
+QString onOff(bool on)
+{
+    return on ? QStringLiteral("an") : QStringLiteral("aus");
+}
+
+QString text(const Settings& values, const TextKey& key, const QString& design)
+{
+    return values.text(key).value_or(design);
+}
+
+} // namespace
+
+QString ServiceConfig::defaultFile()
+{
+    const QString unitFolder = qEnvironmentVariable("CONFIGURATION_DIRECTORY");
+    // The unit may name several folders, separated by colons; the first is the service's.
+    if (!unitFolder.isEmpty())
+        return unitFolder.section(u':', 0, 0) + QStringLiteral("/velumat.conf");
+    if (geteuid() == 0)
+        return systemFile;
+    return SettingsStore::defaultFileName();
+}
+
+std::variant<ServiceConfig, QString> ServiceConfig::read(const QString& fileName,
+                                                         const QString& hostName)
+{
+    const SettingsStore::Reading reading = SettingsStore::read(fileName);
+    if (!reading.error.isEmpty())
+        return reading.error;
+
+    ServiceConfig config;
+    config.fileName = fileName;
+    config.values = Settings(reading.values);
+    const Settings& values = config.values;
+
+    const TextKey addressKey = SettingsKeys::portAddress();
+    if (const std::optional<QString> stored = values.text(addressKey)) {
+        const std::optional<OutputAddress> address = OutputAddress::fromStoredText(*stored);
+        if (!address)
+            return badValue(addressKey.name(), *stored,
+                            QStringLiteral("erwartet wird eine Portadresse wie $378 oder eine "
+                                           "Relaiskarte wie hid:ABCDE."));
+        try {
+            if (address->isBoard())
+                address->board();
+            else
+                address->portNumber();
+        } catch (const BoardAddressError& error) {
+            return QStringLiteral("%1: %2").arg(addressKey.name(), error.message());
+        } catch (const ConvertError& error) {
+            return QStringLiteral("%1: %2").arg(addressKey.name(), error.message());
+        }
+        config.address = *address;
+    }
+
+    const TextKey intervalKey = SettingsKeys::refreshInterval();
+    if (const std::optional<QString> interval = values.text(intervalKey)) {
+        try {
+            StrToInt(*interval);
+        } catch (const ConvertError&) {
+            return badValue(intervalKey.name(), *interval,
+                            QStringLiteral("erwartet wird das Aktualisierungsintervall in "
+                                           "Millisekunden."));
+        }
+    }
+
+    if (auto problem = readFlag(values, SettingsKeys::serviceTimeControl(), config.timeControl))
+        return *problem;
+    if (auto problem = readFlag(values, SettingsKeys::serviceAutoControl(), config.autoControl))
+        return *problem;
+    const TextKey onStopKey = SettingsKeys::serviceOnStop();
+    if (const std::optional<QString> onStop = values.text(onStopKey)) {
+        if (*onStop == clearOnStop)
+            config.onStop = ExitChoice::ClearOutputs;
+        else if (*onStop != keepOnStop)
+            return badValue(onStopKey.name(), *onStop,
+                            QStringLiteral("erwartet wird clear (Anschlüsse löschen) oder keep "
+                                           "(Anschlüsse beibehalten)."));
+    }
+
+    config.remote = readRemoteSettings(values, RemoteSettings::defaultsFor(hostName));
+    if (config.remote.enabled) {
+        if (const QString problem = config.remote.problem(); !problem.isEmpty())
+            return QStringLiteral("Fernsteuerung: %1").arg(problem);
+    }
+    return config;
+}
+
+QString ServiceConfig::description() const
+{
+    QStringList lines;
+    lines << QStringLiteral("Konfiguration: %1").arg(QDir::toNativeSeparators(fileName));
+    lines << QStringLiteral("Port: %1").arg(address.dialogText());
+    lines << QStringLiteral("Aktualisierungsintervall: %1 ms")
+                 .arg(text(values, SettingsKeys::refreshInterval(),
+                           QString::number(designRefreshIntervalMs)));
+
+    lines << QStringLiteral("Automatischesteuerung beim Start: %1").arg(onOff(autoControl));
+    for (int n = 1; n <= outputCount; ++n) {
+        if (!values.flag(SettingsKeys::cycleSelected(n)).value_or(false))
+            continue;
+        lines << QStringLiteral("  Anschluss %1: Laufzeit %2, Ruhezeit %3, Anzahl der "
+                                "Laufzeiten %4")
+                     .arg(n)
+                     .arg(shownText(
+                              text(values, SettingsKeys::runTime(n), CycleRow::designRunTime())),
+                          shownText(
+                              text(values, SettingsKeys::restTime(n), CycleRow::designRestTime())),
+                          shownText(
+                              text(values, SettingsKeys::runCount(n), CycleRow::designRunCount())));
+    }
+
+    lines << QStringLiteral("Zeitsteuerung beim Start: %1").arg(onOff(timeControl));
+    for (int n = 1; n <= outputCount; ++n) {
+        if (!values.flag(SettingsKeys::timeSwitchSelected(n)).value_or(false))
+            continue;
+        const bool everyDay = values.flag(SettingsKeys::everyDay(n)).value_or(false);
+        const auto moment = [&](const TextKey& time, const TextKey& date) {
+            const QString day = everyDay ? QStringLiteral("jeden Tag")
+                                         : shownText(text(values, date, SwitchRow::designDate()));
+            return shownText(text(values, time, SwitchRow::designTime())) + u' ' + day;
+        };
+        lines << QStringLiteral("  Anschluss %1: Start %2, Ende %3")
+                     .arg(n)
+                     .arg(moment(SettingsKeys::startTime(n), SettingsKeys::startDate(n)),
+                          moment(SettingsKeys::endTime(n), SettingsKeys::endDate(n)));
+    }
+
+    if (remote.enabled)
+        lines << QStringLiteral("Fernsteuerung: %1://%2:%3, Knoten »%4«, Home Assistant %5")
+                     .arg(remote.tls ? QStringLiteral("mqtts") : QStringLiteral("mqtt"),
+                          remote.host)
+                     .arg(remote.effectivePort())
+                     .arg(remote.node, onOff(remote.discovery));
+    else
+        lines << QStringLiteral("Fernsteuerung: aus");
+    lines << QStringLiteral("Beim Beenden: %1")
+                 .arg(onStop == ExitChoice::ClearOutputs
+                          ? QStringLiteral("Anschlüsse löschen")
+                          : QStringLiteral("Anschlüsse beibehalten"));
+    return lines.join(u'\n') + u'\n';
+}
