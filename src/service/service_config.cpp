@@ -50,6 +50,27 @@ QString text(const Settings& values, const TextKey& key, const QString& design)
     return values.text(key).value_or(design);
 }
 
+// A time in milliseconds as the cycle will read it.
+QString milliseconds(const QString& text)
+{
+    try {
+        return QStringLiteral("%1 ms").arg(StrToInt(text));
+    } catch (const ConvertError&) {
+        return QStringLiteral("»%1« (keine Zahl)").arg(shownText(text));
+    }
+}
+
+// The run count: a whole number above 0 limits the cycle, anything else means no limit.
+QString runCount(const QString& text)
+{
+    try {
+        if (const int runs = StrToInt(text); runs > 0)
+            return QString::number(runs);
+    } catch (const ConvertError&) {
+    }
+    return QStringLiteral("unbegrenzt");
+}
+
 } // namespace
 
 QString ServiceConfig::defaultFile()
@@ -144,11 +165,11 @@ QString ServiceConfig::description() const
         lines << QStringLiteral("  Anschluss %1: Laufzeit %2, Ruhezeit %3, Anzahl der "
                                 "Laufzeiten %4")
                      .arg(n)
-                     .arg(shownText(
+                     .arg(milliseconds(
                               text(values, SettingsKeys::runTime(n), CycleRow::designRunTime())),
-                          shownText(
+                          milliseconds(
                               text(values, SettingsKeys::restTime(n), CycleRow::designRestTime())),
-                          shownText(
+                          runCount(
                               text(values, SettingsKeys::runCount(n), CycleRow::designRunCount())));
     }
 

@@ -1,0 +1,407 @@
+#include "broker_client.h"
+#include "notify_socket.h"
+#include "pty_board.h"
+#include "test_broker.h"
+#include "test_files.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+// The built service as systemd would run it: on a simulated port (or a pseudo-terminal board),
+// from a configuration file of the test's own, reporting to a notify socket the test binds.
+// What the engine does is tested on the engine; here only what the service adds: its start,
+// its configuration, its reload and end, its lock, its journal lines and systemd's messages.
+// Every wait is for something the service does, with a limit; nothing is timed.
+class TestVelumatd : public QObject {
+    Q_OBJECT
+private slots:
+    void checkConfigSaysWhatWouldRunAndTouchesNothing();
+    void badConfigurationEndsWithItsReason_data();
+    void badConfigurationEndsWithItsReason();
+    void startsClearedRunsAndTellsSystemd();
+    void reloadTakesNewRowsWithoutSwitching();
+    void reloadKeepsTheSetupWhenTheFileDoesNotRead();
+    void endsInOrderOnASignal_data();
+    void endsInOrderOnASignal();
+    void sharesThePortLockWithTheProgram_data();
+    void sharesThePortLockWithTheProgram();
+    void mqttCommandSwitchesAndIsPublished();
+    void drivesAnLcusBoardOnAPseudoTerminal();
+};
+
+namespace {
+
+constexpr qint64 portOffset = 0x378;
+// The limit of every wait on the built programs: generous, as the sanitizer builds and a busy
+// machine are slow.
+constexpr int limitMs = 30000;
+
+// Output 1 on for an hour by automatic control, switched on at the start.
+const QByteArray outputOneForAnHour =
+    "[Auto]\nCheckBox1=true\nEdit1=3600000\n[velumatd]\nAutoControl=true\n";
+
+// One run of the built service or the built window program in a folder of the test's own.
+class Run {
+public:
+    enum class Program { Service, Window };
+
+    explicit Run(const QTemporaryDir& dir, Program program = Program::Service)
+        : m_folder(dir.path())
+        , m_program(program)
+    {
+    }
+    ~Run()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    QString configFile() const { return m_folder + QStringLiteral("/velumat.conf"); }
+    QString portFile() const { return m_folder + QStringLiteral("/port.bin"); }
+
+    void start(const QStringList& arguments = {}, NotifySocket* notify = nullptr)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELUMAT_PORT_DEVICE"), portFile());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder + QStringLiteral("/config"));
+        env.remove(QStringLiteral("NOTIFY_SOCKET"));
+        env.remove(QStringLiteral("WATCHDOG_USEC"));
+        if (notify)
+            env.insert(QStringLiteral("NOTIFY_SOCKET"), notify->path());
+        m_process.setProcessEnvironment(env);
+        m_process.setWorkingDirectory(m_folder);
+        m_process.setChildProcessModifier([] {
+            for (const int number : {SIGTERM, SIGINT, SIGHUP})
+                std::signal(number, SIG_DFL);
+        });
+        const bool service = m_program == Program::Service;
+        m_process.start(service ? QStringLiteral(VELUMATD_BINARY) : QStringLiteral(VELUMAT_BINARY),
+                        service ? QStringList{QStringLiteral("--config"), configFile()} + arguments
+                                : arguments);
+        QVERIFY(m_process.waitForStarted());
+    }
+
+    // Runs to its end; false when it did not end within the limit.
+    bool finish()
+    {
+        const bool ended =
+            m_process.state() == QProcess::NotRunning || m_process.waitForFinished(limitMs);
+        m_err += QString::fromUtf8(m_process.readAllStandardError());
+        return ended;
+    }
+    bool signal(int number) { return ::kill(pid_t(m_process.processId()), number) == 0; }
+
+    QProcess& process() { return m_process; }
+    int portByte() const { return byteAt(portFile(), portOffset); }
+    QString out() { return QString::fromUtf8(m_process.readAllStandardOutput()); }
+    QString err()
+    {
+        m_err += QString::fromUtf8(m_process.readAllStandardError());
+        return m_err;
+    }
+
+private:
+    QString m_folder;
+    Program m_program;
+    QProcess m_process;
+    QString m_err;
+};
+
+bool waitForLine(NotifySocket& notify, const QString& line, qsizetype from = 0)
+{
+    return QTest::qWaitFor([&] { return notify.linesFrom(from).contains(line); }, limitMs);
+}
+
+} // namespace
+
+void TestVelumatd::checkConfigSaysWhatWouldRunAndTouchesNothing()
+{
+    QTemporaryDir dir;
+    Run run(dir);
+    QVERIFY(makePortFile(run.portFile(), char(0xAA)));
+    QVERIFY(writeFile(run.configFile(),
+                      "[Port1]\nPortAddress=$3BC\n[Auto]\nCheckBox2=true\nEdit6=250\nEdit4=750\n"
+                      "[velumatd]\nTimeControl=true\nOnStop=clear\n"));
+    run.start({QStringLiteral("--check-config")});
+    QVERIFY(run.finish());
+    QCOMPARE(run.process().exitCode(), 0);
+    const QString said = run.out();
+    for (const char* line : {"Port: 3BC", "Automatischesteuerung beim Start: aus",
+                             "Anschluss 2: Laufzeit 250 ms, Ruhezeit 750 ms",
+                             "Zeitsteuerung beim Start: an", "Beim Beenden: Anschlüsse löschen"})
+        QVERIFY2(said.contains(QString::fromUtf8(line)), qPrintable(said));
+    QCOMPARE(byteAt(run.portFile(), 0x3BC), 0xAA);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.lock")}, QDir::Files), QStringList());
+}
+
+void TestVelumatd::badConfigurationEndsWithItsReason_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no file") << QByteArray() << QStringLiteral("gibt es nicht");
+    QTest::newRow("address no number")
+        << QByteArray("[Port1]\nPortAddress=$37Z\n") << QStringLiteral("Port1/PortAddress");
+    QTest::newRow("board address wrong") << QByteArray("[Port1]\nPortAddress=gpio:gpiochip0:\n")
+                                         << QStringLiteral("fehlen die Leitungen");
+    QTest::newRow("interval no number") << QByteArray("[Aktualisierung]\nEdit1=schnell\n")
+                                        << QStringLiteral("Aktualisierung/Edit1");
+    QTest::newRow("mode neither true nor false")
+        << QByteArray("[velumatd]\nTimeControl=ja\n") << QStringLiteral("velumatd/TimeControl");
+    QTest::newRow("stop neither clear nor keep")
+        << QByteArray("[velumatd]\nOnStop=aus\n") << QStringLiteral("velumatd/OnStop");
+    QTest::newRow("remote control without a broker")
+        << QByteArray("[Fernsteuerung]\nCheckBox1=true\n") << QStringLiteral("kein Broker");
+}
+
+// Nothing is written and nothing locked; the reason is one error line for the journal.
+void TestVelumatd::badConfigurationEndsWithItsReason()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QString, reason);
+    for (const QStringList& arguments : {QStringList(), QStringList{"--check-config"}}) {
+        QTemporaryDir dir;
+        Run run(dir);
+        QVERIFY(makePortFile(run.portFile(), char(0xAA)));
+        if (!config.isNull())
+            QVERIFY(writeFile(run.configFile(), config));
+        run.start(arguments);
+        QVERIFY(run.finish());
+        QCOMPARE(run.process().exitCode(), 2);
+        const QString err = run.err();
+        QVERIFY2(err.startsWith(QStringLiteral("<3>velumatd: ")) && err.contains(reason) &&
+                     err.count(u'\n') == 1,
+                 qPrintable(err));
+        QCOMPARE(run.portByte(), 0xAA);
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.lock")}, QDir::Files),
+                 QStringList());
+    }
+}
+
+// The start-up clear, then output 1's cycle; systemd hears that the service is ready and how
+// the outputs stand.
+void TestVelumatd::startsClearedRunsAndTellsSystemd()
+{
+    QTemporaryDir dir;
+    NotifySocket notify;
+    QVERIFY(notify.isBound());
+    Run run(dir);
+    QVERIFY(makePortFile(run.portFile(), char(0xAA)));
+    QVERIFY(writeFile(run.configFile(), "[Auto]\nCheckBox1=true\nEdit1=150\nEdit2=150\n"
+                                        "[velumatd]\nAutoControl=true\n"));
+    run.start({}, &notify);
+    QVERIFY(waitForLine(notify, QStringLiteral("READY=1")));
+    QVERIFY2(notify.lines().contains(QStringLiteral("STATUS=Port 378, an: 1")),
+             qPrintable(notify.lines().join(u'|')));
+    // The cycle goes on: off, and on again.
+    QVERIFY(waitForLine(notify, QStringLiteral("STATUS=Port 378, alle Ausgänge aus")));
+    const qsizetype off =
+        notify.lines().lastIndexOf(QStringLiteral("STATUS=Port 378, alle Ausgänge aus"));
+    QVERIFY(waitForLine(notify, QStringLiteral("STATUS=Port 378, an: 1"), off));
+    QVERIFY(run.portByte() == 0 || run.portByte() == 1);
+
+    QVERIFY(run.signal(SIGTERM));
+    QVERIFY(run.finish());
+    QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process().exitCode(), 0);
+    QVERIFY(notify.lines().contains(QStringLiteral("STOPPING=1")));
+    QVERIFY2(!run.err().contains(QStringLiteral("<3>")), qPrintable(run.err()));
+}
+
+// A new row and selection take effect at the reload, and nothing switches at that moment:
+// output 1 stays on, output 2 starts its cycle from the reload on.
+void TestVelumatd::reloadTakesNewRowsWithoutSwitching()
+{
+    QTemporaryDir dir;
+    NotifySocket notify;
+    QVERIFY(notify.isBound());
+    Run run(dir);
+    QVERIFY(makePortFile(run.portFile(), char(0xAA)));
+    QVERIFY(writeFile(run.configFile(), outputOneForAnHour));
+    run.start({}, &notify);
+    QVERIFY(waitForLine(notify, QStringLiteral("READY=1")));
+    QTRY_COMPARE_WITH_TIMEOUT(run.portByte(), 1, limitMs);
+
+    QVERIFY(writeFile(run.configFile(),
+                      "[Auto]\nCheckBox1=true\nEdit1=3600000\nCheckBox2=true\n"
+                      "Edit6=300\nEdit4=3600000\n[velumatd]\nAutoControl=true\n"));
+    const qsizetype before = notify.lines().size();
+    QVERIFY(run.signal(SIGHUP));
+    QVERIFY(waitForLine(notify, QStringLiteral("READY=1"), before));
+    const QStringList atReload = notify.linesFrom(before);
+    QCOMPARE(atReload.first(), QStringLiteral("RELOADING=1"));
+    QCOMPARE(atReload.filter(QStringLiteral("STATUS=")), QStringList());
+    QCOMPARE(run.portByte(), 1);
+
+    QVERIFY(waitForLine(notify, QStringLiteral("STATUS=Port 378, an: 1, 2"), before));
+    QTRY_COMPARE_WITH_TIMEOUT(run.portByte(), 3, limitMs);
+    QCOMPARE(run.process().state(), QProcess::Running);
+    QVERIFY(run.signal(SIGTERM));
+    QVERIFY(run.finish());
+    QCOMPARE(run.process().exitCode(), 0);
+}
+
+void TestVelumatd::reloadKeepsTheSetupWhenTheFileDoesNotRead()
+{
+    QTemporaryDir dir;
+    NotifySocket notify;
+    QVERIFY(notify.isBound());
+    Run run(dir);
+    QVERIFY(makePortFile(run.portFile(), char(0xAA)));
+    QVERIFY(writeFile(run.configFile(), outputOneForAnHour + "OnStop=clear\n"));
+    run.start({}, &notify);
+    QVERIFY(waitForLine(notify, QStringLiteral("READY=1")));
+    QTRY_COMPARE_WITH_TIMEOUT(run.portByte(), 1, limitMs);
+
+    QVERIFY(writeFile(run.configFile(), "[velumatd]\nOnStop=vielleicht\n"));
+    const qsizetype before = notify.lines().size();
+    QVERIFY(run.signal(SIGHUP));
+    QVERIFY(waitForLine(notify, QStringLiteral("READY=1"), before));
+    QTRY_VERIFY_WITH_TIMEOUT(run.err().contains(QStringLiteral("<3>velumatd: Die Konfiguration "
+                                                               "bleibt, wie sie war")),
+                             limitMs);
+    QCOMPARE(run.err().count(QStringLiteral("<3>")), 1);
+    QCOMPARE(run.portByte(), 1);
+
+    // The stop setting of the running setup still holds: the outputs are cleared.
+    QVERIFY(run.signal(SIGTERM));
+    QVERIFY(run.finish());
+    QCOMPARE(run.process().exitCode(), 0);
+    QCOMPARE(run.portByte(), 0);
+}
+
+void TestVelumatd::endsInOrderOnASignal_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QByteArray>("onStop");
+    QTest::addColumn<int>("byteAfter");
+    QTest::newRow("SIGTERM, kept") << int(SIGTERM) << QByteArray() << 1;
+    QTest::newRow("SIGTERM, cleared") << int(SIGTERM) << QByteArray("OnStop=clear\n") << 0;
+    QTest::newRow("SIGINT, kept") << int(SIGINT) << QByteArray("OnStop=keep\n") << 1;
+}
+
+void TestVelumatd::endsInOrderOnASignal()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(QByteArray, onStop);
+    QFETCH(int, byteAfter);
+    QTemporaryDir dir;
+    NotifySocket notify;
+    QVERIFY(notify.isBound());
+    Run run(dir);
+    QVERIFY(makePortFile(run.portFile(), char(0xAA)));
+    QVERIFY(writeFile(run.configFile(), outputOneForAnHour + onStop));
+    run.start({}, &notify);
+    QVERIFY(waitForLine(notify, QStringLiteral("READY=1")));
+    QTRY_COMPARE_WITH_TIMEOUT(run.portByte(), 1, limitMs);
+    QVERIFY(!QDir(dir.path()).entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty());
+
+    QVERIFY(run.signal(signalNumber));
+    QVERIFY(run.finish());
+    QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process().exitCode(), 0);
+    QCOMPARE(run.portByte(), byteAfter);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.lock")}, QDir::Files), QStringList());
+}
+
+void TestVelumatd::sharesThePortLockWithTheProgram_data()
+{
+    QTest::addColumn<bool>("windowFirst");
+    QTest::addColumn<bool>("windowSecond");
+    QTest::addColumn<QString>("holder");
+    QTest::newRow("service, then service") << false << false << QStringLiteral("velumatd");
+    QTest::newRow("service, then window") << false << true << QStringLiteral("velumatd");
+    QTest::newRow("window, then service") << true << false << QStringLiteral("velumat)");
+}
+
+// The second program writes nothing, ends with status 3 and names the first.
+void TestVelumatd::sharesThePortLockWithTheProgram()
+{
+    QFETCH(bool, windowFirst);
+    QFETCH(bool, windowSecond);
+    QFETCH(QString, holder);
+    QTemporaryDir dir;
+    Run first(dir, windowFirst ? Run::Program::Window : Run::Program::Service);
+    QVERIFY(makePortFile(first.portFile(), char(0xAA)));
+    QVERIFY(writeFile(first.configFile(), "[velumatd]\nOnStop=keep\n"));
+    first.start();
+    QTRY_COMPARE_WITH_TIMEOUT(first.portByte(), 0, limitMs);
+    // Held still, the first writes nothing: a byte it does not hold shows any other write.
+    QVERIFY(::kill(pid_t(first.process().processId()), SIGSTOP) == 0);
+    QVERIFY(putByte(first.portFile(), portOffset, 0x55));
+
+    Run second(dir, windowSecond ? Run::Program::Window : Run::Program::Service);
+    second.start();
+    const bool told = QTest::qWaitFor([&] { return second.err().contains(holder); }, limitMs);
+    // The window program waits in its box for the user; a signal closes it.
+    if (windowSecond)
+        second.signal(SIGTERM);
+    const bool ended = second.finish();
+    const int byte = second.portByte();
+    ::kill(pid_t(first.process().processId()), SIGCONT);
+    QVERIFY2(told, qPrintable(second.err()));
+    QVERIFY(ended);
+    QCOMPARE(second.process().exitCode(), 3);
+    QCOMPARE(byte, 0x55);
+    QVERIFY(first.signal(SIGTERM));
+    QVERIFY(first.finish());
+    QCOMPARE(first.process().exitCode(), 0);
+}
+
+void TestVelumatd::mqttCommandSwitchesAndIsPublished()
+{
+    if (!TestBroker::available())
+        QSKIP("mosquitto is not installed");
+    TestBroker broker;
+    QVERIFY(broker.start());
+    BrokerClient client;
+    QVERIFY(client.watch(broker.port(), QStringLiteral("velumat/test/#")));
+    QTemporaryDir dir;
+    Run run(dir);
+    QVERIFY(makePortFile(run.portFile(), char(0xAA)));
+    QVERIFY(writeFile(run.configFile(),
+                      QStringLiteral("[Fernsteuerung]\nCheckBox1=true\nEdit1=127.0.0.1\nEdit2=%1\n"
+                                     "Edit6=test\n")
+                          .arg(broker.port())
+                          .toUtf8()));
+    run.start();
+    QTRY_VERIFY_WITH_TIMEOUT(client.on(QStringLiteral("velumat/test/status")).contains("online"),
+                             limitMs);
+    QVERIFY(client.publish(QStringLiteral("velumat/test/output/3/set"), "ON"));
+    QTRY_COMPARE_WITH_TIMEOUT(run.portByte(), 4, limitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(client.on(QStringLiteral("velumat/test/output/3")).last(),
+                              QStringLiteral("ON"), limitMs);
+
+    client.clear();
+    QVERIFY(run.signal(SIGTERM));
+    QVERIFY(run.finish());
+    QCOMPARE(run.process().exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(client.on(QStringLiteral("velumat/test/status")),
+                              QStringList{"offline"}, limitMs);
+    QVERIFY2(run.err().contains(QStringLiteral("<6>velumatd: MQTT: verbunden mit 127.0.0.1")),
+             qPrintable(run.err()));
+}
+
+// A board the configuration names: cleared at the start, output 1 switched on by its cycle.
+void TestVelumatd::drivesAnLcusBoardOnAPseudoTerminal()
+{
+    QTemporaryDir dir;
+    PtyBoard board;
+    Run run(dir);
+    QVERIFY(writeFile(run.configFile(), "[Port1]\nPortAddress=lcus:" + board.path().toUtf8() +
+                                            "\n" + outputOneForAnHour));
+    run.start();
+    QTRY_COMPARE_WITH_TIMEOUT(board.relays(), quint8(0x01), limitMs);
+    QVERIFY(run.signal(SIGTERM));
+    QVERIFY(run.finish());
+    QCOMPARE(run.process().exitCode(), 0);
+    QCOMPARE(board.relays(), quint8(0x01));
+}
+
+QTEST_GUILESS_MAIN(TestVelumatd)
+#include "tst_velumatd.moc"
