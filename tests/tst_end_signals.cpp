@@ -14,6 +14,7 @@ private slots:
     void reachTheLoopOnceThenEndAtOnce();
     void signalIgnoredAtStartStaysIgnored();
     void onlyOneAtATime();
+    void hangUpReloadsAsOftenAsItComesUntilTheEnd();
 };
 
 namespace {
@@ -114,6 +115,30 @@ void TestEndSignals::onlyOneAtATime()
     QCOMPARE(::raise(SIGINT), 0);
     QVERIFY(requested.wait(limitMs));
     QCOMPARE(requested.first().first().toInt(), int(SIGINT));
+}
+
+// A service reads its configuration anew on SIGHUP: every hang-up reaches the loop and the
+// handler stays; SIGTERM still ends it once, and then SIGHUP too ends it at once.
+void TestEndSignals::hangUpReloadsAsOftenAsItComesUntilTheEnd()
+{
+    EndSignals ends(EndSignals::HangUp::Reloads);
+    QVERIFY(ends.active());
+    QSignalSpy reloads(&ends, &EndSignals::reloadRequested);
+    QSignalSpy requested(&ends, &EndSignals::endRequested);
+    for (int round = 1; round <= 2; ++round) {
+        QCOMPARE(::raise(SIGHUP), 0);
+        QVERIFY(reloads.wait(limitMs));
+        QCOMPARE(reloads.count(), round);
+        QCOMPARE(actionOf(SIGHUP), QStringLiteral("handled"));
+    }
+    QCOMPARE(requested.count(), 0);
+
+    QCOMPARE(::raise(SIGTERM), 0);
+    QVERIFY(requested.wait(limitMs));
+    QCOMPARE(requested.first().first().toInt(), int(SIGTERM));
+    for (const int number : {SIGTERM, SIGINT, SIGHUP})
+        QCOMPARE(actionOf(number), QStringLiteral("default"));
+    QCOMPARE(reloads.count(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestEndSignals)
