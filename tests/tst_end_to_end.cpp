@@ -354,34 +354,43 @@ void TestEndToEnd::namesThePortsCauseOnceAndComesBack()
 void TestEndToEnd::answersOnTheTerminalWithoutADisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    // QT_QPA_PLATFORM, none when empty.
+    QTest::addColumn<QString>("platform");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "--time-control"
+    QTest::newRow("--help") << QStringList{"--help"} << "" << 0 << "--time-control"
                             << "";
-    QTest::newRow("-h") << QStringList{"-h"} << 0 << "--list-ports"
+    QTest::newRow("-h") << QStringList{"-h"} << "" << 0 << "--list-ports"
                         << "";
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "velumat 1."
+    QTest::newRow("--version") << QStringList{"--version"} << "" << 0 << "velumat 1."
                                << "";
-    QTest::newRow("-v") << QStringList{"-v"} << 0 << "velumat 1."
+    QTest::newRow("-v") << QStringList{"-v"} << "" << 0 << "velumat 1."
                         << "";
-    QTest::newRow("unknown option") << QStringList{"--colour"} << 2 << ""
+    QTest::newRow("unknown option") << QStringList{"--colour"} << "" << 2 << ""
                                     << "colour";
-    QTest::newRow("a second file") << QStringList{"a.zct", "b.zct"} << 2 << ""
+    QTest::newRow("a second file") << QStringList{"a.zct", "b.zct"} << "" << 2 << ""
                                    << "Nur eine Zeitplandatei";
-    QTest::newRow("bad port") << QStringList{"--port", "xyz"} << 2 << ""
+    QTest::newRow("bad port") << QStringList{"--port", "xyz"} << "" << 2 << ""
                               << "»xyz«";
     QTest::newRow("bad text after a board's kind")
-        << QStringList{"--port", "gpio:gpiochip0:5,x"} << 2 << ""
+        << QStringList{"--port", "gpio:gpiochip0:5,x"} << "" << 2 << ""
         << "„x“ ist keine Leitungsnummer";
     QTest::newRow("--list-ports on the simulated port")
-        << QStringList{"--list-ports"} << 0 << "simuliert"
+        << QStringList{"--list-ports"} << "" << 0 << "simuliert"
         << "";
+    const QString noDisplay = "velumat: Velumat braucht eine grafische Sitzung";
+    QTest::newRow("a start without a display") << QStringList{} << "" << 1 << "" << noDisplay;
+    QTest::newRow("a start on a platform that cannot work here")
+        << QStringList{"--time-control"} << "xcb" << 1 << "" << noDisplay;
+    QTest::newRow("a start on a platform that does not exist")
+        << QStringList{} << "keine" << 1 << "" << noDisplay;
 }
 
 void TestEndToEnd::answersOnTheTerminalWithoutADisplay()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
@@ -392,6 +401,8 @@ void TestEndToEnd::answersOnTheTerminalWithoutADisplay()
     // No display of any kind: a window could not even be tried.
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
+    if (!platform.isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     env.insert(QStringLiteral("VELUMAT_PORT_DEVICE"), portFile);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     program.setProcessEnvironment(env);
@@ -404,6 +415,8 @@ void TestEndToEnd::answersOnTheTerminalWithoutADisplay()
     const QString stdErr = QString::fromUtf8(program.readAllStandardError());
     QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.contains(out), qPrintable(stdOut));
     QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.contains(err), qPrintable(stdErr));
+    // A few lines at most, whatever was given.
+    QVERIFY2(stdErr.size() < 2000, qPrintable(stdErr));
     // Nothing was started: no port written, no settings written.
     QVERIFY(!QFile::exists(portFile));
     QVERIFY(!QDir(dir.filePath(QStringLiteral("config"))).exists());
