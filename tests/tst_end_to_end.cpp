@@ -23,6 +23,7 @@ class TestEndToEnd : public QObject {
 private slots:
     void clearsThePortAtStartAndKeepsRefreshingIt();
     void remembersThePortAddressForTheNextRun();
+    void rememberedAddressThatIsNoAddressGivesTheDefault();
     void endsInOrderOnASignal_data();
     void endsInOrderOnASignal();
     void secondProgramOnThePortWritesNothingAndEnds();
@@ -231,6 +232,39 @@ void TestEndToEnd::remembersThePortAddressForTheNextRun()
     stopProgram(second);
 }
 
+// A settings file from a version that took `--port $'378\n'`: the start clears the default
+// port instead, says so once, and the orderly end remembers the default.
+void TestEndToEnd::rememberedAddressThatIsNoAddressGivesTheDefault()
+{
+    QTemporaryDir dir;
+    const QString portFile = dir.filePath(QStringLiteral("port.bin"));
+    const QString settingsFile = dir.filePath(QStringLiteral("config/velumat/velumat.conf"));
+    QVERIFY(makePortFile(portFile, char(0xAA)));
+    // As QSettings wrote it.
+    QVERIFY(writeFile(settingsFile, "[Port1]\nPortAddress=\"$378\\n\"\n"));
+
+    QProcess program;
+    startProgram(program, dir.path(), portFile, {}, QProcess::SeparateChannels);
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, limitMs);
+    const QString told =
+        QStringLiteral("velumat: Die gemerkte Portadresse »$378\\x0a« in %1 ist keine Adresse, "
+                       "auf die Velumat schreibt; es gilt die Voreinstellung 378.\n")
+            .arg(settingsFile);
+    QString errors;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (errors += QString::fromUtf8(program.readAllStandardError())).contains(told), limitMs);
+    // Refreshed: the program runs its event loop, and a signal ends it in order.
+    QVERIFY(putByte(portFile, portOffset, 0x55));
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, limitMs);
+    QCOMPARE(program.state(), QProcess::Running);
+    stopProgram(program);
+    QCOMPARE(program.exitCode(), 0);
+    errors += QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(errors.count(QStringLiteral("velumat: ")), 1);
+    const QSettings remembered(settingsFile, QSettings::IniFormat);
+    QCOMPARE(remembered.value("Port1/PortAddress").toString(), QStringLiteral("$378"));
+}
+
 void TestEndToEnd::endsInOrderOnASignal_data()
 {
     QTest::addColumn<int>("signalNumber");
@@ -379,6 +413,14 @@ void TestEndToEnd::answersOnTheTerminalWithoutADisplay_data()
     QTest::newRow("--list-ports on the simulated port")
         << QStringList{"--list-ports"} << "" << 0 << "simuliert"
         << "";
+    QTest::newRow("bad port with a line end") << QStringList{"--port", "378\n"} << "" << 2 << ""
+                                              << "»378\\x0a« ist keine Portadresse";
+    QTest::newRow("a port of a hundred thousand digits")
+        << QStringList{"--port", QString(100000, u'7')} << "" << 2 << ""
+        << "»" + QString(64, u'7') + "…« ist keine Portadresse";
+    QTest::newRow("no parallel port at that address")
+        << QStringList{"--port", "64"} << "" << 2 << ""
+        << "--port Adresse 64 wird nicht beschrieben: Unter 100 und bei CF8 bis CFF";
     const QString noDisplay = "velumat: Velumat braucht eine grafische Sitzung";
     QTest::newRow("a start without a display") << QStringList{} << "" << 1 << "" << noDisplay;
     QTest::newRow("a start on a platform that cannot work here")

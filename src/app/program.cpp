@@ -20,6 +20,7 @@
 #include "settings.h"
 #include "settings_keys.h"
 #include "settings_store.h"
+#include "shown_text.h"
 #include "sound_window.h"
 #include "time_window.h"
 
@@ -120,10 +121,19 @@ OutputAddress Program::startAddress(const Settings& remembered) const
     // As if typed in "Port Einstellungen" and confirmed.
     if (m_options.port)
         return *m_options.port;
-    if (const std::optional<QString> text = remembered.text(SettingsKeys::portAddress()))
-        if (const std::optional<OutputAddress> address = OutputAddress::fromStoredText(*text))
-            return *address;
-    return OutputAddress::defaultAddress();
+    const OutputAddress fallback = OutputAddress::defaultAddress();
+    const std::optional<QString> text = remembered.text(SettingsKeys::portAddress());
+    if (!text)
+        return fallback;
+    if (const std::optional<OutputAddress> address = OutputAddress::fromStoredText(*text))
+        return *address;
+    // A damaged or hand-edited file, or an address an earlier version took: one line now
+    // rather than an error box at every write of every start.
+    m_settings->report(QStringLiteral("velumat: Die gemerkte Portadresse »%1« in %2 ist keine "
+                                      "Adresse, auf die Velumat schreibt; es gilt die "
+                                      "Voreinstellung %3.")
+                           .arg(shownText(*text), m_settings->fileName(), fallback.dialogText()));
+    return fallback;
 }
 
 std::array<RemembersSettings*, 6> Program::settingsWindows() const

@@ -9,6 +9,7 @@
 #include "services.h"
 #include "settings.h"
 #include "settings_keys.h"
+#include "shown_text.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -93,6 +94,9 @@ TPort1::TPort1(Services& services, Port& port, const PortDiscovery& discovery, A
 void TPort1::Button1Click()
 {
     const OutputAddress address = OutputAddress::fromDialogText(Edit1->text());
+    if (const QString refusal = address.refusal(); !refusal.isEmpty())
+        throw PlatformError(QStringLiteral("%1. Es bleibt bei Port %2")
+                                .arg(refusal, shownText(m_port.address().dialogText())));
     if (m_lock.take(address) == PortLock::Outcome::Held) {
         showVerdict();
         throw PortHeld(
@@ -170,7 +174,8 @@ void TPort1::showVerdict()
     // Whatever the files say: O.K. would be refused.
     const QString heldBy = m_lock.heldByOther(address);
     if (!heldBy.isEmpty()) {
-        Label2->setText(QStringLiteral("Adresse %1 ist %2.").arg(address.dialogText(), heldBy));
+        Label2->setText(
+            QStringLiteral("Adresse %1 ist %2.").arg(shownText(address.dialogText()), heldBy));
         return;
     }
     QString line = m_survey.verdictFor(address);
