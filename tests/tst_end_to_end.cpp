@@ -39,6 +39,7 @@ private slots:
     void mqttTls_data();
     void mqttTls();
     void drivesAnLcusBoardOnAPseudoTerminal();
+    void secondProgramOnTheBoardByAnotherPathWritesNothingAndEnds();
 };
 
 namespace {
@@ -729,6 +730,51 @@ void TestEndToEnd::drivesAnLcusBoardOnAPseudoTerminal()
     const QSettings remembered(settingsFile, QSettings::IniFormat);
     QCOMPARE(remembered.value("Port1/PortAddress").toString(),
              QStringLiteral("lcus:") + board.path());
+}
+
+// A second start on the board of a running program, named by the terminal where the first
+// took the link to it: the board gets nothing from it, it tells who has the board and ends
+// with status 3. The first is held still meanwhile, so that the board hears from no one.
+void TestEndToEnd::secondProgramOnTheBoardByAnotherPathWritesNothingAndEnds()
+{
+    QTemporaryDir dir;
+    PtyBoard board;
+    const QString portFile = dir.filePath(QStringLiteral("port.bin"));
+    const QString tty = QFileInfo(board.path()).canonicalFilePath();
+    QProcess first;
+    startProgram(first, dir.path(), portFile,
+                 {QStringLiteral("--port"), QStringLiteral("lcus:") + board.path()});
+    QStringList frames;
+    QTRY_VERIFY_WITH_TIMEOUT((frames += board.frames()).size() >= 8, limitMs);
+
+    QCOMPARE(::kill(pid_t(first.processId()), SIGSTOP), 0);
+    board.frames();
+    QProcess second;
+    startProgram(second, dir.path(), portFile,
+                 {QStringLiteral("--port"), QStringLiteral("lcus:") + tty},
+                 QProcess::SeparateChannels);
+    const QString told =
+        QStringLiteral("velumat: Relaiskarte lcus:%1 (LCUS-Relaiskarte an %1) ist von Velumat "
+                       "belegt (Prozess %2, Programm %3). Velumat wird beendet, ohne auf die "
+                       "Karte zu schreiben.\n")
+            .arg(tty)
+            .arg(first.processId())
+            .arg(QFileInfo(QStringLiteral(VELUMAT_BINARY)).fileName());
+    QString errors;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (errors += QString::fromUtf8(second.readAllStandardError())).contains(told), limitMs);
+    QCOMPARE(::kill(pid_t(second.processId()), SIGTERM), 0);
+    QVERIFY(second.waitForFinished(limitMs));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 3);
+    QCOMPARE(board.frames(), QStringList());
+
+    // The first goes on: the whole state comes again.
+    QCOMPARE(::kill(pid_t(first.processId()), SIGCONT), 0);
+    frames.clear();
+    QTRY_VERIFY_WITH_TIMEOUT((frames += board.frames()).size() >= 8, limitMs);
+    stopProgram(first);
+    QCOMPARE(first.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

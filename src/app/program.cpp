@@ -40,9 +40,15 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
               std::fprintf(stderr, "%s\n", qPrintable(discovery.problemLine(portNumber, problem)));
               std::fflush(stderr);
           },
-          [&services, monotonicMs = std::move(monotonicMs)](const BoardAddress& board) {
+          [&services, &lock, monotonicMs = std::move(monotonicMs)](const BoardAddress& board) {
+              BoardWriter::Links links;
+              links.monotonicMs = monotonicMs;
+              // The lock follows the board found, whatever text named it.
+              links.claim = [&lock, kind = board.kind](const QString& found) {
+                  lock.claimBoard(kind, found);
+              };
               return std::make_unique<BoardWriter>(board, makeBoardDevice(board), services.timers,
-                                                   services.events, monotonicMs);
+                                                   services.events, std::move(links));
           })
 {
     const Settings remembered(m_settings && !m_options.defaults ? m_settings->load()
@@ -51,9 +57,9 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
     const OutputAddress start = startAddress(remembered);
     // Before the start-up clear: it would switch off what the other program drives.
     if (lock.take(start) == PortLock::Outcome::Held)
-        throw PortHeld(QStringLiteral("Port %1 ist %2. Velumat wird beendet, ohne auf den Port "
-                                      "zu schreiben")
-                           .arg(start.dialogText(), lock.refusal()));
+        throw PortHeld(QStringLiteral("%1. Velumat wird beendet, ohne auf %2 zu schreiben")
+                           .arg(lock.refusal(start), start.isBoard() ? QStringLiteral("die Karte")
+                                                                     : QStringLiteral("den Port")));
 
     // The main window clears the port while it is created, before any other window exists.
     m_form1 = std::make_unique<TForm1>(services, m_port, *this, start);

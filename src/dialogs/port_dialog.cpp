@@ -99,9 +99,8 @@ void TPort1::Button1Click()
                                 .arg(refusal, shownText(m_port.address().dialogText())));
     if (m_lock.take(address) == PortLock::Outcome::Held) {
         showVerdict();
-        throw PortHeld(
-            QStringLiteral("Port %1 ist %2. Es bleibt bei Port %3")
-                .arg(address.dialogText(), m_lock.refusal(), m_port.address().dialogText()));
+        throw PortHeld(QStringLiteral("%1. Es bleibt bei Port %2")
+                           .arg(m_lock.refusal(address), shownText(m_port.address().dialogText())));
     }
     m_port.setAddress(address);
     close();
