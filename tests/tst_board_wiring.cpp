@@ -1,5 +1,6 @@
 #include "board_rigs.h"
 #include "control_names.h"
+#include "eliding_label.h"
 #include "fixture.h"
 #include "main_window.h"
 #include "port_held.h"
@@ -20,6 +21,7 @@ private slots:
     void commandsInAnOutageShowTheirBoxTheRefreshOnce();
     void wrongBoardTextFailsBeforeAnythingIsWritten();
     void anotherAddressClosesTheBoard();
+    void statusBarSaysWhenTheBoardIsBack();
     void startOnABoardAnotherProgramDrives_data();
     void startOnABoardAnotherProgramDrives();
     void boardFoundLaterIsNotWrittenWhileAnotherProgramHasIt();
@@ -207,6 +209,37 @@ void TestBoardWiring::anotherAddressClosesTheBoard()
     QCOMPARE(errorBoxes(f), QStringList());
 }
 
+// The error box of an outage may stay open after the board is back: the status bar says how
+// the board is now, and says nothing once no board is in use.
+void TestBoardWiring::statusBarSaysWhenTheBoardIsBack()
+{
+    HidRig rig;
+    Fixture f(false);
+    f.options.port = OutputAddress::fromCommandLine(QStringLiteral("hid:ABCDE"));
+    f.start();
+    f.advance(100);
+    const ElidingLabel& state = *f.form1().Label6;
+    QVERIFY(state.isHidden());
+
+    rig.unplug();
+    f.advance(1000);
+    QCOMPARE(errorBoxes(f).size(), 1);
+    QVERIFY(!state.isHidden());
+    QCOMPARE(state.text(), QStringLiteral("Relaiskarte hid:ABCDE nicht erreichbar: die Karte an "
+                                          "/dev/hidraw3 nimmt keine Befehle an (abgezogen?)"));
+
+    // Found again at the attempt at t=2000, when the clock label shows 13:05:10.
+    rig.plugIn();
+    f.advance(1500);
+    QCOMPARE(state.text(),
+             QStringLiteral("Relaiskarte hid:ABCDE wieder in Ordnung (seit 13:05:10)"));
+    QVERIFY(!state.isHidden());
+    QCOMPARE(errorBoxes(f).size(), 1);
+
+    f.program->port().setAddress(OutputAddress::fromDialogText(QStringLiteral("378")));
+    QVERIFY(state.isHidden());
+}
+
 void TestBoardWiring::startOnABoardAnotherProgramDrives_data()
 {
     // 0: HID, 1: FT245, 2: LCUS, <link> the link to its terminal and <tty> the terminal.
@@ -271,8 +304,8 @@ void TestBoardWiring::startOnABoardAnotherProgramDrives()
 }
 
 // A board missing at the start that turns up while another program drives it: it is not
-// written, the box names who has it; once that program has let it go, the board gets the
-// outputs.
+// written, the box and the status bar name who has it; once that program has let it go, the
+// board gets the outputs.
 void TestBoardWiring::boardFoundLaterIsNotWrittenWhileAnotherProgramHasIt()
 {
     HidRig rig;
@@ -295,11 +328,15 @@ void TestBoardWiring::boardFoundLaterIsNotWrittenWhileAnotherProgramHasIt()
             .arg(QCoreApplication::applicationPid());
     QCOMPARE(errorBoxes(f).size(), 2);
     QVERIFY2(errorBoxes(f).last().endsWith(held), qPrintable(errorBoxes(f).last()));
+    QCOMPARE(f.form1().Label6->text(), held);
     QCOMPARE(rig.sent(), QStringList());
 
     other.reset();
     f.advance(1000);
     QCOMPARE(rig.outputs(), quint8(0x01));
+    QVERIFY2(f.form1().Label6->text().startsWith(
+                 QStringLiteral("Relaiskarte hid: wieder in Ordnung (seit ")),
+             qPrintable(f.form1().Label6->text()));
     QCOMPARE(errorBoxes(f).size(), 2);
 }
 

@@ -40,13 +40,15 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
               std::fprintf(stderr, "%s\n", qPrintable(discovery.problemLine(portNumber, problem)));
               std::fflush(stderr);
           },
-          [&services, &lock, monotonicMs = std::move(monotonicMs)](const BoardAddress& board) {
+          [&services, &lock, monotonicMs = std::move(monotonicMs)](
+              const BoardAddress& board, std::function<void()> faultChanged) {
               BoardWriter::Links links;
               links.monotonicMs = monotonicMs;
               // The lock follows the board found, whatever text named it.
               links.claim = [&lock, kind = board.kind](const QString& found) {
                   lock.claimBoard(kind, found);
               };
+              links.faultChanged = std::move(faultChanged);
               return std::make_unique<BoardWriter>(board, makeBoardDevice(board), services.timers,
                                                    services.events, std::move(links));
           })

@@ -146,21 +146,24 @@ void BoardWriter::check(qint64 now)
         lost(fault, now);
         return;
     }
+    const std::optional<QString> before = fault();
     // Only a board that took its state and answered ends the outage; one that fails again at
     // once stays in it and raises nothing new.
     m_outage.reset();
+    std::optional<QString> raised;
     if (!read || (*read & mask()) == m_sent) {
-        m_mismatchReported = false;
-        return;
+        m_mismatch.reset();
+    } else if (!m_mismatch) {
+        m_mismatch = QStringLiteral("%1 schaltet nicht wie verlangt: geschrieben %2, "
+                                    "zurückgelesen %3 (hexadezimal)")
+                         .arg(name(), hexByte(m_sent), hexByte(*read & mask()));
+        raised = m_mismatch;
+        m_links.diagnostics(*m_mismatch + QStringLiteral(" – ") + m_device->description());
     }
-    if (m_mismatchReported)
-        return;
-    m_mismatchReported = true;
-    const QString message = QStringLiteral("%1 schaltet nicht wie verlangt: geschrieben %2, "
-                                           "zurückgelesen %3 (hexadezimal)")
-                                .arg(name(), hexByte(m_sent), hexByte(*read & mask()));
-    m_links.diagnostics(message + QStringLiteral(" – ") + m_device->description());
-    throw PlatformError(message);
+    if (fault() != before && m_links.faultChanged)
+        m_links.faultChanged();
+    if (raised)
+        throw PlatformError(*raised);
 }
 
 void BoardWriter::lost(const BoardFault& fault, qint64 now, bool toldAnew)
@@ -171,6 +174,8 @@ void BoardWriter::lost(const BoardFault& fault, qint64 now, bool toldAnew)
     if (m_outage && (!toldAnew || message == *m_outage))
         return;
     m_outage = message;
+    if (m_links.faultChanged)
+        m_links.faultChanged();
     m_links.diagnostics(fault.detail().isEmpty()
                             ? message
                             : QStringLiteral("%1 (%2)").arg(message, fault.detail()));

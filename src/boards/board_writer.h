@@ -37,7 +37,7 @@ public:
     static constexpr qint64 resendMs = 1000;
     static constexpr qint64 reopenMs = 1000;
 
-    // What the writer needs from the program; each may be left out.
+    // What the writer needs from the program and tells it; each may be left out.
     struct Links {
         // A steady clock in milliseconds (a QElapsedTimer unless given).
         std::function<qint64()> monotonicMs;
@@ -46,6 +46,8 @@ public:
         // Takes the board found, as BoardDevice::find() names it, for this program; throws
         // BoardHeld saying who has it when another program drives it.
         std::function<void(const QString& found)> claim;
+        // Told whenever fault() changes.
+        std::function<void()> faultChanged;
     };
 
     BoardWriter(BoardAddress address, std::unique_ptr<BoardDevice> device, TimerEngine& timers,
@@ -63,6 +65,11 @@ public:
     // While the board is not reachable: the error that began the outage, so that a command
     // the user gives meanwhile can say it again. None while it is there or not yet tried.
     const std::optional<QString>& outage() const { return m_outage; }
+    // What is wrong with the board now, in the words of its error: the outage, else outputs
+    // read back other than written; none while it takes and shows what it is sent.
+    const std::optional<QString>& fault() const { return m_outage ? m_outage : m_mismatch; }
+    // "Relaiskarte hid:ABCDE".
+    QString name() const;
 
     const BoardAddress& address() const { return m_address; }
     const BoardDevice& device() const { return *m_device; }
@@ -78,7 +85,6 @@ private:
     qint64 nextDue() const;
     quint8 mask() const;
     quint8 lines() const;
-    QString name() const;
 
     BoardAddress m_address;
     std::unique_ptr<BoardDevice> m_device;
@@ -94,6 +100,7 @@ private:
     // The last failed attempt of the current outage.
     std::optional<qint64> m_failedAt;
     std::optional<QString> m_outage;
-    bool m_mismatchReported = false;
+    // While the board reads back other outputs than were written: the error that said so.
+    std::optional<QString> m_mismatch;
     qint64 m_armedFor = std::numeric_limits<qint64>::max();
 };

@@ -133,10 +133,17 @@ TForm1::TForm1(Services& services, Port& port, MainWindowLinks& links, OutputAdd
     fitClockLabels(services.clock.locale());
     resize(windowWidth, windowHeight);
     Time.alignTo(services.clock, clockPhaseMs);
+    // Before the start-up clear, which is the first write to a board.
+    m_port.watchBoard([this](const QString& board, const std::optional<QString>& fault) {
+        showBoardState(board, fault);
+    });
     services.events.run([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    m_port.watchBoard({});
+}
 
 void TForm1::buildControls()
 {
@@ -168,6 +175,11 @@ void TForm1::buildControls()
     Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label5->hide();
     StatusBar1->addPermanentWidget(Label5, 1);
+    Label6 = new ElidingLabel(StatusBar1);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setAccessibleName(QStringLiteral("Relaiskarte"));
+    Label6->hide();
+    StatusBar1->addPermanentWidget(Label6, 1);
 
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, CheckBox9);
@@ -404,6 +416,18 @@ void TForm1::showRemoteStatus(const QString& text)
 {
     Label5->setText(text.isEmpty() ? QString() : QStringLiteral("MQTT: ") + text);
     Label5->setVisible(!text.isEmpty());
+}
+
+void TForm1::showBoardState(const QString& board, const std::optional<QString>& fault)
+{
+    if (fault)
+        Label6->setText(*fault);
+    else if (!board.isEmpty() && !Label6->isHidden())
+        Label6->setText(
+            QStringLiteral("%1 wieder in Ordnung (seit %2)").arg(board, Label3->text()));
+    else
+        Label6->setText(QString());
+    Label6->setVisible(!Label6->text().isEmpty());
 }
 
 void TForm1::TimeTimer()
