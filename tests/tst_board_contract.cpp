@@ -202,9 +202,27 @@ void invertedLines(const Kind& kind, Rig& rig)
     QCOMPARE(rig.outputs(), quint8(bench.mask() & ~0x01));
 }
 
-void exitClear(const Kind&, Rig& rig)
+void changeInTheGapWithoutRefresh(const Kind&, Rig& rig)
 {
-    auto bench = std::make_unique<Bench>(rig, false);
+    Bench bench(rig, false);
+    bench.start(0);
+    // The refresh interval set to 0: no tick hands the outputs over again, only commands do.
+    bench.refresh->setInterval(0);
+    bench.run(1500);
+    bench.write(0x01);
+    rig.sent();
+    bench.engine.advance(10);
+    // Within the gap after the previous update: it goes when the gap ends, not with the next
+    // whole state.
+    bench.write(0x03);
+    const QStringList sent = bench.run(100);
+    QCOMPARE(sendingTimes(sent), QList<qint64>{1550});
+    QCOMPARE(rig.outputs(), bench.expected(0x03));
+}
+
+void exitClearOn(Rig& rig, bool inverted)
+{
+    auto bench = std::make_unique<Bench>(rig, inverted);
     bench->start(0);
     bench->run(200);
     // "Alle an" and, a moment later, "Anschlüsse löschen" and the end of the program: the
@@ -212,9 +230,21 @@ void exitClear(const Kind&, Rig& rig)
     bench->write(0xFF);
     bench->engine.advance(5);
     bench->write(0);
-    QCOMPARE(rig.outputs(), bench->mask());
+    QCOMPARE(rig.outputs(), bench->expected(0xFF));
+    const quint8 off = bench->expected(0);
     bench.reset();
-    QCOMPARE(rig.outputs(), quint8(0));
+    QCOMPARE(rig.outputs(), off);
+}
+
+void exitClear(const Kind&, Rig& rig)
+{
+    exitClearOn(rig, false);
+}
+
+// Every line at the level that switches its relay off: high.
+void exitClearInverted(const Kind&, Rig& rig)
+{
+    exitClearOn(rig, true);
 }
 
 struct Check {
@@ -232,6 +262,8 @@ const Check checks[] = {
     {"outputs beyond the count are ignored", outputsBeyondTheCountIgnored},
     {"inverted lines", invertedLines},
     {"exit clear", exitClear},
+    {"exit clear on an inverted board", exitClearInverted},
+    {"a change in the gap, the refresh stopped", changeInTheGapWithoutRefresh},
 };
 
 } // namespace

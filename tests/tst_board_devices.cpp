@@ -115,9 +115,16 @@ void TestBoardDevices::ftdiOpening_data()
                                             << "opened: FT245-Karte B2, 8 Ausgänge";
     QTest::newRow("the only one") << QStringList{"A1"} << ""
                                   << "opened: FT245-Karte A1, 8 Ausgänge";
+    // Each board as "serial", "locked" at the end for one this user may not open; the fake
+    // bus numbers them /dev/bus/usb/001/002, 003, ... in this order.
     QTest::newRow("several, none chosen")
         << QStringList{"A1", "B2", "C3 locked"} << ""
-        << "fault: Mehrere FT245-Karten angeschlossen (A1, B2); 1 FT245-Karte(n) lassen sich "
+        << "fault: Mehrere FT245-Karten angeschlossen (A1, B2); /dev/bus/usb/001/004 lässt sich "
+           "nicht öffnen (keine Berechtigung?); bitte eine mit ftdi:SERIENNUMMER wählen";
+    // The one that cannot be read may be the one meant: the readable one is not taken.
+    QTest::newRow("one readable, one not, none chosen")
+        << QStringList{"A1", "B2 locked"} << ""
+        << "fault: Mehrere FT245-Karten angeschlossen (A1); /dev/bus/usb/001/003 lässt sich "
            "nicht öffnen (keine Berechtigung?); bitte eine mit ftdi:SERIENNUMMER wählen";
     QTest::newRow("unknown serial")
         << QStringList{"A1"} << "Z9"
@@ -126,7 +133,12 @@ void TestBoardDevices::ftdiOpening_data()
                           << "fault: keine FT245-Karte (0403:6001) angeschlossen";
     QTest::newRow("the only one, locked")
         << QStringList{"A1 locked"} << ""
-        << "fault: die FT245-Karte lässt sich nicht öffnen (keine Berechtigung?)";
+        << "fault: die FT245-Karte an /dev/bus/usb/001/002 lässt sich nicht öffnen (keine "
+           "Berechtigung?)";
+    QTest::newRow("not the one asked for, another locked")
+        << QStringList{"A1", "B2 locked"} << "Z9"
+        << "fault: keine FT245-Karte mit der Seriennummer Z9 angeschlossen; /dev/bus/usb/001/003 "
+           "lässt sich nicht öffnen (keine Berechtigung?)";
 }
 
 void TestBoardDevices::ftdiOpening()

@@ -1,15 +1,19 @@
 #include "board_rigs.h"
 #include "control_names.h"
+#include "eliding_label.h"
 #include "fixture.h"
 #include "main_window.h"
+#include "port_held.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
 // The whole program with a relay board's address in place of a port: every way the outputs
 // are written goes through the board's writer, on virtual time, against an LCUS board on a
-// real pseudo-terminal and a HID board on the fake hidapi.
+// real pseudo-terminal and HID and FT245 boards on the fake libraries. Another lock object on
+// the fixture's lock folder stands for another program.
 class TestBoardWiring : public QObject {
     Q_OBJECT
 private slots:
@@ -17,6 +21,10 @@ private slots:
     void commandsInAnOutageShowTheirBoxTheRefreshOnce();
     void wrongBoardTextFailsBeforeAnythingIsWritten();
     void anotherAddressClosesTheBoard();
+    void statusBarSaysWhenTheBoardIsBack();
+    void startOnABoardAnotherProgramDrives_data();
+    void startOnABoardAnotherProgramDrives();
+    void boardFoundLaterIsNotWrittenWhileAnotherProgramHasIt();
 };
 
 namespace {
@@ -199,6 +207,137 @@ void TestBoardWiring::anotherAddressClosesTheBoard()
     f.advance(10);
     QCOMPARE(rig.outputs(), quint8(0x03));
     QCOMPARE(errorBoxes(f), QStringList());
+}
+
+// The error box of an outage may stay open after the board is back: the status bar says how
+// the board is now, and says nothing once no board is in use.
+void TestBoardWiring::statusBarSaysWhenTheBoardIsBack()
+{
+    HidRig rig;
+    Fixture f(false);
+    f.options.port = OutputAddress::fromCommandLine(QStringLiteral("hid:ABCDE"));
+    f.start();
+    f.advance(100);
+    const ElidingLabel& state = *f.form1().Label6;
+    QVERIFY(state.isHidden());
+
+    rig.unplug();
+    f.advance(1000);
+    QCOMPARE(errorBoxes(f).size(), 1);
+    QVERIFY(!state.isHidden());
+    QCOMPARE(state.text(), QStringLiteral("Relaiskarte hid:ABCDE nicht erreichbar: die Karte an "
+                                          "/dev/hidraw3 nimmt keine Befehle an (abgezogen?)"));
+
+    // Found again at the attempt at t=2000, when the clock label shows 13:05:10.
+    rig.plugIn();
+    f.advance(1500);
+    QCOMPARE(state.text(),
+             QStringLiteral("Relaiskarte hid:ABCDE wieder in Ordnung (seit 13:05:10)"));
+    QVERIFY(!state.isHidden());
+    QCOMPARE(errorBoxes(f).size(), 1);
+
+    f.program->port().setAddress(OutputAddress::fromDialogText(QStringLiteral("378")));
+    QVERIFY(state.isHidden());
+}
+
+void TestBoardWiring::startOnABoardAnotherProgramDrives_data()
+{
+    // 0: HID, 1: FT245, 2: LCUS, <link> the link to its terminal and <tty> the terminal.
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("start");
+    // The box's text up to " ist von Velumat belegt".
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("HID by its ID, then the only one") << 0 << "hid:ABCDE"
+                                                      << "hid:"
+                                                      << "Relaiskarte hid: (HID-Relaiskarte ABCDE)";
+    QTest::newRow("the only FT245 board, then by its serial, inverted")
+        << 1 << "ftdi:"
+        << "ftdi:!FT1X2Y3Z"
+        << "Relaiskarte ftdi:!FT1X2Y3Z (FT245-Karte FT1X2Y3Z)";
+    QTest::newRow("an LCUS board by its terminal, then through a link")
+        << 2 << "lcus:<tty>"
+        << "lcus:<link>"
+        << "Relaiskarte lcus:<link> (LCUS-Relaiskarte an <tty>)";
+}
+
+// A start on a board that another program drives, by whatever text, writes nothing to it and is
+// refused, naming the board found and the program, as a start on a held port is.
+void TestBoardWiring::startOnABoardAnotherProgramDrives()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, held);
+    QFETCH(QString, start);
+    QFETCH(QString, refused);
+    std::unique_ptr<Rig> rig;
+    if (kind == 0)
+        rig = std::make_unique<HidRig>();
+    else if (kind == 1)
+        rig = std::make_unique<FtdiRig>();
+    else
+        rig = std::make_unique<LcusRig>();
+    if (kind == 2) {
+        const QString link = static_cast<LcusRig&>(*rig).board().path();
+        for (QString* text : {&held, &start, &refused}) {
+            text->replace(QStringLiteral("<link>"), link);
+            text->replace(QStringLiteral("<tty>"), QFileInfo(link).canonicalFilePath());
+        }
+    }
+
+    Fixture f(false);
+    AddressLock other(PortLockName(), f.lockFolder.path(), f.lockFolder.path());
+    QCOMPARE(other.take(OutputAddress::fromDialogText(held)), PortLock::Outcome::Taken);
+    f.options.port = OutputAddress::fromCommandLine(start);
+    QString refusal;
+    try {
+        f.start();
+    } catch (const PortHeld& held) {
+        refusal = held.message();
+    }
+    QCOMPARE(refusal,
+             refused + QStringLiteral(" ist von Velumat belegt (Prozess %1, Programm "
+                                      "tst_board_wiring). Velumat wird beendet, ohne auf die "
+                                      "Karte zu schreiben")
+                           .arg(QCoreApplication::applicationPid()));
+    QVERIFY(!f.program);
+    QCOMPARE(rig->sent(), QStringList());
+}
+
+// A board missing at the start that turns up while another program drives it: it is not
+// written, the box and the status bar name who has it; once that program has let it go, the
+// board gets the outputs.
+void TestBoardWiring::boardFoundLaterIsNotWrittenWhileAnotherProgramHasIt()
+{
+    HidRig rig;
+    rig.unplug();
+    Fixture f(false);
+    f.options.port = OutputAddress::fromCommandLine(QStringLiteral("hid:"));
+    f.start();
+    f.form1().clickLedButton(1);
+    f.advance(500);
+    QCOMPARE(errorBoxes(f).size(), 1);
+
+    auto other =
+        std::make_unique<AddressLock>(PortLockName(), f.lockFolder.path(), f.lockFolder.path());
+    rig.plugIn();
+    other->claimBoard(BoardAddress::Kind::Hid, QStringLiteral("ABCDE"));
+    f.advance(3000);
+    const QString held =
+        QStringLiteral("Relaiskarte hid: nicht erreichbar: HID-Relaiskarte ABCDE ist von Velumat "
+                       "belegt (Prozess %1, Programm tst_board_wiring)")
+            .arg(QCoreApplication::applicationPid());
+    QCOMPARE(errorBoxes(f).size(), 2);
+    QVERIFY2(errorBoxes(f).last().endsWith(held), qPrintable(errorBoxes(f).last()));
+    QCOMPARE(f.form1().Label6->text(), held);
+    QCOMPARE(rig.sent(), QStringList());
+
+    other.reset();
+    f.advance(1000);
+    QCOMPARE(rig.outputs(), quint8(0x01));
+    QVERIFY2(f.form1().Label6->text().startsWith(
+                 QStringLiteral("Relaiskarte hid: wieder in Ordnung (seit ")),
+             qPrintable(f.form1().Label6->text()));
+    QCOMPARE(errorBoxes(f).size(), 2);
 }
 
 QTEST_MAIN(TestBoardWiring)

@@ -90,6 +90,9 @@ void TestCommandLine::parses_data()
     QTest::newRow("--port=VALUE") << QStringList{"--port=D010"} << "port=D010";
     QTest::newRow("--port lower case") << QStringList{"--port", "d010"} << "port=d010";
     QTest::newRow("--port HID board") << QStringList{"--port", "hid:ABCDE"} << "port=hid:ABCDE";
+    QTest::newRow("--port, the lowest parallel port") << QStringList{"--port", "100"} << "port=100";
+    QTest::newRow("--port just after the PCI configuration")
+        << QStringList{"--port", "D00"} << "port=D00";
     QTest::newRow("--port inverted GPIO lines")
         << QStringList{"--port=gpio:!gpiochip0:5,6"} << "port=gpio:!gpiochip0:5,6";
     QTest::newRow("--port LCUS board")
@@ -151,6 +154,23 @@ void TestCommandLine::refuses_data()
     QTest::newRow("--port no known kind")
         << QStringList{"--port", "usb:1"} << "»usb:1« ist keine Portadresse";
     QTest::newRow("--port twice") << QStringList{"--port", "378", "--port", "3BC"} << "einmal";
+    QTest::newRow("--port with a line end")
+        << QStringList{"--port", "378\n"} << "»378\\x0a« ist keine Portadresse";
+    QTest::newRow("--port GPIO lines with a line end")
+        << QStringList{"--port", "gpio:gpiochip0:5\n"}
+        << "--port „gpio:gpiochip0:5\\x0a“: „5\\x0a“ ist keine Leitungsnummer";
+    QTest::newRow("--port of a hundred thousand digits")
+        << QStringList{"--port", QString(100000, u'7')}
+        << "»" + QString(64, u'7') + "…« ist keine Portadresse";
+    const QString noParallelPort =
+        "wird nicht beschrieben: Unter 100 und bei CF8 bis CFF (hexadezimal) liegt kein "
+        "Parallelport, sondern DMA-Controller, Tastatur-Controller, PCI-Konfiguration und "
+        "Reset-Register.";
+    QTest::newRow("--port 0") << QStringList{"--port", "0"} << "--port Adresse 0 " + noParallelPort;
+    QTest::newRow("--port at the keyboard controller")
+        << QStringList{"--port", "64"} << "--port Adresse 64 " + noParallelPort;
+    QTest::newRow("--port at the reset register")
+        << QStringList{"--port=cf9"} << "--port Adresse CF9 " + noParallelPort;
     QTest::newRow("empty file name") << QStringList{""} << "leer";
     QTest::newRow("--mqtt not an MQTT address") << QStringList{"--mqtt", "http://broker.lan"}
                                                 << "»http://broker.lan« ist keine MQTT-Adresse";
@@ -184,6 +204,9 @@ void TestCommandLine::refuses()
     QVERIFY2(result.text.contains(message), qPrintable(result.text));
     QVERIFY2(result.text.contains(QStringLiteral("--help")), qPrintable(result.text));
     QVERIFY2(!result.text.contains(QStringLiteral("Sesam")), qPrintable(result.text));
+    // One message and the hint, each on a line of its own, whatever was given.
+    QCOMPARE(result.text.count(u'\n'), 2);
+    QVERIFY2(result.text.size() < 1000, qPrintable(result.text));
 }
 
 void TestCommandLine::helpListsEveryOption()

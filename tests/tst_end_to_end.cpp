@@ -23,6 +23,7 @@ class TestEndToEnd : public QObject {
 private slots:
     void clearsThePortAtStartAndKeepsRefreshingIt();
     void remembersThePortAddressForTheNextRun();
+    void rememberedAddressThatIsNoAddressGivesTheDefault();
     void endsInOrderOnASignal_data();
     void endsInOrderOnASignal();
     void secondProgramOnThePortWritesNothingAndEnds();
@@ -38,6 +39,7 @@ private slots:
     void mqttTls_data();
     void mqttTls();
     void drivesAnLcusBoardOnAPseudoTerminal();
+    void secondProgramOnTheBoardByAnotherPathWritesNothingAndEnds();
 };
 
 namespace {
@@ -231,6 +233,39 @@ void TestEndToEnd::remembersThePortAddressForTheNextRun()
     stopProgram(second);
 }
 
+// A settings file from a version that took `--port $'378\n'`: the start clears the default
+// port instead, says so once, and the orderly end remembers the default.
+void TestEndToEnd::rememberedAddressThatIsNoAddressGivesTheDefault()
+{
+    QTemporaryDir dir;
+    const QString portFile = dir.filePath(QStringLiteral("port.bin"));
+    const QString settingsFile = dir.filePath(QStringLiteral("config/velumat/velumat.conf"));
+    QVERIFY(makePortFile(portFile, char(0xAA)));
+    // As QSettings wrote it.
+    QVERIFY(writeFile(settingsFile, "[Port1]\nPortAddress=\"$378\\n\"\n"));
+
+    QProcess program;
+    startProgram(program, dir.path(), portFile, {}, QProcess::SeparateChannels);
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, limitMs);
+    const QString told =
+        QStringLiteral("velumat: Die gemerkte Portadresse »$378\\x0a« in %1 ist keine Adresse, "
+                       "auf die Velumat schreibt; es gilt die Voreinstellung 378.\n")
+            .arg(settingsFile);
+    QString errors;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (errors += QString::fromUtf8(program.readAllStandardError())).contains(told), limitMs);
+    // Refreshed: the program runs its event loop, and a signal ends it in order.
+    QVERIFY(putByte(portFile, portOffset, 0x55));
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, limitMs);
+    QCOMPARE(program.state(), QProcess::Running);
+    stopProgram(program);
+    QCOMPARE(program.exitCode(), 0);
+    errors += QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(errors.count(QStringLiteral("velumat: ")), 1);
+    const QSettings remembered(settingsFile, QSettings::IniFormat);
+    QCOMPARE(remembered.value("Port1/PortAddress").toString(), QStringLiteral("$378"));
+}
+
 void TestEndToEnd::endsInOrderOnASignal_data()
 {
     QTest::addColumn<int>("signalNumber");
@@ -354,34 +389,51 @@ void TestEndToEnd::namesThePortsCauseOnceAndComesBack()
 void TestEndToEnd::answersOnTheTerminalWithoutADisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    // QT_QPA_PLATFORM, none when empty.
+    QTest::addColumn<QString>("platform");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "--time-control"
+    QTest::newRow("--help") << QStringList{"--help"} << "" << 0 << "--time-control"
                             << "";
-    QTest::newRow("-h") << QStringList{"-h"} << 0 << "--list-ports"
+    QTest::newRow("-h") << QStringList{"-h"} << "" << 0 << "--list-ports"
                         << "";
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "velumat 1."
+    QTest::newRow("--version") << QStringList{"--version"} << "" << 0 << "velumat 1."
                                << "";
-    QTest::newRow("-v") << QStringList{"-v"} << 0 << "velumat 1."
+    QTest::newRow("-v") << QStringList{"-v"} << "" << 0 << "velumat 1."
                         << "";
-    QTest::newRow("unknown option") << QStringList{"--colour"} << 2 << ""
+    QTest::newRow("unknown option") << QStringList{"--colour"} << "" << 2 << ""
                                     << "colour";
-    QTest::newRow("a second file") << QStringList{"a.zct", "b.zct"} << 2 << ""
+    QTest::newRow("a second file") << QStringList{"a.zct", "b.zct"} << "" << 2 << ""
                                    << "Nur eine Zeitplandatei";
-    QTest::newRow("bad port") << QStringList{"--port", "xyz"} << 2 << ""
+    QTest::newRow("bad port") << QStringList{"--port", "xyz"} << "" << 2 << ""
                               << "»xyz«";
     QTest::newRow("bad text after a board's kind")
-        << QStringList{"--port", "gpio:gpiochip0:5,x"} << 2 << ""
+        << QStringList{"--port", "gpio:gpiochip0:5,x"} << "" << 2 << ""
         << "„x“ ist keine Leitungsnummer";
     QTest::newRow("--list-ports on the simulated port")
-        << QStringList{"--list-ports"} << 0 << "simuliert"
+        << QStringList{"--list-ports"} << "" << 0 << "simuliert"
         << "";
+    QTest::newRow("bad port with a line end") << QStringList{"--port", "378\n"} << "" << 2 << ""
+                                              << "»378\\x0a« ist keine Portadresse";
+    QTest::newRow("a port of a hundred thousand digits")
+        << QStringList{"--port", QString(100000, u'7')} << "" << 2 << ""
+        << "»" + QString(64, u'7') + "…« ist keine Portadresse";
+    QTest::newRow("no parallel port at that address")
+        << QStringList{"--port", "64"} << "" << 2 << ""
+        << "--port Adresse 64 wird nicht beschrieben: Unter 100 und bei CF8 bis CFF";
+    const QString noDisplay = "velumat: Velumat braucht eine grafische Sitzung";
+    QTest::newRow("a start without a display") << QStringList{} << "" << 1 << "" << noDisplay;
+    QTest::newRow("a start on a platform that cannot work here")
+        << QStringList{"--time-control"} << "xcb" << 1 << "" << noDisplay;
+    QTest::newRow("a start on a platform that does not exist")
+        << QStringList{} << "keine" << 1 << "" << noDisplay;
 }
 
 void TestEndToEnd::answersOnTheTerminalWithoutADisplay()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
     QFETCH(int, exitCode);
     QFETCH(QString, out);
     QFETCH(QString, err);
@@ -392,6 +444,8 @@ void TestEndToEnd::answersOnTheTerminalWithoutADisplay()
     // No display of any kind: a window could not even be tried.
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
+    if (!platform.isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     env.insert(QStringLiteral("VELUMAT_PORT_DEVICE"), portFile);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
     program.setProcessEnvironment(env);
@@ -404,6 +458,8 @@ void TestEndToEnd::answersOnTheTerminalWithoutADisplay()
     const QString stdErr = QString::fromUtf8(program.readAllStandardError());
     QVERIFY2(out.isEmpty() ? stdOut.isEmpty() : stdOut.contains(out), qPrintable(stdOut));
     QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.contains(err), qPrintable(stdErr));
+    // A few lines at most, whatever was given.
+    QVERIFY2(stdErr.size() < 2000, qPrintable(stdErr));
     // Nothing was started: no port written, no settings written.
     QVERIFY(!QFile::exists(portFile));
     QVERIFY(!QDir(dir.filePath(QStringLiteral("config"))).exists());
@@ -674,6 +730,51 @@ void TestEndToEnd::drivesAnLcusBoardOnAPseudoTerminal()
     const QSettings remembered(settingsFile, QSettings::IniFormat);
     QCOMPARE(remembered.value("Port1/PortAddress").toString(),
              QStringLiteral("lcus:") + board.path());
+}
+
+// A second start on the board of a running program, named by the terminal where the first
+// took the link to it: the board gets nothing from it, it tells who has the board and ends
+// with status 3. The first is held still meanwhile, so that the board hears from no one.
+void TestEndToEnd::secondProgramOnTheBoardByAnotherPathWritesNothingAndEnds()
+{
+    QTemporaryDir dir;
+    PtyBoard board;
+    const QString portFile = dir.filePath(QStringLiteral("port.bin"));
+    const QString tty = QFileInfo(board.path()).canonicalFilePath();
+    QProcess first;
+    startProgram(first, dir.path(), portFile,
+                 {QStringLiteral("--port"), QStringLiteral("lcus:") + board.path()});
+    QStringList frames;
+    QTRY_VERIFY_WITH_TIMEOUT((frames += board.frames()).size() >= 8, limitMs);
+
+    QCOMPARE(::kill(pid_t(first.processId()), SIGSTOP), 0);
+    board.frames();
+    QProcess second;
+    startProgram(second, dir.path(), portFile,
+                 {QStringLiteral("--port"), QStringLiteral("lcus:") + tty},
+                 QProcess::SeparateChannels);
+    const QString told =
+        QStringLiteral("velumat: Relaiskarte lcus:%1 (LCUS-Relaiskarte an %1) ist von Velumat "
+                       "belegt (Prozess %2, Programm %3). Velumat wird beendet, ohne auf die "
+                       "Karte zu schreiben.\n")
+            .arg(tty)
+            .arg(first.processId())
+            .arg(QFileInfo(QStringLiteral(VELUMAT_BINARY)).fileName());
+    QString errors;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (errors += QString::fromUtf8(second.readAllStandardError())).contains(told), limitMs);
+    QCOMPARE(::kill(pid_t(second.processId()), SIGTERM), 0);
+    QVERIFY(second.waitForFinished(limitMs));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 3);
+    QCOMPARE(board.frames(), QStringList());
+
+    // The first goes on: the whole state comes again.
+    QCOMPARE(::kill(pid_t(first.processId()), SIGCONT), 0);
+    frames.clear();
+    QTRY_VERIFY_WITH_TIMEOUT((frames += board.frames()).size() >= 8, limitMs);
+    stopProgram(first);
+    QCOMPARE(first.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

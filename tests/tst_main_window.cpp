@@ -438,7 +438,8 @@ void TestMainWindow::failures()
     f.advance(15);
     f.port.clearWrites();
     f.log.clear();
-    f.program->port().setAddress(*OutputAddress::fromStoredText(portAddress));
+    // As the port dialog's O.K. sets it, unchecked.
+    f.program->port().setAddress(OutputAddress::fromDialogText(portAddress.mid(1)));
     f.port.refusing = refused;
     f.program->Aktualisierung().Edit1->setText(interval);
     f.advance(5);

@@ -14,6 +14,10 @@ private slots:
     void fromCommandLine();
     void fromStoredText_data();
     void fromStoredText();
+    void nothingAfterTheAddress_data();
+    void nothingAfterTheAddress();
+    void portsThatAreNoParallelPorts_data();
+    void portsThatAreNoParallelPorts();
     void defaultAddress();
     void hexText_data();
     void hexText();
@@ -41,52 +45,56 @@ void TestOutputAddress::fromDialogText_data()
     QTest::addColumn<QString>("stored");
     // The port number in decimal, or the error of every write.
     QTest::addColumn<QString>("port");
+    // Whether the next start takes it back from the settings file.
+    QTest::addColumn<bool>("remembered");
     QTest::newRow("default") << "378"
                              << "$378"
-                             << "888";
+                             << "888" << true;
     QTest::newRow("lower-case digits") << "3bc"
                                        << "$3bc"
-                                       << "956";
+                                       << "956" << true;
     QTest::newRow("only the low 16 bits count") << "10378"
                                                 << "$10378"
-                                                << "888";
+                                                << "888" << true;
     QTest::newRow("all 32 bits set") << "FFFFFFFF"
                                      << "$FFFFFFFF"
-                                     << "65535";
+                                     << "65535" << true;
     QTest::newRow("a PCIe card") << "D010"
                                  << "$D010"
-                                 << "53264";
-    QTest::newRow("zero") << "0"
-                          << "$0"
-                          << "0";
+                                 << "53264" << true;
+    QTest::newRow("zero, no parallel port") << "0"
+                                            << "$0"
+                                            << "0" << false;
     QTest::newRow("empty edit: dollar alone") << ""
                                               << "$"
-                                              << "'$' ist kein gültiger Integerwert";
-    QTest::newRow("a dollar typed: two of them") << "$378"
-                                                 << "$$378"
-                                                 << "'$$378' ist kein gültiger Integerwert";
+                                              << "'$' ist kein gültiger Integerwert" << false;
+    QTest::newRow("a dollar typed: two of them")
+        << "$378"
+        << "$$378"
+        << "'$$378' ist kein gültiger Integerwert" << false;
     QTest::newRow("blank after the digits") << "378 "
                                             << "$378 "
-                                            << "'$378 ' ist kein gültiger Integerwert";
+                                            << "'$378 ' ist kein gültiger Integerwert" << false;
     QTest::newRow("blank before the digits") << " 378"
                                              << "$ 378"
-                                             << "'$ 378' ist kein gültiger Integerwert";
+                                             << "'$ 378' ist kein gültiger Integerwert" << false;
     QTest::newRow("not a hex letter") << "37G"
                                       << "$37G"
-                                      << "'$37G' ist kein gültiger Integerwert";
+                                      << "'$37G' ist kein gültiger Integerwert" << false;
     QTest::newRow("0x after the dollar") << "0x378"
                                          << "$0x378"
-                                         << "'$0x378' ist kein gültiger Integerwert";
+                                         << "'$0x378' ist kein gültiger Integerwert" << false;
     QTest::newRow("beyond 32 bits") << "100000000"
                                     << "$100000000"
-                                    << "'$100000000' ist kein gültiger Integerwert";
+                                    << "'$100000000' ist kein gültiger Integerwert" << false;
     // Only a known kind of board before the colon makes a board's address.
     QTest::newRow("no known kind of board") << "usb:1"
                                             << "$usb:1"
-                                            << "'$usb:1' ist kein gültiger Integerwert";
-    QTest::newRow("blank before a board's kind") << " hid:ABCDE"
-                                                 << "$ hid:ABCDE"
-                                                 << "'$ hid:ABCDE' ist kein gültiger Integerwert";
+                                            << "'$usb:1' ist kein gültiger Integerwert" << false;
+    QTest::newRow("blank before a board's kind")
+        << " hid:ABCDE"
+        << "$ hid:ABCDE"
+        << "'$ hid:ABCDE' ist kein gültiger Integerwert" << false;
 }
 
 void TestOutputAddress::fromDialogText()
@@ -94,12 +102,15 @@ void TestOutputAddress::fromDialogText()
     QFETCH(QString, dialog);
     QFETCH(QString, stored);
     QFETCH(QString, port);
+    QFETCH(bool, remembered);
     const OutputAddress address = OutputAddress::fromDialogText(dialog);
     QCOMPARE(address.storedText(), stored);
     QCOMPARE(address.dialogText(), dialog);
     QCOMPARE(converted(address), port);
-    // Stored and read back, it is the same address.
-    QCOMPARE(OutputAddress::fromStoredText(stored), std::optional<OutputAddress>(address));
+    // Stored and read back, it is the same address; one that would fail at every write, or
+    // that is not written at all, is not taken back.
+    QCOMPARE(OutputAddress::fromStoredText(stored),
+             remembered ? std::optional<OutputAddress>(address) : std::nullopt);
 }
 
 void TestOutputAddress::fromCommandLine_data()
@@ -154,9 +165,15 @@ void TestOutputAddress::fromStoredText_data()
     QTest::addColumn<bool>("taken");
     QTest::newRow("as the dialog stores it") << "$378" << true;
     QTest::newRow("a PCIe card") << "$D010" << true;
-    // The dialog's O.K. with an empty edit stores it; it fails at every write, as before.
-    QTest::newRow("dollar alone") << "$" << true;
-    QTest::newRow("a blank the user typed") << "$378 " << true;
+    QTest::newRow("a relay board") << "hid:ABCDE" << true;
+    // The dialog's O.K. with an empty edit stores it; it would fail at every write.
+    QTest::newRow("dollar alone") << "$" << false;
+    QTest::newRow("a blank the user typed") << "$378 " << false;
+    QTest::newRow("a line end an earlier --port took") << "$378\n" << false;
+    QTest::newRow("no parallel port there") << "$64" << false;
+    QTest::newRow("cut to no parallel port") << "$10064" << false;
+    QTest::newRow("the reset register") << "$CF9" << false;
+    QTest::newRow("a relay board wrong after the colon") << "hid:ABC" << false;
     QTest::newRow("without the dollar") << "378" << false;
     QTest::newRow("decimal") << "888" << false;
     QTest::newRow("0x") << "0x378" << false;
@@ -172,6 +189,93 @@ void TestOutputAddress::fromStoredText()
     QCOMPARE(address.has_value(), taken);
     if (address)
         QCOMPARE(address->storedText(), stored);
+}
+
+void TestOutputAddress::nothingAfterTheAddress_data()
+{
+    QTest::addColumn<QString>("text");
+    const QStringList addresses = {"378",
+                                   "hid:ABCDE",
+                                   "hid:",
+                                   "ftdi:A50285BI",
+                                   "ftdi:",
+                                   "lcus:/dev/ttyUSB0",
+                                   "gpio:gpiochip0:5",
+                                   "gpio:gpiochip0:5,6"};
+    const std::pair<const char*, QString> ends[] = {{"a line end", QStringLiteral("\n")},
+                                                    {"a carriage return", QStringLiteral("\r")},
+                                                    {"a tab", QStringLiteral("\t")},
+                                                    {"a NUL", QString(QChar(0))}};
+    for (const QString& address : addresses)
+        for (const auto& [name, end] : ends)
+            QTest::addRow("%s and %s", qPrintable(address), name) << address + end;
+}
+
+// An address with anything after it is no address, from the command line and from the
+// settings file; a board's message shows the character escaped.
+void TestOutputAddress::nothingAfterTheAddress()
+{
+    QFETCH(QString, text);
+    try {
+        QCOMPARE(OutputAddress::fromCommandLine(text), std::nullopt);
+        QVERIFY(!BoardAddress::namesKind(text));
+    } catch (const BoardAddressError& error) {
+        QVERIFY2(error.message().contains(QStringLiteral("\\x")), qPrintable(error.message()));
+        for (const QChar c : error.message())
+            QVERIFY(c.category() != QChar::Other_Control);
+    }
+    const QString stored = BoardAddress::namesKind(text) ? text : u'$' + text;
+    QCOMPARE(OutputAddress::fromStoredText(stored), std::nullopt);
+}
+
+void TestOutputAddress::portsThatAreNoParallelPorts_data()
+{
+    QTest::addColumn<QString>("dialog");
+    // The reason it is not written, empty when it is.
+    QTest::addColumn<QString>("refusal");
+    const QString why = QStringLiteral(
+        "wird nicht beschrieben: Unter 100 und bei CF8 bis CFF (hexadezimal) liegt kein "
+        "Parallelport, sondern DMA-Controller, Tastatur-Controller, PCI-Konfiguration und "
+        "Reset-Register");
+    QTest::newRow("zero") << "0"
+                          << "Adresse 0 " + why;
+    QTest::newRow("the keyboard controller") << "64"
+                                             << "Adresse 64 " + why;
+    QTest::newRow("just below 100") << "FF"
+                                    << "Adresse FF " + why;
+    QTest::newRow("100") << "100"
+                         << "";
+    QTest::newRow("just below the PCI configuration") << "CF7"
+                                                      << "";
+    QTest::newRow("the PCI configuration") << "cf8"
+                                           << "Adresse CF8 " + why;
+    QTest::newRow("the reset register") << "CF9"
+                                        << "Adresse CF9 " + why;
+    QTest::newRow("the end of the PCI configuration") << "0CFF"
+                                                      << "Adresse CFF " + why;
+    QTest::newRow("just after it") << "D00"
+                                   << "";
+    QTest::newRow("the first parallel port") << "378"
+                                             << "";
+    QTest::newRow("the highest") << "FFFF"
+                                 << "";
+    // What is written is the number cut to 16 bits.
+    QTest::newRow("cut to the keyboard controller")
+        << "10064"
+        << "„10064“ ergibt Adresse 64 (nur die unteren 16 Bit zählen); sie " + why;
+    QTest::newRow("cut to the first parallel port") << "10378"
+                                                    << "";
+    QTest::newRow("not a number: fails when written") << "xyz"
+                                                      << "";
+    QTest::newRow("a relay board") << "hid:ABCDE"
+                                   << "";
+}
+
+void TestOutputAddress::portsThatAreNoParallelPorts()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, refusal);
+    QCOMPARE(OutputAddress::fromDialogText(dialog).refusal(), refusal);
 }
 
 void TestOutputAddress::defaultAddress()
@@ -243,7 +347,8 @@ void TestOutputAddress::boardTexts()
     QVERIFY(address.isBoard());
     QCOMPARE(address.storedText(), text);
     QCOMPARE(address.dialogText(), text);
-    QCOMPARE(OutputAddress::fromStoredText(text), std::optional<OutputAddress>(address));
+    QCOMPARE(OutputAddress::fromStoredText(text),
+             right ? std::optional<OutputAddress>(address) : std::nullopt);
     // Never taken for an I/O port.
     QVERIFY(converted(address).endsWith(QStringLiteral("ist kein gültiger Integerwert")));
 

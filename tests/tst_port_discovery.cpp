@@ -516,6 +516,8 @@ void TestPortDiscovery::dialogLooksAgainAndJudgesWhatIsTyped()
         verdicts << dialog.Label2->text();
         dialog.Edit1->setText(QStringLiteral("3B"));
         verdicts << dialog.Label2->text();
+        dialog.Edit1->setText(QStringLiteral("3B0"));
+        verdicts << dialog.Label2->text();
         dialog.Edit1->setText(QStringLiteral("3B$"));
         verdicts << dialog.Label2->text();
     };
@@ -529,7 +531,10 @@ void TestPortDiscovery::dialogLooksAgainAndJudgesWhatIsTyped()
              QStringList({"Adresse 3BC kann nicht geschrieben werden. " + noModule,
                           "Adresse 3BC (parport2) kann über " + f.kernelFiles.roots().dev +
                               "/parport2 geschrieben werden.",
-                          "Adresse 3B kann nicht geschrieben werden: Kein Parallelport hat diese "
+                          "Adresse 3B wird nicht beschrieben: Unter 100 und bei CF8 bis CFF "
+                          "(hexadezimal) liegt kein Parallelport, sondern DMA-Controller, "
+                          "Tastatur-Controller, PCI-Konfiguration und Reset-Register.",
+                          "Adresse 3B0 kann nicht geschrieben werden: Kein Parallelport hat diese "
                           "Adresse, und " +
                               f.kernelFiles.roots().dev + "/port ist nur für root beschreibbar.",
                           "„3B$“ ist keine Adresse: erwartet werden hexadezimale Ziffern wie 378 "

@@ -1,7 +1,10 @@
 #include "address_lock.h"
+#include "board_held.h"
+#include "fake_boards.h"
 #include "output_address.h"
 #include "port_lock.h"
 #include "port_lock_name.h"
+#include "pty_board.h"
 #include "test_files.h"
 
 #include <QCoreApplication>
@@ -17,7 +20,8 @@
 
 // The lock of one port per machine, in-process: each lock object stands for one program. The
 // folders are the test's own, so that runs beside each other and the machine's real locks
-// never meet. The names of what an address writes, and the lock that follows the address.
+// never meet. The names of what an address writes, and the lock that follows the address;
+// relay boards on the fake libraries and on a pseudo-terminal.
 class TestPortLock : public QObject {
     Q_OBJECT
 private slots:
@@ -35,6 +39,9 @@ private slots:
     void namesFollowWhatIsWritten_data();
     void namesFollowWhatIsWritten();
     void addressThatWritesNothingFreesThePort();
+    void aBoardIsLockedAsTheBoardFound_data();
+    void aBoardIsLockedAsTheBoardFound();
+    void aBoardFoundLaterIsLockedThen();
 };
 
 namespace {
@@ -334,9 +341,13 @@ void TestPortLock::namesFollowWhatIsWritten_data()
     QTest::newRow("HID board inverted, the same board") << ""
                                                         << "hid:!ABCDE"
                                                         << "hid@ABCDE";
+    // Which board that is shows only once it is found.
     QTest::newRow("the only HID board") << ""
                                         << "hid:"
-                                        << "hid@";
+                                        << "";
+    QTest::newRow("the only FT245 board") << ""
+                                          << "ftdi:!"
+                                          << "";
     QTest::newRow("FT245 board by its serial") << ""
                                                << "ftdi:A50285BI"
                                                << "ftdi@A50285BI";
@@ -392,6 +403,119 @@ void TestPortLock::addressThatWritesNothingFreesThePort()
     QCOMPARE(one.take(OutputAddress::fromDialogText(QStringLiteral("xyz"))),
              PortLock::Outcome::Taken);
     QCOMPARE(other.take(port), PortLock::Outcome::Taken);
+}
+
+void TestPortLock::aBoardIsLockedAsTheBoardFound_data()
+{
+    // The boards present: "hid ID", "ftdi SERIAL", "gpio" for gpiochip0, "pty" for an LCUS
+    // board on a pseudo-terminal, <link> the link to it and <tty> the terminal itself.
+    QTest::addColumn<QStringList>("boards");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    // What the second is told, empty when it takes its board.
+    QTest::addColumn<QString>("refusal");
+    const QString heldBy = QStringLiteral("von Velumat belegt (Prozess %1, Programm tst_port_lock)")
+                               .arg(QCoreApplication::applicationPid());
+    QTest::newRow("the only HID board, then by its ID")
+        << QStringList{"hid ABCDE"} << "hid:"
+        << "hid:ABCDE"
+        << "Relaiskarte hid:ABCDE (HID-Relaiskarte ABCDE) ist " + heldBy;
+    QTest::newRow("by its ID, then the only one inverted")
+        << QStringList{"hid ABCDE"} << "hid:ABCDE"
+        << "hid:!"
+        << "Relaiskarte hid:! (HID-Relaiskarte ABCDE) ist " + heldBy;
+    QTest::newRow("two HID boards") << QStringList{"hid ABCDE", "hid QWERT"} << "hid:ABCDE"
+                                    << "hid:QWERT"
+                                    << "";
+    QTest::newRow("the only FT245 board, then by its serial")
+        << QStringList{"ftdi A50285BI"} << "ftdi:"
+        << "ftdi:A50285BI"
+        << "Relaiskarte ftdi:A50285BI (FT245-Karte A50285BI) ist " + heldBy;
+    QTest::newRow("two FT245 boards") << QStringList{"ftdi A1", "ftdi B2"} << "ftdi:A1"
+                                      << "ftdi:B2"
+                                      << "";
+    QTest::newRow("other lines of one GPIO chip")
+        << QStringList{"gpio"} << "gpio:gpiochip0:5"
+        << "gpio:!gpiochip0:6,7"
+        << "Relaiskarte gpio:!gpiochip0:6,7 (GPIO-Baustein gpiochip0) ist " + heldBy;
+    QTest::newRow("an LCUS board through a link, then directly")
+        << QStringList{"pty"} << "lcus:<link>"
+        << "lcus:<tty>"
+        << "Relaiskarte lcus:<tty> (LCUS-Relaiskarte an <tty>) ist " + heldBy;
+    QTest::newRow("no board: nothing to lock yet") << QStringList{} << "hid:"
+                                                   << "hid:"
+                                                   << "";
+}
+
+// Two programs on one board are kept apart whatever text each names it by; boards that are
+// not the same are not.
+void TestPortLock::aBoardIsLockedAsTheBoardFound()
+{
+    QFETCH(QStringList, boards);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, refusal);
+    fakeBoards().reset();
+    std::optional<PtyBoard> pty;
+    for (const QString& board : boards) {
+        const QStringList w = board.split(u' ');
+        if (w[0] == QLatin1String("hid"))
+            fakeBoards().addHid(QStringLiteral("/dev/hidraw%1").arg(fakeBoards().hid.size()),
+                                w[1].toLatin1());
+        else if (w[0] == QLatin1String("ftdi"))
+            fakeBoards().addFtdi(w[1]);
+        else if (w[0] == QLatin1String("gpio"))
+            fakeBoards().addGpio(QStringLiteral("/dev/gpiochip0"), QStringLiteral("gpiochip0"), 8);
+        else
+            pty.emplace();
+    }
+    for (QString* text : {&first, &second, &refusal}) {
+        if (pty) {
+            text->replace(QStringLiteral("<link>"), pty->path());
+            text->replace(QStringLiteral("<tty>"), QFileInfo(pty->path()).canonicalFilePath());
+        }
+    }
+
+    Folders folders;
+    AddressLock one(PortLockName(), folders.machine, folders.user);
+    AddressLock other(PortLockName(), folders.machine, folders.user);
+    QCOMPARE(one.take(OutputAddress::fromDialogText(first)), PortLock::Outcome::Taken);
+    const OutputAddress address = OutputAddress::fromDialogText(second);
+    QCOMPARE(other.take(address),
+             refusal.isEmpty() ? PortLock::Outcome::Taken : PortLock::Outcome::Held);
+    if (!refusal.isEmpty())
+        QCOMPARE(other.refusal(address), refusal);
+}
+
+// A board not there when its address is taken is locked when the program finds it: refused
+// while another program has it, taken once that one has let it go.
+void TestPortLock::aBoardFoundLaterIsLockedThen()
+{
+    fakeBoards().reset();
+    Folders folders;
+    AddressLock one(PortLockName(), folders.machine, folders.user);
+    QCOMPARE(one.take(OutputAddress::fromDialogText(QStringLiteral("hid:"))),
+             PortLock::Outcome::Taken);
+    fakeBoards().addHid(QStringLiteral("/dev/hidraw3"), "ABCDE");
+    auto other = std::make_unique<AddressLock>(PortLockName(), folders.machine, folders.user);
+    QCOMPARE(other->take(OutputAddress::fromDialogText(QStringLiteral("hid:ABCDE"))),
+             PortLock::Outcome::Taken);
+
+    QString refused;
+    try {
+        one.claimBoard(BoardAddress::Kind::Hid, QStringLiteral("ABCDE"));
+    } catch (const BoardHeld& held) {
+        refused = held.message();
+    }
+    QCOMPARE(refused, QStringLiteral("HID-Relaiskarte ABCDE ist von Velumat belegt (Prozess %1, "
+                                     "Programm tst_port_lock)")
+                          .arg(QCoreApplication::applicationPid()));
+
+    other.reset();
+    one.claimBoard(BoardAddress::Kind::Hid, QStringLiteral("ABCDE"));
+    AddressLock third(PortLockName(), folders.machine, folders.user);
+    QCOMPARE(third.take(OutputAddress::fromDialogText(QStringLiteral("hid:!ABCDE"))),
+             PortLock::Outcome::Held);
 }
 
 QTEST_GUILESS_MAIN(TestPortLock)

@@ -37,6 +37,8 @@ private slots:
     void writtenWhenAScheduleIsOpened();
     void damagedFileGivesDesignDefaults_data();
     void damagedFileGivesDesignDefaults();
+    void addressThatIsNoAddressGivesTheDefault_data();
+    void addressThatIsNoAddressGivesTheDefault();
     void unwritableFolderIsToldOnce();
     void fileIsReplacedNotRewritten();
     void writeThatCannotBeCompletedLeavesTheOldFile();
@@ -405,6 +407,8 @@ void TestRememberedSettings::damagedFileGivesDesignDefaults()
         QVERIFY(writeFile(s.fileName(), content));
 
     const auto f = runOn(s);
+    // An address that is not taken is told (see the test of that); the rest is not.
+    const qsizetype toldAtStart = s.told.size();
     f->advance(50);
     Program& p = *f->program;
     QCOMPARE(p.port().PortAddress(), QStringLiteral("$378"));
@@ -430,11 +434,54 @@ void TestRememberedSettings::damagedFileGivesDesignDefaults()
         QCOMPARE(s.told.size(), 1);
         return;
     }
-    QVERIFY(s.told.isEmpty());
+    QCOMPARE(s.told.size(), toldAtStart);
     f->cutPower();
     const auto next = runOn(s);
     QCOMPARE(next->program->port().PortAddress(), QStringLiteral("$3BC"));
     QCOMPARE(next->program->Aktualisierung().Edit1->text(), QStringLiteral("10"));
+}
+
+void TestRememberedSettings::addressThatIsNoAddressGivesTheDefault_data()
+{
+    QTest::addColumn<QString>("remembered");
+    // As the line on standard error shows it.
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a line end an earlier --port took") << "$378\n"
+                                                       << "$378\\x0a";
+    QTest::newRow("GPIO lines and a line end") << "gpio:gpiochip0:5\n"
+                                               << "gpio:gpiochip0:5\\x0a";
+    QTest::newRow("no parallel port there") << "$64"
+                                            << "$64";
+    QTest::newRow("cut to the reset register") << "$10CF9"
+                                               << "$10CF9";
+    QTest::newRow("not a number") << "$37G"
+                                  << "$37G";
+    QTest::newRow("a board wrong after the colon") << "hid:ABC"
+                                                   << "hid:ABC";
+    QTest::newRow("not written by the port dialog") << "D010"
+                                                    << "D010";
+}
+
+// A damaged or hand-edited file, or one an earlier version wrote with an address it should not
+// have taken: the start clears the default port, one line says why, and no error box follows.
+void TestRememberedSettings::addressThatIsNoAddressGivesTheDefault()
+{
+    QFETCH(QString, remembered);
+    QFETCH(QString, shown);
+    Store s;
+    QVERIFY(s.store.save({{QStringLiteral("Port1/PortAddress"), remembered},
+                          {QStringLiteral("Port1/Edit1"), QStringLiteral("3BC")}}));
+    const auto f = runOn(s);
+    f->advance(50);
+    QCOMPARE(f->program->port().PortAddress(), QStringLiteral("$378"));
+    QCOMPARE(f->log.filtered(QStringLiteral("port ")), QStringList{port(0, 0)});
+    QCOMPARE(f->log.filtered(QStringLiteral("error")), QStringList());
+    QCOMPARE(s.told, QStringList{QStringLiteral("velumat: Die gemerkte Portadresse »%1« in %2 ist "
+                                                "keine Adresse, auf die Velumat schreibt; es gilt "
+                                                "die Voreinstellung 378.")
+                                     .arg(shown, s.fileName())});
+    // The dialog still shows what was typed last.
+    QCOMPARE(f->program->Port1().Edit1->text(), QStringLiteral("3BC"));
 }
 
 void TestRememberedSettings::unwritableFolderIsToldOnce()

@@ -4,6 +4,7 @@
 #include "refresh_interval_dialog.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -18,6 +19,8 @@ private slots:
     void escapeAndEnterDoNotClose();
     void portOk_data();
     void portOk();
+    void portOkRefusesWhatIsNoParallelPort_data();
+    void portOkRefusesWhatIsNoParallelPort();
     void portClosedWithItsCloseBoxKeepsTheAddress();
     void portEditKeepsTheLastTypedText();
 };
@@ -175,6 +178,52 @@ void TestSettingsDialogs::portOk()
         if (w.port == 888)
             lastToOldPort = w.time;
     QCOMPARE(lastToOldPort, 10);
+}
+
+void TestSettingsDialogs::portOkRefusesWhatIsNoParallelPort_data()
+{
+    QTest::addColumn<QString>("text");
+    // The line under the address and the box at O.K.
+    QTest::addColumn<QString>("refusal");
+    const QString why = QStringLiteral(
+        "wird nicht beschrieben: Unter 100 und bei CF8 bis CFF (hexadezimal) liegt kein "
+        "Parallelport, sondern DMA-Controller, Tastatur-Controller, PCI-Konfiguration und "
+        "Reset-Register.");
+    // Every refused address is in the table of the output address; here the two messages.
+    QTest::newRow("the reset register") << "cf9"
+                                        << "Adresse CF9 " + why;
+    QTest::newRow("cut to the keyboard controller")
+        << "10064"
+        << "„10064“ ergibt Adresse 64 (nur die unteren 16 Bit zählen); sie " + why;
+}
+
+// The line says so while the address is typed; O.K. shows a box and the port in use stays,
+// written as before; the address is not written once.
+void TestSettingsDialogs::portOkRefusesWhatIsNoParallelPort()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    Fixture f;
+    f.form1().clickLedButton(1);
+    f.advance(15);
+    f.log.clear();
+    QString line;
+    f.modality.scripts[QStringLiteral("Port1")] = [&](QDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(text);
+        line = dialog.findChild<QLabel*>(QStringLiteral("Label2"))->text();
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Button1")),
+                          Qt::LeftButton);
+        Fixture::settle();
+    };
+    f.form1().PortEinstellungen1->trigger();
+    QCOMPARE(line, refusal);
+    QCOMPARE(f.log.filtered(QStringLiteral("error")),
+             QStringList{"t=15 error Velumat: " + refusal + " Es bleibt bei Port 378."});
+    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$378"));
+    f.advance(20);
+    for (const auto& write : f.port.writes())
+        QCOMPARE(write.port, quint16(0x378));
+    QCOMPARE(f.port.lastWrite().time, qint64(30));
 }
 
 void TestSettingsDialogs::portClosedWithItsCloseBoxKeepsTheAddress()

@@ -388,9 +388,9 @@ private:
     }
 
     // Reads the moment the clock and date labels show into m_reading (a sortable text, empty
-    // when unreadable) and m_readingSeconds; returns whether it is readable. A reading more
-    // than two hours behind the latest one starts the watchers afresh: the moments matched
-    // before may match once more.
+    // when unreadable) and m_readingSeconds; returns whether it is readable. A reading that
+    // shows the clock set back by more than two hours since the latest one starts the
+    // watchers afresh: the moments matched before may match once more.
     bool noteReading()
     {
         const QString labels = form1().dateLabelText() + u' ' + form1().clockLabelText();
@@ -408,10 +408,10 @@ private:
         }
         if (!m_readingSeconds)
             return false;
-        if (m_latestSeconds && *m_latestSeconds - *m_readingSeconds > longestStepBackSeconds)
+        if (m_latestSeconds && steppedFarBack(*m_latestSeconds, *m_readingSeconds))
             m_matched.clear();
         if (!m_latestSeconds || *m_readingSeconds > *m_latestSeconds ||
-            *m_latestSeconds - *m_readingSeconds > longestStepBackSeconds)
+            steppedFarBack(*m_latestSeconds, *m_readingSeconds))
             m_latestSeconds = m_readingSeconds;
         return true;
     }
@@ -434,8 +434,7 @@ private:
             // hours since its latest one: it has started afresh there.
             if (isStart && n >= 7 && readable) {
                 Watched& watched = m_watchedSince[n - 7];
-                if (watched.since.isEmpty() ||
-                    watched.latest - *m_readingSeconds > longestStepBackSeconds) {
+                if (watched.since.isEmpty() || steppedFarBack(watched.latest, *m_readingSeconds)) {
                     watched = {reading, *m_readingSeconds};
                     m_startedOn[n - 7].clear();
                 } else {
@@ -602,6 +601,12 @@ private:
 
     // A step back by more than this starts the watchers afresh.
     static constexpr qint64 longestStepBackSeconds = 2 * 3600;
+    // Whether a reading a watcher tick after the latest one shows a step back by more than
+    // that: the clock would read a second after the latest had it not been set.
+    static bool steppedFarBack(qint64 latest, qint64 reading)
+    {
+        return latest + 1 - reading > longestStepBackSeconds;
+    }
     // Start and end time of the every-day rows of outputs 7 and 8.
     static constexpr std::array<std::pair<const char*, const char*>, 2> everyDayMoments = {
         {{"06:30:00", "07:15:00"}, {"22:00:00", "05:30:00"}}};

@@ -522,9 +522,16 @@ void TestTimeSwitch::clockSteps_data()
         << begin << german << Moment{"13:05:13", today} << Moment{"13:05:20", today} << false
         << qint64(4600) << qint64(-5000) << qint64(20000)
         << QStringList{cue(4500, on), cue(16500, off)};
+    // The boundary: a step back of two hours exactly is still a small one, a second more is
+    // not.
     QTest::newRow("every day, 2 hours back after the end: not again that day")
         << begin << german << Moment{"13:05:12", today} << Moment{"13:05:14", today} << true
         << qint64(5600) << -2 * hour << 3 * hour << QStringList{cue(3500, on), cue(5500, off)};
+    QTest::newRow("every day, 2 hours and 1 s back after the end: switched again as they come")
+        << begin << german << Moment{"13:05:12", today} << Moment{"13:05:14", today} << true
+        << qint64(5600) << -2 * hour - 1000 << 2 * hour + 10000
+        << QStringList{cue(3500, on), cue(5500, off), cue(2 * hour + 4500, on),
+                       cue(2 * hour + 6500, off)};
     // Further back than two hours the watchers start afresh from the present reading: a
     // clock that ran ahead and was set right leaves no moment after it unswitched.
     QTest::newRow("a day back, after running a day ahead: today's moments switch")

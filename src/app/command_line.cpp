@@ -2,6 +2,7 @@
 
 #include "board_address_error.h"
 #include "remote_settings.h"
+#include "shown_text.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -182,7 +183,9 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
                                              "D010, oder eine Relaiskarte wie hid:ABCDE, "
                                              "ftdi:SERIENNUMMER, lcus:/dev/ttyUSB0 oder "
                                              "gpio:gpiochip0:5,6,13.")
-                                  .arg(text));
+                                  .arg(shownText(text)));
+        if (const QString refusal = result.options.port->refusal(); !refusal.isEmpty())
+            return usageError(QStringLiteral("--port %1.").arg(refusal));
     }
     result.options.defaults = parser.isSet(defaults);
     // Made absolute now, as a file dialog would give it: the current folder may change.

@@ -1,6 +1,7 @@
 #include "address_lock.h"
 #include "application_setup.h"
 #include "command_line.h"
+#include "display_required.h"
 #include "end_signals.h"
 #include "error_box.h"
 #include "file_port_device.h"
@@ -21,6 +22,7 @@
 #include <QTranslator>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <variant>
 
 namespace {
@@ -91,7 +93,9 @@ int main(int argc, char* argv[])
         return printPortList(discovery, lock, out);
     }
 
+    std::optional<DisplayRequired> displayRequired(std::in_place);
     QApplication app(argc, argv);
+    displayRequired.reset();
     QTranslator qtTranslator;
     setUpApplication(qtTranslator);
 

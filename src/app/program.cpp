@@ -2,13 +2,11 @@
 
 #include "address_lock.h"
 #include "auto_window.h"
-#include "board_device.h"
-#include "board_writer.h"
+#include "board_maker.h"
 #include "centre_on_screen.h"
 #include "event_boundary.h"
 #include "info_window.h"
 #include "main_window.h"
-#include "make_board_device.h"
 #include "modality.h"
 #include "port_dialog.h"
 #include "port_discovery.h"
@@ -21,6 +19,7 @@
 #include "settings.h"
 #include "settings_keys.h"
 #include "settings_store.h"
+#include "shown_text.h"
 #include "sound_window.h"
 #include "time_window.h"
 
@@ -38,10 +37,7 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
               std::fprintf(stderr, "%s\n", qPrintable(discovery.problemLine(portNumber, problem)));
               std::fflush(stderr);
           },
-          [&services, monotonicMs = std::move(monotonicMs)](const BoardAddress& board) {
-              return std::make_unique<BoardWriter>(board, makeBoardDevice(board), services.timers,
-                                                   services.events, monotonicMs);
-          })
+          boardMaker(services.timers, services.events, lock, std::move(monotonicMs)))
     , m_engine(services, m_port, services.prompts)
 {
     const Settings remembered(m_settings && !m_options.defaults ? m_settings->load()
@@ -50,9 +46,9 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
     const OutputAddress start = startAddress(remembered);
     // Before the start-up clear: it would switch off what the other program drives.
     if (lock.take(start) == PortLock::Outcome::Held)
-        throw PortHeld(QStringLiteral("Port %1 ist %2. Velumat wird beendet, ohne auf den Port "
-                                      "zu schreiben")
-                           .arg(start.dialogText(), lock.refusal()));
+        throw PortHeld(QStringLiteral("%1. Velumat wird beendet, ohne auf %2 zu schreiben")
+                           .arg(lock.refusal(start), start.isBoard() ? QStringLiteral("die Karte")
+                                                                     : QStringLiteral("den Port")));
 
     // The main window clears the port while it is created, before any other window exists.
     m_form1 = std::make_unique<TForm1>(services, m_engine, *this, start);
@@ -110,10 +106,19 @@ OutputAddress Program::startAddress(const Settings& remembered) const
     // As if typed in "Port Einstellungen" and confirmed.
     if (m_options.port)
         return *m_options.port;
-    if (const std::optional<QString> text = remembered.text(SettingsKeys::portAddress()))
-        if (const std::optional<OutputAddress> address = OutputAddress::fromStoredText(*text))
-            return *address;
-    return OutputAddress::defaultAddress();
+    const OutputAddress fallback = OutputAddress::defaultAddress();
+    const std::optional<QString> text = remembered.text(SettingsKeys::portAddress());
+    if (!text)
+        return fallback;
+    if (const std::optional<OutputAddress> address = OutputAddress::fromStoredText(*text))
+        return *address;
+    // A damaged or hand-edited file, or an address an earlier version took: one line now
+    // rather than an error box at every write of every start.
+    m_settings->report(QStringLiteral("velumat: Die gemerkte Portadresse »%1« in %2 ist keine "
+                                      "Adresse, auf die Velumat schreibt; es gilt die "
+                                      "Voreinstellung %3.")
+                           .arg(shownText(*text), m_settings->fileName(), fallback.dialogText()));
+    return fallback;
 }
 
 std::array<RemembersSettings*, 5> Program::remembering()

@@ -42,8 +42,10 @@ struct Services;
 // the port list; a relay board tells the cause of each outage there once.
 //
 // The port is locked before the first write to it and the lock follows the address: a port
-// that another running Velumat drives is never written. When the start address is held, the
-// program object is not made: the constructor throws PortHeld, having written nothing.
+// that another running Velumat drives is never written. A relay board is locked as the board
+// found, at the start or at O.K. when it is there, else when its writer finds it. When the
+// start address is held, the program object is not made: the constructor throws PortHeld,
+// having written nothing.
 //
 // The engine runs the outputs, cycles and time switch; the windows show it and pass the user's
 // actions into it. Remote control over MQTT runs on the link it is given and talks to the

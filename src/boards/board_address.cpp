@@ -1,6 +1,7 @@
 #include "board_address.h"
 
 #include "board_address_error.h"
+#include "shown_text.h"
 
 #include <QStringList>
 
@@ -31,9 +32,23 @@ bool hasBlankOrControl(const QString& text)
     return false;
 }
 
+// Blanks around a line number are allowed; no other white space, so that a text with a line
+// end or a tab is refused rather than taken in part.
+QString withoutBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text[first] == u' ')
+        ++first;
+    while (end > first && text[end - 1] == u' ')
+        --end;
+    return text.mid(first, end - first);
+}
+
+// The text comes from outside: it is echoed with its control characters escaped and cut.
 BoardAddressError wrong(const QString& text, const QString& why)
 {
-    return BoardAddressError(QStringLiteral("„%1“: %2").arg(text, why));
+    return BoardAddressError(QStringLiteral("„%1“: %2").arg(shownText(text), why));
 }
 
 void parseHid(const QString& text, BoardAddress& address)
@@ -78,10 +93,9 @@ void parseGpio(const QString& text, BoardAddress& address)
         throw wrong(text, QStringLiteral("Nach „gpio:“ fehlen der GPIO-Baustein und die "
                                          "Leitungen, z. B. gpio:gpiochip0:5,6,13."));
     if (chip.contains(u'/') || hasBlankOrControl(chip))
-        throw wrong(
-            text,
-            QStringLiteral("„%1“ ist kein Name eines GPIO-Bausteins wie gpiochip0.").arg(chip));
-    if (list.trimmed().isEmpty())
+        throw wrong(text, QStringLiteral("„%1“ ist kein Name eines GPIO-Bausteins wie gpiochip0.")
+                              .arg(shownText(chip)));
+    if (withoutBlanks(list).isEmpty())
         throw wrong(text, QStringLiteral("Nach dem GPIO-Baustein fehlen die Leitungen, z. B. "
                                          "gpio:%1:5,6,13.")
                               .arg(chip));
@@ -93,7 +107,7 @@ void parseGpio(const QString& text, BoardAddress& address)
                               .arg(BoardAddress::maxOutputs)
                               .arg(items.size()));
     for (const QString& item : items) {
-        const QString digits = item.trimmed();
+        const QString digits = withoutBlanks(item);
         bool ok = !digits.isEmpty();
         for (const QChar c : digits)
             ok = ok && c >= u'0' && c <= u'9';
@@ -101,7 +115,7 @@ void parseGpio(const QString& text, BoardAddress& address)
         if (!ok || line > highestLine)
             throw wrong(text, QStringLiteral("„%1“ ist keine Leitungsnummer; erwartet werden "
                                              "Zahlen mit Komma getrennt, z. B. 5,6,13.")
-                                  .arg(item));
+                                  .arg(shownText(item)));
         if (address.lines.contains(line))
             throw wrong(text, QStringLiteral("Die Leitung %1 ist mehrfach angegeben.").arg(line));
         address.lines.append(line);

@@ -12,9 +12,15 @@ class BoardDevice {
 public:
     virtual ~BoardDevice() = default;
 
-    // Finds and opens the board and brings its outputs to lines, with as little in between as
-    // the board allows.
+    // Finds the board the address names, without sending anything to it, and tells what picks
+    // it out whatever the address says, so that a program can make sure no other drives it
+    // before it sends anything: the HID board's ID, the FT245 board's serial number, the
+    // tty's canonical path, the GPIO chip's name. open() then opens exactly this board.
+    virtual QString find() = 0;
+    // Opens the board find() found, or finds it first, and brings its outputs to lines, with
+    // as little in between as the board allows.
     virtual void open(quint8 lines) = 0;
+    // Whether a board is found or open: close() leaves neither.
     virtual bool isOpen() const = 0;
     // Sends the outputs in which to their level in lines. which may cover all outputs: the
     // whole state again.

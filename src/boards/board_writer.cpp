@@ -2,6 +2,7 @@
 
 #include "board_device.h"
 #include "board_fault.h"
+#include "board_held.h"
 
 #include <cstdio>
 
@@ -20,13 +21,10 @@ void toStandardError(const QString& line)
 } // namespace
 
 BoardWriter::BoardWriter(BoardAddress address, std::unique_ptr<BoardDevice> device,
-                         TimerEngine& timers, EventBoundary& events,
-                         std::function<qint64()> monotonicMs,
-                         std::function<void(const QString&)> diagnostics)
+                         TimerEngine& timers, EventBoundary& events, Links links)
     : m_address(std::move(address))
     , m_device(std::move(device))
-    , m_now(std::move(monotonicMs))
-    , m_diagnostics(std::move(diagnostics))
+    , m_links(std::move(links))
     , m_timer(
           timers, events,
           [this] {
@@ -36,10 +34,10 @@ BoardWriter::BoardWriter(BoardAddress address, std::unique_ptr<BoardDevice> devi
           false, 0)
 {
     m_sinceStart.start();
-    if (!m_now)
-        m_now = [this] { return m_sinceStart.elapsed(); };
-    if (!m_diagnostics)
-        m_diagnostics = toStandardError;
+    if (!m_links.monotonicMs)
+        m_links.monotonicMs = [this] { return m_sinceStart.elapsed(); };
+    if (!m_links.diagnostics)
+        m_links.diagnostics = toStandardError;
 }
 
 BoardWriter::~BoardWriter()
@@ -48,8 +46,8 @@ BoardWriter::~BoardWriter()
         try {
             m_device->write(lines(), lines() ^ m_sent);
         } catch (const BoardFault& fault) {
-            m_diagnostics(QStringLiteral("%1: letzte Ausgänge nicht gesendet: %2 (%3)")
-                              .arg(name(), fault.message(), fault.detail()));
+            m_links.diagnostics(QStringLiteral("%1: letzte Ausgänge nicht gesendet: %2 (%3)")
+                                    .arg(name(), fault.message(), fault.detail()));
         }
     }
     m_device->close();
@@ -82,7 +80,7 @@ void BoardWriter::serve()
     if (!m_wanted)
         return;
     try {
-        step(m_now());
+        step(m_links.monotonicMs());
     } catch (...) {
         arm(nextDue());
         throw;
@@ -96,7 +94,14 @@ void BoardWriter::step(qint64 now)
         if (m_failedAt && now - *m_failedAt < reopenMs)
             return;
         try {
+            const QString found = m_device->find();
+            if (m_links.claim)
+                m_links.claim(found);
             m_device->open(lines());
+        } catch (const BoardHeld& held) {
+            // Who has the board is what the user needs to know now, whatever was told before.
+            lost(held, now, true);
+            return;
         } catch (const BoardFault& fault) {
             lost(fault, now);
             return;
@@ -141,41 +146,46 @@ void BoardWriter::check(qint64 now)
         lost(fault, now);
         return;
     }
+    const std::optional<QString> before = fault();
     // Only a board that took its state and answered ends the outage; one that fails again at
     // once stays in it and raises nothing new.
     m_outage.reset();
+    std::optional<QString> raised;
     if (!read || (*read & mask()) == m_sent) {
-        m_mismatchReported = false;
-        return;
+        m_mismatch.reset();
+    } else if (!m_mismatch) {
+        m_mismatch = QStringLiteral("%1 schaltet nicht wie verlangt: geschrieben %2, "
+                                    "zurückgelesen %3 (hexadezimal)")
+                         .arg(name(), hexByte(m_sent), hexByte(*read & mask()));
+        raised = m_mismatch;
+        m_links.diagnostics(*m_mismatch + QStringLiteral(" – ") + m_device->description());
     }
-    if (m_mismatchReported)
-        return;
-    m_mismatchReported = true;
-    const QString message = QStringLiteral("%1 schaltet nicht wie verlangt: geschrieben %2, "
-                                           "zurückgelesen %3 (hexadezimal)")
-                                .arg(name(), hexByte(m_sent), hexByte(*read & mask()));
-    m_diagnostics(message + QStringLiteral(" – ") + m_device->description());
-    throw PlatformError(message);
+    if (fault() != before && m_links.faultChanged)
+        m_links.faultChanged();
+    if (raised)
+        throw PlatformError(*raised);
 }
 
-void BoardWriter::lost(const BoardFault& fault, qint64 now)
+void BoardWriter::lost(const BoardFault& fault, qint64 now, bool toldAnew)
 {
     m_device->close();
     m_failedAt = now;
-    if (m_outage)
-        return;
     const QString message = QStringLiteral("%1 nicht erreichbar: %2").arg(name(), fault.message());
+    if (m_outage && (!toldAnew || message == *m_outage))
+        return;
     m_outage = message;
-    m_diagnostics(fault.detail().isEmpty()
-                      ? message
-                      : QStringLiteral("%1 (%2)").arg(message, fault.detail()));
+    if (m_links.faultChanged)
+        m_links.faultChanged();
+    m_links.diagnostics(fault.detail().isEmpty()
+                            ? message
+                            : QStringLiteral("%1 (%2)").arg(message, fault.detail()));
     throw PlatformError(message);
 }
 
 qint64 BoardWriter::nextDue() const
 {
     if (!m_device->isOpen())
-        return m_failedAt.value_or(m_now()) + reopenMs;
+        return m_failedAt.value_or(m_links.monotonicMs()) + reopenMs;
     const qint64 gapEnds = m_sentAt + minimumGapMs;
     if (lines() != m_sent)
         return gapEnds;
@@ -187,6 +197,6 @@ void BoardWriter::arm(qint64 due)
     if (m_timer.enabled() && due >= m_armedFor)
         return;
     m_armedFor = due;
-    m_timer.setInterval(quint32(qMax<qint64>(1, due - m_now())));
+    m_timer.setInterval(quint32(qMax<qint64>(1, due - m_links.monotonicMs())));
     m_timer.setEnabled(true);
 }

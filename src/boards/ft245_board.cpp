@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <libftdi1/ftdi.h>
+#include <libusb.h>
 #include <vector>
 
 namespace {
@@ -14,23 +15,26 @@ constexpr unsigned char allOutputs = 0xFF;
 // Longer than any serial number an FTDI chip stores.
 constexpr int serialLength = 128;
 
-// The device list of ftdi_usb_find_all, freed on every way out.
-class DeviceList {
-public:
-    ~DeviceList() { ftdi_list_free(&m_list); }
-    ftdi_device_list** out() { return &m_list; }
-    ftdi_device_list* first() const { return m_list; }
-
-private:
-    ftdi_device_list* m_list = nullptr;
-};
-
 QString errorOf(ftdi_context* context)
 {
     return QString::fromLocal8Bit(ftdi_get_error_string(context));
 }
 
+// The device node of a USB device, as the port list names it: it can be told by that even
+// where its serial number cannot be read.
+QString usbNode(libusb_device* device)
+{
+    return QStringLiteral("/dev/bus/usb/%1/%2")
+        .arg(libusb_get_bus_number(device), 3, 10, QLatin1Char('0'))
+        .arg(libusb_get_device_address(device), 3, 10, QLatin1Char('0'));
+}
+
 } // namespace
+
+Ft245Board::DeviceList::~DeviceList()
+{
+    ftdi_list_free(&m_list);
+}
 
 void Ft245Board::Free::operator()(ftdi_context* context) const
 {
@@ -47,13 +51,34 @@ Ft245Board::~Ft245Board()
     close();
 }
 
-void Ft245Board::open(quint8 lines)
+QString Ft245Board::find()
 {
     close();
+    const Context context(ftdi_new());
+    if (!context)
+        throw BoardFault(QStringLiteral("libftdi lässt sich nicht einrichten"));
+    DeviceList list;
+    m_foundSerial = choose(context.get(), list, m_serial).serial;
+    m_found = true;
+    return m_foundSerial;
+}
+
+void Ft245Board::open(quint8 lines)
+{
+    if (!m_found)
+        find();
+    m_found = false;
     Context context(ftdi_new());
     if (!context)
         throw BoardFault(QStringLiteral("libftdi lässt sich nicht einrichten"));
-    openChosen(context.get());
+    DeviceList list;
+    // By the serial number find() read, even where the address names none: the board found is
+    // the board opened.
+    const Found chosen = choose(context.get(), list, m_foundSerial);
+    if (ftdi_usb_open_dev(context.get(), chosen.device) < 0)
+        throw BoardFault(
+            QStringLiteral("die FT245-Karte %1 lässt sich nicht öffnen").arg(m_foundSerial),
+            errorOf(context.get()));
     m_context = std::move(context);
     // The byte goes first: in bit-bang mode the chip puts it on the lines as soon as they
     // become outputs.
@@ -63,70 +88,66 @@ void Ft245Board::open(quint8 lines)
             QStringLiteral("die Karte %1 schaltet nicht in den Bit-Bang-Modus").arg(m_foundSerial));
 }
 
-void Ft245Board::openChosen(ftdi_context* context)
+Ft245Board::Found Ft245Board::choose(ftdi_context* context, DeviceList& list, const QString& serial)
 {
-    DeviceList list;
     const int count = ftdi_usb_find_all(context, list.out(), vendorId, productId);
     if (count < 0)
         throw BoardFault(QStringLiteral("die USB-Geräte lassen sich nicht durchsuchen"),
                          errorOf(context));
 
-    struct Found {
-        libusb_device* device;
-        QString serial;
-    };
     std::vector<Found> readable;
-    int unreadable = 0;
+    QStringList unreadable;
     QString detail;
     for (const ftdi_device_list* entry = list.first(); entry; entry = entry->next) {
-        char serial[serialLength] = {};
-        if (ftdi_usb_get_strings(context, entry->dev, nullptr, 0, nullptr, 0, serial,
-                                 sizeof serial) == 0) {
-            readable.push_back({entry->dev, QString::fromLatin1(serial)});
+        char read[serialLength] = {};
+        if (ftdi_usb_get_strings(context, entry->dev, nullptr, 0, nullptr, 0, read, sizeof read) ==
+            0) {
+            readable.push_back({entry->dev, QString::fromLatin1(read)});
         } else {
-            ++unreadable;
+            unreadable.append(usbNode(entry->dev));
             detail = errorOf(context);
         }
     }
-    const QString notOpened = unreadable == 0 ? QString()
-                                              : QStringLiteral("; %1 FT245-Karte(n) lassen sich "
-                                                               "nicht öffnen (keine Berechtigung?)")
-                                                    .arg(unreadable);
+    const QString notOpened =
+        unreadable.isEmpty()
+            ? QString()
+            : QStringLiteral("%1 %2 sich nicht öffnen (keine Berechtigung?)")
+                  .arg(unreadable.join(QStringLiteral(", ")),
+                       unreadable.size() == 1 ? QStringLiteral("lässt") : QStringLiteral("lassen"));
 
     std::vector<Found> matches;
     for (const Found& found : readable)
-        if (m_serial.isEmpty() || found.serial == m_serial)
+        if (serial.isEmpty() || found.serial == serial)
             matches.push_back(found);
-    if (m_serial.isEmpty() && count > 1) {
+    // A board that cannot be read may be the one meant: "the only one" is not told apart from
+    // it.
+    if (serial.isEmpty() && count > 1) {
         QStringList serials;
         for (const Found& found : readable)
             serials.append(found.serial);
-        throw BoardFault(QStringLiteral("Mehrere FT245-Karten angeschlossen (%1)%2; bitte eine mit "
-                                        "ftdi:SERIENNUMMER wählen")
-                             .arg(serials.join(QStringLiteral(", ")), notOpened),
-                         detail);
+        throw BoardFault(
+            QStringLiteral("Mehrere FT245-Karten angeschlossen (%1)%2; bitte eine mit "
+                           "ftdi:SERIENNUMMER wählen")
+                .arg(serials.join(QStringLiteral(", ")),
+                     notOpened.isEmpty() ? QString() : QStringLiteral("; ") + notOpened),
+            detail);
     }
     if (matches.size() > 1)
         throw BoardFault(QStringLiteral("Die Seriennummer %1 haben %2 FT245-Karten")
-                             .arg(m_serial)
+                             .arg(serial)
                              .arg(matches.size()));
     if (matches.empty()) {
-        if (m_serial.isEmpty())
+        if (serial.isEmpty())
             throw BoardFault(count == 0 ? QStringLiteral("keine FT245-Karte (0403:6001) "
                                                          "angeschlossen")
-                                        : QStringLiteral("die FT245-Karte lässt sich nicht öffnen "
-                                                         "(keine Berechtigung?)"),
+                                        : QStringLiteral("die FT245-Karte an ") + notOpened,
                              detail);
-        throw BoardFault(QStringLiteral("keine FT245-Karte mit der Seriennummer %1 angeschlossen%2")
-                             .arg(m_serial, notOpened),
-                         detail);
-    }
-
-    m_foundSerial = matches.front().serial;
-    if (ftdi_usb_open_dev(context, matches.front().device) < 0)
         throw BoardFault(
-            QStringLiteral("die FT245-Karte %1 lässt sich nicht öffnen").arg(m_foundSerial),
-            errorOf(context));
+            QStringLiteral("keine FT245-Karte mit der Seriennummer %1 angeschlossen%2")
+                .arg(serial, notOpened.isEmpty() ? QString() : QStringLiteral("; ") + notOpened),
+            detail);
+    }
+    return matches.front();
 }
 
 void Ft245Board::write(quint8 lines, quint8 which)
@@ -160,6 +181,7 @@ void Ft245Board::fail(const QString& reason)
 
 void Ft245Board::close()
 {
+    m_found = false;
     // The lines keep their last level: leaving bit-bang mode would let them float.
     if (m_context)
         ftdi_usb_close(m_context.get());

@@ -57,7 +57,7 @@ std::vector<int> GpioBoard::levels(quint8 lines) const
     return values;
 }
 
-void GpioBoard::open(quint8 lines)
+QString GpioBoard::find()
 {
     close();
     const QByteArray path = m_path.toLocal8Bit();
@@ -81,7 +81,14 @@ void GpioBoard::open(quint8 lines)
                     .arg(offset)
                     .arg(int(available) - 1));
         }
+    // The kernel's name of the chip, whatever link led to it.
+    return QString::fromLocal8Bit(gpiod_chip_name(m_chip.get()));
+}
 
+void GpioBoard::open(quint8 lines)
+{
+    if (!m_chip)
+        find();
     std::vector<unsigned int> offsets(m_offsets.cbegin(), m_offsets.cend());
     gpiod_line_bulk_init(m_bulk.get());
     if (gpiod_chip_get_lines(m_chip.get(), offsets.data(), uint(offsets.size()), m_bulk.get()) < 0)

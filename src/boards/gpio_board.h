@@ -17,6 +17,7 @@ public:
     GpioBoard(QString chip, QList<uint> lines, QString devRoot = QStringLiteral("/dev"));
     ~GpioBoard() override;
 
+    QString find() override;
     void open(quint8 lines) override;
     bool isOpen() const override { return m_chip != nullptr; }
     void write(quint8 lines, quint8 which) override;

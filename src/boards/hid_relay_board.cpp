@@ -117,7 +117,7 @@ QList<HidRelayBoard::Present> HidRelayBoard::present()
     return result;
 }
 
-void HidRelayBoard::open(quint8 lines)
+QString HidRelayBoard::find()
 {
     close();
     std::vector<Candidate> found = candidates();
@@ -170,11 +170,19 @@ void HidRelayBoard::open(quint8 lines)
             details.join(u'\n'));
     }
 
+    // Kept open: reading the ID sent nothing, and open() must reach this very board.
     Candidate& chosen = *matches.front();
     m_device = std::move(chosen.handle);
     m_path = chosen.found.path;
     m_foundId = chosen.found.id;
     m_relays = chosen.found.relays;
+    return m_foundId;
+}
+
+void HidRelayBoard::open(quint8 lines)
+{
+    if (!isOpen())
+        find();
     write(lines, maskOf(m_relays));
 }
 

@@ -29,6 +29,7 @@ public:
     explicit HidRelayBoard(QString id);
     ~HidRelayBoard() override;
 
+    QString find() override;
     void open(quint8 lines) override;
     bool isOpen() const override { return m_device != nullptr; }
     void write(quint8 lines, quint8 which) override;

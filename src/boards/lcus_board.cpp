@@ -3,6 +3,7 @@
 #include "board_fault.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -37,10 +38,22 @@ QByteArray LcusBoard::frame(int relay, bool on)
     return bytes;
 }
 
-void LcusBoard::open(quint8 lines)
+QString LcusBoard::find()
 {
     close();
-    const QByteArray name = QFile::encodeName(m_path);
+    // One board by two paths (/dev/ttyUSB0 and its /dev/serial/by-id link) is one tty.
+    m_found = QFileInfo(m_path).canonicalFilePath();
+    if (m_found.isEmpty())
+        throw BoardFault(QStringLiteral("%1 lässt sich nicht öffnen (abgezogen?)").arg(m_path),
+                         errnoText(ENOENT));
+    return m_found;
+}
+
+void LcusBoard::open(quint8 lines)
+{
+    if (m_found.isEmpty())
+        find();
+    const QByteArray name = QFile::encodeName(std::exchange(m_found, QString()));
     m_fd = UniqueFd(::open(name.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!m_fd.valid()) {
         const int error = errno;
@@ -94,6 +107,7 @@ void LcusBoard::fail(const QString& reason, int error)
 
 void LcusBoard::close()
 {
+    m_found.clear();
     m_fd.reset();
 }
 

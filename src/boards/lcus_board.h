@@ -13,8 +13,9 @@ public:
     explicit LcusBoard(QString path);
     ~LcusBoard() override;
 
+    QString find() override;
     void open(quint8 lines) override;
-    bool isOpen() const override { return m_fd.valid(); }
+    bool isOpen() const override { return m_fd.valid() || !m_found.isEmpty(); }
     void write(quint8 lines, quint8 which) override;
     std::optional<quint8> readBack() override { return std::nullopt; }
     void close() override;
@@ -30,5 +31,7 @@ private:
     [[noreturn]] void fail(const QString& reason, int error);
 
     QString m_path;
+    // The tty find() resolved the path to, until open() opens it.
+    QString m_found;
     UniqueFd m_fd;
 };

@@ -28,6 +28,15 @@ Switchboard::Switchboard(const CoreServices& services, Port& port, Outputs& outp
           services.timers, services.events, [this] { refreshTick(); }, true,
           designRefreshIntervalMs)
 {
+    // From before the start-up clear, which is the first write to a board.
+    m_port.watchBoard([this](const QString& board, const std::optional<QString>& fault) {
+        emit boardStateChanged(board, fault);
+    });
+}
+
+Switchboard::~Switchboard()
+{
+    m_port.watchBoard({});
 }
 
 void Switchboard::start(const OutputAddress& address)

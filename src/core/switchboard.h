@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class CueRequests;
 class CycleEngine;
@@ -32,6 +33,7 @@ class Switchboard : public QObject, public RemembersSettings {
 public:
     Switchboard(const CoreServices& services, Port& port, Outputs& outputs, CycleEngine& cycles,
                 TimeSwitch& timeSwitch, CueRequests& cues, Questions& questions);
+    ~Switchboard() override;
 
     // The start of the run: the address comes into use and its outputs are cleared.
     void start(const OutputAddress& address);
@@ -79,6 +81,10 @@ signals:
     void automaticControlChanged(bool on);
     void timeControlChanged(bool on);
     void refreshIntervalTextChanged(const QString& text);
+    // How the relay board in use fares: it has a fault, the fault is over, or no board is in
+    // use any more. board: "Relaiskarte hid:ABCDE", or empty when none is in use; fault: what
+    // is wrong with it now, in the words of its error.
+    void boardStateChanged(const QString& board, const std::optional<QString>& fault);
 
 private:
     void refreshTick();

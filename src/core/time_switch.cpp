@@ -18,6 +18,8 @@ constexpr quint32 watcherIntervalMs = 1000;
 // The longest step back after which a moment already passed is not switched again: it
 // covers a small correction and the repeated hour at the end of summer time.
 constexpr qint64 longestStepBackSeconds = 2 * 3600;
+// How far a watcher's reading moves on from one tick to the next while the clock runs.
+constexpr qint64 secondsPerWatcherTick = watcherIntervalMs / 1000;
 
 } // namespace
 
@@ -206,8 +208,9 @@ bool TimeSwitch::arrived(Watch& watch, const QString& time, const QString& date)
     std::optional<qint64> since = watch.seen;
     // A clock far behind the latest reading was set right after running ahead: the watcher
     // starts afresh from the present reading, or it would stay blind until the clock came
-    // round to that wrong moment.
-    if (now && since && *since - *now > longestStepBackSeconds)
+    // round to that wrong moment. The step is measured from where the clock would read now
+    // had it not been set: a tick after the latest reading.
+    if (now && since && *since + secondsPerWatcherTick - *now > longestStepBackSeconds)
         since = now;
     // Otherwise never back: after a smaller step back nothing matches again until the clock
     // has passed the latest reading, so no moment is switched twice.

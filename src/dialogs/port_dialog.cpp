@@ -10,6 +10,7 @@
 #include "services.h"
 #include "settings.h"
 #include "settings_keys.h"
+#include "shown_text.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -94,11 +95,13 @@ TPort1::TPort1(Services& services, Port& port, const PortDiscovery& discovery, A
 void TPort1::Button1Click()
 {
     const OutputAddress address = OutputAddress::fromDialogText(Edit1->text());
+    if (const QString refusal = address.refusal(); !refusal.isEmpty())
+        throw PlatformError(QStringLiteral("%1. Es bleibt bei Port %2")
+                                .arg(refusal, shownText(m_port.address().dialogText())));
     if (m_lock.take(address) == PortLock::Outcome::Held) {
         showVerdict();
-        throw PortHeld(
-            QStringLiteral("Port %1 ist %2. Es bleibt bei Port %3")
-                .arg(address.dialogText(), m_lock.refusal(), m_port.address().dialogText()));
+        throw PortHeld(QStringLiteral("%1. Es bleibt bei Port %2")
+                           .arg(m_lock.refusal(address), shownText(m_port.address().dialogText())));
     }
     m_port.setAddress(address);
     close();
@@ -171,7 +174,8 @@ void TPort1::showVerdict()
     // Whatever the files say: O.K. would be refused.
     const QString heldBy = m_lock.heldByOther(address);
     if (!heldBy.isEmpty()) {
-        Label2->setText(QStringLiteral("Adresse %1 ist %2.").arg(address.dialogText(), heldBy));
+        Label2->setText(
+            QStringLiteral("Adresse %1 ist %2.").arg(shownText(address.dialogText()), heldBy));
         return;
     }
     QString line = m_survey.verdictFor(address);

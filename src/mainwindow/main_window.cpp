@@ -157,6 +157,11 @@ void TForm1::buildControls()
     Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label5->hide();
     StatusBar1->addPermanentWidget(Label5, 1);
+    Label6 = new ElidingLabel(StatusBar1);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setAccessibleName(QStringLiteral("Relaiskarte"));
+    Label6->hide();
+    StatusBar1->addPermanentWidget(Label6, 1);
 
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, CheckBox9);
@@ -358,6 +363,7 @@ void TForm1::followEngine()
     connect(&face, &ClockFace::localeChanged, this, &TForm1::fitClockLabels);
     connect(&face, &ClockFace::timeChanged, Label3, &QLabel::setText);
     connect(&face, &ClockFace::dateChanged, Label4, &QLabel::setText);
+    connect(&m_engine.switchboard, &Switchboard::boardStateChanged, this, &TForm1::showBoardState);
 }
 
 void TForm1::FormCreate()
@@ -369,6 +375,18 @@ void TForm1::showRemoteStatus(const QString& text)
 {
     Label5->setText(text.isEmpty() ? QString() : QStringLiteral("MQTT: ") + text);
     Label5->setVisible(!text.isEmpty());
+}
+
+void TForm1::showBoardState(const QString& board, const std::optional<QString>& fault)
+{
+    if (fault)
+        Label6->setText(*fault);
+    else if (!board.isEmpty() && !Label6->isHidden())
+        Label6->setText(
+            QStringLiteral("%1 wieder in Ordnung (seit %2)").arg(board, Label3->text()));
+    else
+        Label6->setText(QString());
+    Label6->setVisible(!Label6->text().isEmpty());
 }
 
 void TForm1::showOutput(int output, bool on)

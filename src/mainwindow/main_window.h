@@ -42,6 +42,9 @@ public:
     // Shows the state of remote control on the right of the status bar, beside the credit
     // line, which keeps its place; an empty text hides it (remote control not in use).
     void showRemoteStatus(const QString& text);
+    // Shows on the status bar how the relay board in use fares, as Port::BoardWatch tells it:
+    // its fault while it lasts, then since when it is over; nothing while no board is in use.
+    void showBoardState(const QString& board, const std::optional<QString>& fault);
 
     // Controls.
     QGroupBox* GroupBox1;
@@ -85,6 +88,9 @@ public:
     QStatusBar* StatusBar1;
     // In the status bar: the state of remote control, while it is in use.
     ElidingLabel* Label5;
+    // In the status bar: the fault of the relay board in use, or that it is over. An error box
+    // may stay open after the board is back; this says how it is now.
+    ElidingLabel* Label6;
 
     // Menu items.
     QAction* Allean1;

@@ -1,7 +1,13 @@
 #include "address_lock.h"
 
+#include "board_address_error.h"
+#include "board_device.h"
+#include "board_fault.h"
+#include "board_held.h"
+#include "make_board_device.h"
 #include "output_address.h"
 #include "port_survey.h"
+#include "shown_text.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -16,44 +22,113 @@ QString machineFolderFor(const PortLockName& names)
     return QFileInfo(names.simulatedFile()).absolutePath();
 }
 
+// The machine's board the address names, looked for as the program's writer looks for it.
+std::optional<QString> findOnTheMachine(const BoardAddress& board)
+{
+    try {
+        return makeBoardDevice(board)->find();
+    } catch (const BoardFault&) {
+        return std::nullopt;
+    }
+}
+
+// The board found, in words: "HID-Relaiskarte ABCDE", "GPIO-Baustein gpiochip0".
+QString boardWords(BoardAddress::Kind kind, const QString& found)
+{
+    switch (kind) {
+    case BoardAddress::Kind::Hid:
+        return QStringLiteral("HID-Relaiskarte ") + found;
+    case BoardAddress::Kind::Ftdi:
+        return QStringLiteral("FT245-Karte ") + found;
+    case BoardAddress::Kind::Lcus:
+        return QStringLiteral("LCUS-Relaiskarte an ") + found;
+    case BoardAddress::Kind::Gpio:
+        break;
+    }
+    return QStringLiteral("GPIO-Baustein ") + found;
+}
+
 } // namespace
 
-AddressLock::AddressLock(const QString& simulatedFile, Report report)
-    : AddressLock(PortLockName(simulatedFile), std::move(report))
+AddressLock::AddressLock(const QString& simulatedFile, Report report, BoardFinder findBoard)
+    : AddressLock(PortLockName(simulatedFile), std::move(report), std::move(findBoard))
 {
 }
 
-AddressLock::AddressLock(PortLockName names, Report report)
-    : AddressLock(names, machineFolderFor(names), QString(), std::move(report))
+AddressLock::AddressLock(PortLockName names, Report report, BoardFinder findBoard)
+    : AddressLock(names, machineFolderFor(names), QString(), std::move(report),
+                  std::move(findBoard))
 {
 }
 
 AddressLock::AddressLock(PortLockName names, QString machineFolder, QString userFolder,
-                         Report report)
+                         Report report, BoardFinder findBoard)
     : m_names(std::move(names))
     , m_lock(std::move(machineFolder), std::move(userFolder))
     , m_report(std::move(report))
+    , m_findBoard(std::move(findBoard))
 {
     if (!m_report)
         m_report = [](const QString& line) {
             std::fprintf(stderr, "%s\n", qPrintable(line));
             std::fflush(stderr);
         };
+    if (!m_findBoard)
+        m_findBoard = findOnTheMachine;
+}
+
+std::optional<QString> AddressLock::resourceOf(const OutputAddress& address, QString& board) const
+{
+    board.clear();
+    if (!address.isBoard())
+        return m_names.of(address);
+    BoardAddress named;
+    try {
+        named = address.board();
+    } catch (const BoardAddressError&) {
+        return std::nullopt;
+    }
+    const std::optional<QString> found = m_findBoard(named);
+    if (!found)
+        return std::nullopt;
+    board = boardWords(named.kind, *found);
+    return PortLockName::ofBoard(named.kind, *found);
 }
 
 PortLock::Outcome AddressLock::take(const OutputAddress& address)
 {
-    const std::optional<QString> resource = m_names.of(address);
+    QString board;
+    const std::optional<QString> resource = resourceOf(address, board);
     if (!resource) {
         m_lock.release();
         return PortLock::Outcome::Taken;
     }
-    const PortLock::Outcome outcome = m_lock.take(*resource);
+    const QString what =
+        address.isBoard() ? QStringLiteral("Relaiskarte ") : QStringLiteral("Port ");
+    const PortLock::Outcome outcome = take(*resource, what + shownText(address.dialogText()),
+                                           address.isBoard() ? QStringLiteral("auf dieser Karte")
+                                                             : QStringLiteral("auf diesem Port"));
+    m_refusedBoard = outcome == PortLock::Outcome::Held ? board : QString();
+    return outcome;
+}
+
+void AddressLock::claimBoard(BoardAddress::Kind kind, const QString& found)
+{
+    const QString board = boardWords(kind, found);
+    if (take(PortLockName::ofBoard(kind, found), board, QStringLiteral("auf dieser Karte")) ==
+        PortLock::Outcome::Held)
+        throw BoardHeld(QStringLiteral("%1 ist %2").arg(board, refusal()));
+}
+
+PortLock::Outcome AddressLock::take(const QString& resource, const QString& what,
+                                    const QString& where)
+{
+    const PortLock::Outcome outcome = m_lock.take(resource);
     switch (outcome) {
     case PortLock::Outcome::Taken:
         break;
     case PortLock::Outcome::Held:
-        m_refusedFile = m_lock.fileNameFor(*resource);
+        m_refusedFile = m_lock.fileNameFor(resource);
         break;
     case PortLock::Outcome::Unavailable:
         // Refusing the port would stop a machine whose lock folders are broken but whose port
@@ -61,14 +136,21 @@ PortLock::Outcome AddressLock::take(const OutputAddress& address)
         m_lock.release();
         if (!m_told) {
             m_told = true;
-            m_report(QStringLiteral("velumat: Port %1: Die Sperrdatei %2 kann nicht angelegt "
-                                    "werden; ein zweites Velumat auf diesem Port bliebe "
-                                    "unbemerkt.")
-                         .arg(address.dialogText(), m_lock.fileNameFor(*resource)));
+            m_report(QStringLiteral("velumat: %1: Die Sperrdatei %2 kann nicht angelegt "
+                                    "werden; ein zweites Velumat %3 bliebe unbemerkt.")
+                         .arg(what, m_lock.fileNameFor(resource), where));
         }
         break;
     }
     return outcome;
+}
+
+QString AddressLock::refusal(const OutputAddress& address) const
+{
+    if (!address.isBoard())
+        return QStringLiteral("Port %1 ist %2").arg(shownText(address.dialogText()), refusal());
+    return QStringLiteral("Relaiskarte %1 (%2) ist %3")
+        .arg(shownText(address.dialogText()), m_refusedBoard, refusal());
 }
 
 QString AddressLock::refusal() const
@@ -119,9 +201,14 @@ void AddressLock::markHeld(PortSurvey& survey) const
         } else if (port.isBoard() || (port.address && !simulated)) {
             // The machine's ports are locked in the machine's folder, which a program on the
             // simulated file does not look into; a board is itself wherever the program runs.
-            const QString by = port.isBoard()
-                                   ? heldByOther(OutputAddress::fromDialogText(port.addressText()))
-                                   : heldByOther(m_names.ofPort(*port.address));
+            QString by;
+            if (port.board.startsWith(BoardAddress::kindName(BoardAddress::Kind::Gpio)))
+                // A chip is listed without the lines that would make it an address.
+                by = heldByOther(PortLockName::ofBoard(BoardAddress::Kind::Gpio, port.name));
+            else if (port.isBoard())
+                by = heldByOther(OutputAddress::fromDialogText(port.addressText()));
+            else
+                by = heldByOther(m_names.ofPort(*port.address));
             if (by.isEmpty())
                 continue;
             port.heldBy = by;

@@ -33,8 +33,10 @@ bool namesBoard(const OutputAddress& address, const BoardAddress& board)
 void Port::setAddress(const OutputAddress& address)
 {
     // Another text for the same board keeps its writer; another board or a port closes it.
-    if (m_board && !namesBoard(address, m_board->address()))
+    if (m_board && !namesBoard(address, m_board->address())) {
         m_board.reset();
+        tellBoard();
+    }
     m_address = address;
     // The device may take another way to the new port.
     m_settled = false;
@@ -68,9 +70,19 @@ BoardWriter& Port::boardWriter()
         if (!m_makeBoard)
             throw PlatformError(
                 QStringLiteral("Relaiskarte %1: hier nicht verfügbar").arg(m_address.dialogText()));
-        m_board = m_makeBoard(board);
+        m_board = m_makeBoard(board, [this] { tellBoard(); });
     }
     return *m_board;
+}
+
+void Port::tellBoard() const
+{
+    if (!m_watch)
+        return;
+    if (m_board)
+        m_watch(m_board->name(), m_board->fault());
+    else
+        m_watch(QString(), std::nullopt);
 }
 
 void Port::refused(quint16 portNumber, const PortProblem& problem, Caller caller)
@@ -90,6 +102,8 @@ void Port::settle(quint16 portNumber)
     if (m_inOutage) {
         m_inOutage = false;
         m_told.clear();
+        if (m_recovered)
+            m_recovered(portNumber);
     }
     if (const std::optional<PortProblem> detour = m_device.detour(portNumber))
         tell(portNumber, *detour);

@@ -34,8 +34,15 @@ public:
     // Told once per distinct cause: the port number written to and the cause.
     using Report = std::function<void(quint16 portNumber, const PortProblem& problem)>;
 
-    // Makes the writer of a relay board, with its device, timers and clock.
-    using BoardMaker = std::function<std::unique_ptr<BoardWriter>(const BoardAddress& board)>;
+    // Makes the writer of a relay board, with its device, timers and clock; faultChanged is
+    // to be told whenever the writer's fault() changes.
+    using BoardMaker = std::function<std::unique_ptr<BoardWriter>(
+        const BoardAddress& board, std::function<void()> faultChanged)>;
+    // Told how the relay board in use fares: when it gets a fault, when the fault is over and
+    // when the board is no longer in use. board: "Relaiskarte hid:ABCDE", or empty when no
+    // board is in use; fault: what is wrong with it now, in the words of its error.
+    using BoardWatch =
+        std::function<void(const QString& board, const std::optional<QString>& fault)>;
 
     // Without makeBoard, a write to a relay board's address is refused.
     explicit Port(PortDevice& device, Report report = {}, BoardMaker makeBoard = {});
@@ -48,6 +55,15 @@ public:
     const QString& PortAddress() const { return m_address.storedText(); }
     const OutputAddress& address() const { return m_address; }
     void setAddress(const OutputAddress& address);
+
+    // One watcher at a time; an empty one ends the watching.
+    void watchBoard(BoardWatch watch) { m_watch = std::move(watch); }
+    // Told when a write to an I/O port gets through after an outage of refused writes: the
+    // port number.
+    void watchRecovery(std::function<void(quint16 portNumber)> recovered)
+    {
+        m_recovered = std::move(recovered);
+    }
 
     // Convert the address, then write. Throw ConvertError or BoardAddressError before
     // anything is written, or PortRefused, or PlatformError from a relay board. The address
@@ -81,6 +97,7 @@ private:
     [[noreturn]] void refused(quint16 portNumber, const PortProblem& problem, Caller caller);
     void settle(quint16 portNumber);
     void tell(quint16 portNumber, const PortProblem& problem);
+    void tellBoard() const;
 
     // What every write reads comes first.
     PortDevice& m_device;
@@ -94,6 +111,8 @@ private:
     // The causes told since the last outage ended.
     QList<PortProblem> m_told;
     BoardMaker m_makeBoard;
+    std::function<void(quint16)> m_recovered;
     // The writer of the relay board in use; none until its first write.
     std::unique_ptr<BoardWriter> m_board;
+    BoardWatch m_watch;
 };

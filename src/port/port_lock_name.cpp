@@ -24,13 +24,15 @@ QString canonicalFile(const QString& path)
     return QDir::cleanPath(file.absoluteFilePath());
 }
 
-// The board a write to address reaches, by what picks it out.
-QString ofBoard(const BoardAddress& board)
+// The board a write to address reaches, by what picks it out, as far as the text tells.
+std::optional<QString> ofBoardText(const BoardAddress& board)
 {
     QString picked = board.argument;
     switch (board.kind) {
     case BoardAddress::Kind::Hid:
     case BoardAddress::Kind::Ftdi:
+        if (picked.isEmpty())
+            return std::nullopt;
         break;
     case BoardAddress::Kind::Lcus:
         picked = canonicalFile(board.argument);
@@ -40,7 +42,7 @@ QString ofBoard(const BoardAddress& board)
         picked = QFileInfo(board.argument).fileName();
         break;
     }
-    return BoardAddress::kindName(board.kind) + u'@' + picked;
+    return PortLockName::ofBoard(board.kind, picked);
 }
 
 } // namespace
@@ -57,7 +59,7 @@ std::optional<QString> PortLockName::of(const OutputAddress& address) const
 {
     try {
         if (address.isBoard())
-            return ofBoard(address.board());
+            return ofBoardText(address.board());
         // The same conversion and the same cut to 16 bits as every write.
         return ofPort(address.portNumber());
     } catch (const ConvertError&) {
@@ -65,6 +67,11 @@ std::optional<QString> PortLockName::of(const OutputAddress& address) const
     } catch (const BoardAddressError&) {
         return std::nullopt;
     }
+}
+
+QString PortLockName::ofBoard(BoardAddress::Kind kind, const QString& found)
+{
+    return BoardAddress::kindName(kind) + u'@' + found;
 }
 
 QString PortLockName::ofPort(quint16 number) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board_address.h"
+
 #include <QString>
 #include <optional>
 
@@ -16,15 +18,17 @@ class OutputAddress;
 // - A relay board is named by what picks it out: "hid@ABCDE" (its ID), "ftdi@A50285BI" (its
 //   serial number), "lcus@/dev/ttyUSB0" (the tty's canonical path), "gpio@gpiochip0" (the
 //   chip, whichever of its lines are used). "hid:" and "ftdi:" for the only board present
-//   are "hid@" and "ftdi@": they keep apart two programs that both take the only one, not
-//   one of them from a program that names that board by its ID.
+//   do not tell which board that is: the board is named once it is found (ofBoard()).
 class PortLockName {
 public:
     // simulatedFile: the file of VELUMAT_PORT_DEVICE, or empty for the machine's own ports.
     explicit PortLockName(const QString& simulatedFile = {});
 
-    // None for an address whose text does not convert: nothing is ever written to it.
+    // None for an address whose text does not convert (nothing is ever written to it) or
+    // names no one board ("hid:", "ftdi:").
     std::optional<QString> of(const OutputAddress& address) const;
+    // A relay board found, by its kind and what picks it out (BoardDevice::find()).
+    static QString ofBoard(BoardAddress::Kind kind, const QString& found);
     // The port with this number, as this program writes it: in the simulated file, or the I/O
     // port.
     QString ofPort(quint16 number) const;

@@ -4,6 +4,7 @@
 #include "convert_error.h"
 #include "output_address.h"
 #include "port_discovery.h"
+#include "shown_text.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -181,8 +182,11 @@ QString PortSurvey::verdictFor(const OutputAddress& given) const
     } catch (const ConvertError&) {
         return QStringLiteral("„%1“ ist keine Adresse: erwartet werden hexadezimale Ziffern wie "
                               "378 oder D010.")
-            .arg(given.dialogText());
+            .arg(shownText(given.dialogText()));
     }
+    // O.K. would refuse it, whatever the machine has there.
+    if (const QString refusal = given.refusal(); !refusal.isEmpty())
+        return refusal + u'.';
     const QString address = OutputAddress::hexText(number);
 
     for (const FoundPort& port : ports) {

@@ -1,12 +1,10 @@
 #include "service.h"
 
 #include "address_lock.h"
-#include "board_device.h"
-#include "board_writer.h"
+#include "board_maker.h"
 #include "core_services.h"
 #include "event_boundary.h"
 #include "journal.h"
-#include "make_board_device.h"
 #include "port_discovery.h"
 #include "port_held.h"
 #include "remote_control.h"
@@ -35,18 +33,25 @@ Service::Service(const Parts& parts, ServiceConfig config, ServiceOptions option
           [this](quint16 portNumber, const PortProblem& problem) {
               m_journal.warning(m_discovery.problemLine(portNumber, problem));
           },
-          [&services = parts.services, monotonicMs = parts.monotonicMs,
-           &journal = parts.journal](const BoardAddress& board) {
-              return std::make_unique<BoardWriter>(
-                  board, makeBoardDevice(board), services.timers, services.events, monotonicMs,
-                  [&journal](const QString& cause) { journal.warning(cause); });
-          })
+          boardMaker(parts.services.timers, parts.services.events, parts.lock, parts.monotonicMs,
+                     [&journal = parts.journal](const QString& cause) { journal.warning(cause); }))
     , m_engine(parts.services, m_port, m_questions)
 {
     m_remote = std::make_unique<RemoteControl>(
         parts.link, m_remoteTarget, parts.services.timers, parts.services.events,
         QStringLiteral(VELUMAT_VERSION), [this](const QString& line) { m_journal.info(line); });
     m_remoteTarget.report(*m_remote);
+    // What the window program shows in its status bar or takes back by a write that gets
+    // through: one line when the trouble is over.
+    m_port.watchRecovery([this](quint16 portNumber) {
+        m_journal.recovered(QStringLiteral("Port %1 ist wieder beschreibbar.")
+                                .arg(OutputAddress::hexText(portNumber)));
+    });
+    connect(&m_engine.switchboard, &Switchboard::boardStateChanged, this,
+            [this](const QString& board, const std::optional<QString>& fault) {
+                if (!fault && !board.isEmpty())
+                    m_journal.recovered(QStringLiteral("%1 ist wieder in Ordnung.").arg(board));
+            });
     connect(&m_engine.outputs, &Outputs::changed, this, &Service::showStatus);
     connect(m_remote.get(), &RemoteControl::statusChanged, this, &Service::showStatus);
 }
@@ -56,10 +61,12 @@ Service::~Service() = default;
 void Service::start()
 {
     // Before the start-up clear: it would switch off what the other program drives.
-    if (m_lock.take(m_config.address) == PortLock::Outcome::Held)
-        throw PortHeld(QStringLiteral("Port %1 ist %2. velumatd wird beendet, ohne auf den Port "
-                                      "zu schreiben")
-                           .arg(m_config.address.dialogText(), m_lock.refusal()));
+    const OutputAddress& address = m_config.address;
+    if (m_lock.take(address) == PortLock::Outcome::Held)
+        throw PortHeld(QStringLiteral("%1. velumatd wird beendet, ohne auf %2 zu schreiben")
+                           .arg(m_lock.refusal(address), address.isBoard()
+                                                             ? QStringLiteral("die Karte")
+                                                             : QStringLiteral("den Port")));
     m_engine.restoreSettings(m_config.values);
     m_services.events.run([this] { m_engine.switchboard.start(m_config.address); });
     m_remote->apply(remoteSettings());

@@ -16,8 +16,8 @@ class SettingsStore {
 public:
     using Report = std::function<void(const QString& message)>;
 
-    // report receives the one message about a file that cannot be written; by default it
-    // goes to standard error.
+    // report receives the one message about a file that cannot be written, and the messages
+    // given to report(); by default they go to standard error.
     explicit SettingsStore(QString fileName, Report report = {});
 
     // $XDG_CONFIG_HOME/velumat/velumat.conf, so ~/.config/velumat/velumat.conf by default.
@@ -39,6 +39,10 @@ public:
 
     // Replaces the file's content by exactly these values; returns whether it was written.
     bool save(const QVariantMap& values);
+
+    // Tells, where the message about a file that cannot be written goes, that a remembered
+    // value cannot be used.
+    void report(const QString& message) const { m_report(message); }
 
 private:
     QString m_fileName;

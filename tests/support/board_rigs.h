@@ -158,10 +158,11 @@ public:
         : m_rig(rig)
         , address(*BoardAddress::parse(rig.address(inverted)))
     {
-        writer = std::make_unique<BoardWriter>(
-            address, makeBoardDevice(address, rig.devRoot()), engine, events,
-            [this] { return engine.now(); },
-            [this](const QString& line) { diagnostics.append(line); });
+        BoardWriter::Links links;
+        links.monotonicMs = [this] { return engine.now(); };
+        links.diagnostics = [this](const QString& line) { diagnostics.append(line); };
+        writer = std::make_unique<BoardWriter>(address, makeBoardDevice(address, rig.devRoot()),
+                                               engine, events, std::move(links));
     }
     ~Bench()
     {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <libftdi1/ftdi.h>
+#include <libusb.h>
 #include <map>
 
 namespace {
@@ -183,6 +184,17 @@ int ftdi_read_pins(ftdi_context* context, unsigned char* pins)
     const quint8 driven = board->bitbang ? board->direction : 0;
     *pins = quint8(((board->latch & driven) | ~driven) & ~board->stuckLow);
     return 0;
+}
+
+// Where each board sits on the bus: bus 1, devices 2, 3, ... in the order they were added.
+uint8_t libusb_get_bus_number(libusb_device*)
+{
+    return 1;
+}
+
+uint8_t libusb_get_device_address(libusb_device* dev)
+{
+    return uint8_t(boardOf(dev) + 2);
 }
 
 const char* ftdi_get_error_string(ftdi_context* context)

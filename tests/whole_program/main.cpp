@@ -89,9 +89,10 @@ int main(int argc, char* argv[])
 
     // The program would refuse a port another Velumat drives: the run says so plainly.
     AddressLock lock(portFile);
-    if (lock.take(OutputAddress::defaultAddress()) == PortLock::Outcome::Held) {
-        std::fprintf(stderr, "velumat_scripted_run: port 378 of %s is %s\n", qPrintable(portFile),
-                     qPrintable(lock.refusal()));
+    const OutputAddress port = OutputAddress::defaultAddress();
+    if (lock.take(port) == PortLock::Outcome::Held) {
+        std::fprintf(stderr, "velumat_scripted_run: %s (%s)\n", qPrintable(lock.refusal(port)),
+                     qPrintable(portFile));
         return 2;
     }
 
