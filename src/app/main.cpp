@@ -102,7 +102,8 @@ int main(int argc, char* argv[])
     // Outlives the program: its destructor lets the last messages of the orderly end go out.
     MosquittoLink mqttLink;
     QtPasswordPrompt passwordPrompt;
-    const RemoteServices remote{mqttLink, passwordPrompt, QSysInfo::machineHostName(),
+    const RemoteServices remote{mqttLink, passwordPrompt,
+                                RemoteInstance::ofThisProcess(QSysInfo::machineHostName()),
                                 &RemoteControl::writeToStandardError};
 
     std::unique_ptr<Program> created;

@@ -101,7 +101,7 @@ private:
     QDialog& window(SecondaryWindow which);
     // The windows whose values are remembered: the six settings windows.
     std::array<RemembersSettings*, 6> settingsWindows() const;
-    void startRemoteControl(const RemoteServices& remote);
+    void startRemoteControl(const RemoteServices& remote, const Settings& remembered);
     void showRemoteStatus();
     OutputAddress startAddress(const Settings& remembered) const;
     void openScheduleGiven();

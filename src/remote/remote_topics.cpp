@@ -29,6 +29,16 @@ QString RemoteTopics::status() const
     return base() + QStringLiteral("status");
 }
 
+QString RemoteTopics::instance() const
+{
+    return base() + QStringLiteral("instance");
+}
+
+QString RemoteTopics::probe(const QString& token) const
+{
+    return base() + QStringLiteral("probe/") + token;
+}
+
 QStringList RemoteTopics::subscriptions() const
 {
     return {base() + QStringLiteral("output/+/set"), automatic().commandTopic,
