@@ -36,6 +36,8 @@ private slots:
     void mqttPublishesEverythingAndObeysCommands();
     void mqttIgnoresARetainedCommandAtStart();
     void mqttSecondProgramOnTheNodeLeavesItToTheFirst();
+    void mqttOptionsThisRunWouldIgnoreEndIt();
+    void startsWithAStandardDescriptorClosed();
     void mqttComesBackAfterABrokerRestart();
     void mqttKilledProgramLeavesItsWill();
     void mqttRefusedLogin_data();
@@ -535,6 +537,48 @@ void TestEndToEnd::mqttSecondProgramOnTheNodeLeavesItToTheFirst()
              (QStringList{"OFF", "ON", "ON", "OFF"}));
     QVERIFY(client.publish(QStringLiteral("velumat/test/output/5/set"), "ON"));
     QTRY_COMPARE_WITH_TIMEOUT(second.portByte(), 16, limitMs);
+}
+
+// A remote option that this run could only ignore ends it as a usage error does, once the
+// (here missing) remembered settings are read: exit status 2, nothing written to the port.
+void TestEndToEnd::mqttOptionsThisRunWouldIgnoreEndIt()
+{
+    QTemporaryDir dir;
+    const QString portFile = dir.filePath(QStringLiteral("port.bin"));
+    QVERIFY(makePortFile(portFile, char(0xAA)));
+    const QByteArray before = readFile(portFile);
+    QProcess program;
+    startProgram(program, dir.path(), portFile,
+                 {QStringLiteral("--mqtt-node"), QStringLiteral("garage")},
+                 QProcess::SeparateChannels);
+    QVERIFY(program.waitForFinished(limitMs));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 2);
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("velumat: --mqtt-node gilt nur zusammen mit --mqtt oder "
+                                         "mit der im Fenster »Fernsteuerung« eingeschalteten "
+                                         "Fernsteuerung, und beides fehlt.\n»velumat --help« "
+                                         "zeigt alle Optionen.\n")),
+             qPrintable(err));
+    QCOMPARE(readFile(portFile), before);
+    QCOMPARE(lockFiles(dir.path()), QStringList());
+}
+
+// Started with standard input closed, the program keeps descriptor 0 for /dev/null: no file of
+// its own gets the number that a library or a careless close might hit.
+void TestEndToEnd::startsWithAStandardDescriptorClosed()
+{
+    QTemporaryDir dir;
+    const QString portFile = dir.filePath(QStringLiteral("port.bin"));
+    QVERIFY(makePortFile(portFile, char(0xAA)));
+    QProcess program;
+    startProgram(program, dir.path(), portFile, {}, QProcess::ForwardedErrorChannel,
+                 [] { ::close(STDIN_FILENO); });
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, limitMs);
+    const QString standardInput =
+        QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/0").arg(program.processId()));
+    stopProgram(program);
+    QCOMPARE(standardInput, QStringLiteral("/dev/null"));
 }
 
 // A restarted broker has forgotten everything: the program connects again and publishes it

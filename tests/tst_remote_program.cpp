@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "eliding_label.h"
 #include "fixture.h"
+#include "ignored_options.h"
 #include "led_button.h"
 #include "log_lines.h"
 #include "main_window.h"
@@ -46,6 +47,8 @@ private slots:
     void remembersWhatOkConfirmed();
     void commandLineSettingsHoldForThisRunOnly_data();
     void commandLineSettingsHoldForThisRunOnly();
+    void remoteOptionsThisRunWouldIgnoreEndTheStart_data();
+    void remoteOptionsThisRunWouldIgnoreEndTheStart();
     void nodeInUseIsRememberedAtOnce();
     void closeBoxEndsWithTheStatesKept();
     void commandInAModalWindowOnARealBroker();
@@ -551,6 +554,63 @@ void TestRemoteProgram::commandLineSettingsHoldForThisRunOnly()
     next.start();
     QCOMPARE(next.program->Fernsteuerung().settings(), RemoteSettings::defaultsFor("werkstatt"));
     QCOMPARE(next.log.lines().filter(QStringLiteral("connect")), QStringList());
+}
+
+void TestRemoteProgram::remoteOptionsThisRunWouldIgnoreEndTheStart_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QVariantMap>("remembered");
+    // Empty where the program starts.
+    QTest::addColumn<QString>("error");
+    QVariantMap tls = remoteOn();
+    tls.insert(QStringLiteral("Fernsteuerung/CheckBox2"), true);
+    QVariantMap off = remoteOn();
+    off.insert(QStringLiteral("Fernsteuerung/CheckBox1"), false);
+    const QString alone = QStringLiteral("%1 gilt nur zusammen mit --mqtt oder mit der im Fenster "
+                                         "»Fernsteuerung« eingeschalteten Fernsteuerung, und "
+                                         "beides fehlt.");
+    QTest::newRow("--mqtt-node, nothing remembered")
+        << QStringList{"--mqtt-node", "garage"} << QVariantMap() << alone.arg("--mqtt-node");
+    QTest::newRow("--mqtt-password-file, remote control remembered as off")
+        << QStringList{"--mqtt-password-file", "/pw"} << off << alone.arg("--mqtt-password-file");
+    QTest::newRow("--mqtt-ca, nothing remembered")
+        << QStringList{"--mqtt-ca", "/ca.crt"} << QVariantMap() << alone.arg("--mqtt-ca");
+    QTest::newRow("--mqtt-node with --defaults, which sets the remembered aside")
+        << QStringList{"--mqtt-node", "garage", "--defaults"} << remoteOn()
+        << alone.arg("--mqtt-node");
+    QTest::newRow("--mqtt-ca, remote control remembered without TLS")
+        << QStringList{"--mqtt-ca", "/ca.crt"} << remoteOn()
+        << "--mqtt-ca gilt nur für eine Verbindung mit TLS (mqtts://), und die gemerkte "
+           "Fernsteuerung verbindet ohne TLS.";
+    QTest::newRow("--mqtt-node, remote control remembered as on")
+        << QStringList{"--mqtt-node", "garage"} << remoteOn() << "";
+    QTest::newRow("--mqtt-ca, remote control remembered with TLS")
+        << QStringList{"--mqtt-ca", "/ca.crt"} << tls << "";
+}
+
+// A remote option that this run could only ignore ends the start as a usage error does, once
+// the remembered settings are known: nothing is written to the port, no window is made.
+void TestRemoteProgram::remoteOptionsThisRunWouldIgnoreEndTheStart()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QVariantMap, remembered);
+    QFETCH(QString, error);
+    Store s(remembered);
+    const CommandLine::Result parsed = CommandLine::parse(QStringList{"velumat"} + arguments);
+    QCOMPARE(int(parsed.outcome), int(CommandLine::Outcome::Start));
+    Fixture f(false);
+    f.settings = &s.store;
+    f.options = parsed.options;
+    try {
+        f.start();
+    } catch (const IgnoredOptions& ignored) {
+        QCOMPARE(ignored.message(), error);
+        QCOMPARE(f.log.lines(), QStringList());
+        QCOMPARE(s.store.load(), remembered);
+        return;
+    }
+    QVERIFY2(error.isEmpty(), "the start was not refused");
+    QCOMPARE(f.log.lines().filter(QStringLiteral(" connect ")).size(), 1);
 }
 
 // Which node holds this program's messages is written at once when it takes one, so that a

@@ -6,6 +6,7 @@
 #include "board_writer.h"
 #include "centre_on_screen.h"
 #include "event_boundary.h"
+#include "ignored_options.h"
 #include "info_window.h"
 #include "main_window.h"
 #include "make_board_device.h"
@@ -46,6 +47,9 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
 {
     const Settings remembered(m_settings && !m_options.defaults ? m_settings->load()
                                                                 : QVariantMap());
+    if (const QString ignored = m_options.ignoredRemoteOption(rememberedRemote(remembered));
+        !ignored.isEmpty())
+        throw IgnoredOptions(ignored);
 
     const OutputAddress start = startAddress(remembered);
     // Before the start-up clear: it would switch off what the other program drives.
@@ -120,6 +124,14 @@ void Program::showRemoteStatus()
 }
 
 Program::~Program() = default;
+
+RemoteSettings Program::rememberedRemote(const Settings& remembered)
+{
+    RemoteSettings settings;
+    settings.enabled = remembered.flag(SettingsKeys::remoteEnabled()).value_or(false);
+    settings.tls = remembered.flag(SettingsKeys::remoteTls()).value_or(false);
+    return settings;
+}
 
 OutputAddress Program::startAddress(const Settings& remembered) const
 {

@@ -42,7 +42,9 @@ struct Services;
 //
 // The port is locked before the first write to it and the lock follows the address: a port
 // that another running Velumat drives is never written. When the start address is held, the
-// program object is not made: the constructor throws PortHeld, having written nothing.
+// program object is not made: the constructor throws PortHeld, having written nothing. Remote
+// options of the command line that this run would ignore (a node for a remote control that
+// stays off) throw IgnoredOptions before that, also having written nothing.
 //
 // It also runs remote control over MQTT on the link it is given, as the target of the
 // commands: a command clicks an LED button or sets a mode check box as the user would, and
@@ -102,6 +104,9 @@ private:
     // The windows whose values are remembered: the six settings windows.
     std::array<RemembersSettings*, 6> settingsWindows() const;
     void startRemoteControl(const RemoteServices& remote, const Settings& remembered);
+    // Of the remembered remote-control settings, whether remote control is on and uses TLS:
+    // what the command line's remote options are checked against before the start.
+    static RemoteSettings rememberedRemote(const Settings& remembered);
     void showRemoteStatus();
     OutputAddress startAddress(const Settings& remembered) const;
     void openScheduleGiven();
