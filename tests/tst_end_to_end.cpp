@@ -521,7 +521,9 @@ void TestEndToEnd::mqttSecondProgramOnTheNodeLeavesItToTheFirst()
     QVERIFY(!QTest::qWaitFor(disturbed, 15000));
     QCOMPARE(client.on(QStringLiteral("velumat/test/status")), QStringList{"online"});
     QCOMPARE(client.on(QStringLiteral("velumat/test/output/3")), (QStringList{"OFF", "ON"}));
-    QCOMPARE(client.on(QStringLiteral("velumat/test/instance")).size(), 1);
+    // The first's claim, and once more as its answer to the second's question whether it is
+    // there.
+    QCOMPARE(client.on(QStringLiteral("velumat/test/instance")).size(), 2);
     QCOMPARE(second.errLines(QStringLiteral("velumat: MQTT")), 1);
 
     // The second claims the node beside the first's "offline", so it says "online" before its

@@ -53,6 +53,8 @@ private slots:
     void heldNodeIsTakenOnceFree_data();
     void heldNodeIsTakenOnceFree();
     void claimTheBrokerTookFirstWins();
+    void claimWhoseProgramIsGoneIsTakenOver();
+    void ownerAnswersWhetherItIsThere();
     void ownerAnswersWhatOthersSayUnderItsNode_data();
     void ownerAnswersWhatOthersSayUnderItsNode();
     void givesTheNodeBackToTheClaimItReplaced();
@@ -212,7 +214,8 @@ QStringList quieted(qint64 t, bool owner)
         filters << "velumat/keller/output/+/set"
                 << "velumat/keller/automatic/set"
                 << "velumat/keller/timecontrol/set"
-                << "homeassistant/status";
+                << "homeassistant/status"
+                << "velumat/keller/ping/t1";
     QStringList lines;
     for (const QString& filter : filters)
         lines << at(t, QStringLiteral("unsubscribe ") + filter);
@@ -257,6 +260,7 @@ QStringList everything(qint64 t, const QString& discoveryPayload = QStringLitera
         at(t, QStringLiteral("subscribe velumat/keller/automatic/set")),
         at(t, QStringLiteral("subscribe velumat/keller/timecontrol/set")),
         at(t, QStringLiteral("subscribe homeassistant/status")),
+        at(t, QStringLiteral("subscribe velumat/keller/ping/t1")),
     };
     QStringList keys;
     for (int n = 1; n <= 8; ++n)
@@ -855,22 +859,37 @@ void TestRemoteControl::whoHoldsTheNode_data()
     QTest::addColumn<QByteArray>("status");
     // Empty where the node is free and claimed.
     QTest::addColumn<QString>("holder");
+    // Where the holder is asked whether it is there; empty where it cannot be asked.
+    QTest::addColumn<QString>("ping");
     const QString other = QStringLiteral("Velumat auf »keller-pc« (Prozess 77)");
-    QTest::newRow("nothing kept") << QByteArray() << QByteArray() << "";
-    QTest::newRow("another program, online") << otherClaim << QByteArray("online") << other;
+    const QString otherPing = QStringLiteral("velumat/keller/ping/t2");
+    QTest::newRow("nothing kept") << QByteArray() << QByteArray() << ""
+                                  << "";
+    QTest::newRow("another program, online")
+        << otherClaim << QByteArray("online") << other << otherPing;
     QTest::newRow("another program that has not said online yet")
-        << otherClaim << QByteArray() << other;
+        << otherClaim << QByteArray() << other << otherPing;
     QTest::newRow("another program whose will was sent")
-        << otherClaim << QByteArray("offline") << "";
+        << otherClaim << QByteArray("offline") << ""
+        << "";
     QTest::newRow("this program's own claim, kept over a lost connection")
-        << ownClaim << QByteArray("online") << "";
-    QTest::newRow("this program's own claim and will") << ownClaim << QByteArray("offline") << "";
-    QTest::newRow("a status without a claim") << QByteArray() << QByteArray("online") << "";
+        << ownClaim << QByteArray("online") << ""
+        << "";
+    QTest::newRow("this program's own claim and will") << ownClaim << QByteArray("offline") << ""
+                                                       << "";
+    QTest::newRow("a status without a claim") << QByteArray() << QByteArray("online") << ""
+                                              << "";
     QTest::newRow("a payload that is no claim")
-        << QByteArray("besetzt") << QByteArray("online") << "einem unbekannten Programm";
+        << QByteArray("besetzt") << QByteArray("online") << "einem unbekannten Programm"
+        << "";
     QTest::newRow("a claim naming a host with a line end")
         << QByteArray(R"({"host":"pc\n2","pid":5,"token":"x"})") << QByteArray("online")
-        << "Velumat auf »pc\\x0a2« (Prozess 5)";
+        << "Velumat auf »pc\\x0a2« (Prozess 5)"
+        << "velumat/keller/ping/x";
+    QTest::newRow("a claim whose token is no topic level")
+        << QByteArray(R"({"host":"pc","pid":5,"token":"a/#"})") << QByteArray("online")
+        << "einem unbekannten Programm"
+        << "";
 }
 
 // The look at the node decides: a node another program holds is left alone (nothing published
@@ -883,6 +902,7 @@ void TestRemoteControl::whoHoldsTheNode()
     QFETCH(QByteArray, instance);
     QFETCH(QByteArray, status);
     QFETCH(QString, holder);
+    QFETCH(QString, ping);
     Rig rig;
     rig.remote.apply(keller());
     rig.link.accept();
@@ -905,10 +925,58 @@ void TestRemoteControl::whoHoldsTheNode()
             .arg(holder);
     QCOMPARE(rig.remote.statusText(), text);
     QCOMPARE(rig.complaints, QStringList{QStringLiteral("velumat: MQTT: ") + text});
+    QStringList expected = QStringList{at(0, lookLine)} + probing(0);
+    if (!ping.isEmpty()) {
+        expected << at(0, QStringLiteral("publish %1 ").arg(ping));
+        // It is there: it says its claim again.
+        rig.engine.advance(9999);
+        rig.link.deliver(instanceTopic, instance);
+    }
     rig.engine.advance(3600000);
-    QCOMPARE(rig.log.lines(), QStringList{at(0, lookLine)} + probing(0));
+    QCOMPARE(rig.log.lines(), expected);
     QVERIFY(rig.remote.isInUse());
     QVERIFY(!rig.remote.isConnected());
+}
+
+// A claim kept by a broker over its own restart (the house lost power) outlives its program,
+// and no will says "offline" for it. Asked whether it is there, a gone holder gives no answer:
+// the node is taken after the limit, and standard error says why. Should the holder turn up
+// after all and say its claim, it was there first, and the node goes back to it.
+void TestRemoteControl::claimWhoseProgramIsGoneIsTakenOver()
+{
+    Rig rig;
+    rig.remote.apply(keller());
+    rig.link.accept();
+    answerProbe(rig, otherClaim, "online");
+    rig.log.clear();
+    rig.complaints.clear();
+    rig.engine.advance(9999);
+    QCOMPARE(rig.log.lines(), QStringList());
+    rig.engine.advance(1);
+    QCOMPARE(rig.log.lines(), (QStringList{at(10000, "disconnect"), at(10000, connectLine)}));
+    QCOMPARE(rig.complaints,
+             QStringList{"velumat: MQTT: Velumat auf »keller-pc« (Prozess 77) antwortet nicht; "
+                         "Knoten »keller« wird übernommen"});
+    rig.link.accept();
+    answerProbe(rig, otherClaim, "online");
+    QCOMPARE(rig.log.lines().last(), claimLine(10000));
+    rig.link.deliver(instanceTopic, ownClaim);
+    QVERIFY(rig.remote.isConnected());
+
+    rig.link.deliver(instanceTopic, otherClaim);
+    QCOMPARE(rig.remote.statusText(), heldByOther);
+    QVERIFY(!rig.remote.isConnected());
+}
+
+// The owner answers a waiting program's question by saying its claim again.
+void TestRemoteControl::ownerAnswersWhetherItIsThere()
+{
+    Rig rig;
+    connectRig(rig);
+    rig.link.deliver(QStringLiteral("velumat/keller/ping/t1"), QByteArray());
+    QCOMPARE(rig.log.lines(), QStringList{claimLine(0)});
+    rig.link.deliver(instanceTopic, ownClaim);
+    QCOMPARE(rig.log.lines(), QStringList{claimLine(0)});
 }
 
 void TestRemoteControl::heldNodeIsTakenOnceFree_data()
@@ -948,10 +1016,14 @@ void TestRemoteControl::heldNodeIsTakenOnceFree()
         QVERIFY(rig.complaints.isEmpty());
         return;
     }
-    QCOMPARE(rig.log.lines(), QStringList());
-    QCOMPARE(rig.complaints, status == heldByOther
-                                 ? QStringList()
-                                 : QStringList{QStringLiteral("velumat: MQTT: ") + status});
+    if (status == heldByOther) {
+        QCOMPARE(rig.log.lines(), QStringList());
+        QVERIFY(rig.complaints.isEmpty());
+        return;
+    }
+    // The new holder is asked whether it is there.
+    QCOMPARE(rig.log.lines(), QStringList{at(5000, "publish velumat/keller/ping/t3 ")});
+    QCOMPARE(rig.complaints, QStringList{QStringLiteral("velumat: MQTT: ") + status});
 }
 
 // Two programs claim a free node at once. Every client sees the claims in the order the broker
@@ -978,12 +1050,12 @@ void TestRemoteControl::claimTheBrokerTookFirstWins()
     rig.link.accept();
     answerProbe(rig, ownClaim, "online");
     rig.link.deliver(instanceTopic, otherClaim);
-    QCOMPARE(rig.log.lines(), probing(0));
+    QCOMPARE(rig.log.lines(), probing(0) << at(0, "publish velumat/keller/ping/t2 "));
     QCOMPARE(rig.remote.statusText(), heldByOther);
     QCOMPARE(rig.complaints.size(), 1);
 
     rig.link.deliver(statusTopic, "offline");
-    QCOMPARE(rig.log.lines().mid(4), (QStringList{at(0, "disconnect"), at(0, connectLine)}));
+    QCOMPARE(rig.log.lines().mid(5), (QStringList{at(0, "disconnect"), at(0, connectLine)}));
 }
 
 void TestRemoteControl::ownerAnswersWhatOthersSayUnderItsNode_data()
@@ -1012,7 +1084,7 @@ void TestRemoteControl::ownerAnswersWhatOthersSayUnderItsNode()
     rig.engine.advance(100);
     rig.link.deliver(topic, payload);
     QCOMPARE(shortened(rig.log.lines()),
-             answered ? QStringList{claimLine(100)} + everything(100).mid(4) : QStringList());
+             answered ? QStringList{claimLine(100)} + everything(100).mid(5) : QStringList());
     QVERIFY(rig.remote.isConnected());
     QVERIFY(rig.complaints.isEmpty());
 }

@@ -53,6 +53,7 @@ private slots:
     void closeBoxEndsWithTheStatesKept();
     void commandInAModalWindowOnARealBroker();
     void handToggleReachesARealBroker();
+    void claimLeftOnARealBrokerIsTakenOver();
     void renamedNodeLeavesNothingOnARealBroker_data();
     void renamedNodeLeavesNothingOnARealBroker();
 };
@@ -447,9 +448,9 @@ void TestRemoteProgram::nodeHeldByAnotherShowsInTheWindowAndTheStatusBar()
     QCOMPARE(f.program->Fernsteuerung().Label8->text(), held);
     QCOMPARE(f.form1().Label5->text(), QStringLiteral("MQTT: ") + held);
     f.mqtt.deliver(QStringLiteral("velumat/werkstatt/output/3/set"), "ON");
-    QCOMPARE(timeline(f.log),
-             (QStringList{port(0, 0), at(0, lookLine),
-                          at(0, QStringLiteral("stderr velumat: MQTT: ") + held)}));
+    QCOMPARE(timeline(f.log), (QStringList{port(0, 0), at(0, lookLine),
+                                           at(0, QStringLiteral("stderr velumat: MQTT: ") + held),
+                                           at(0, "publish velumat/werkstatt/ping/a7 ")}));
 }
 
 // The window remembers what O.K. confirmed, the password file by its name; what is typed and
@@ -714,6 +715,37 @@ void TestRemoteProgram::handToggleReachesARealBroker()
                               QStringList{"offline"}, brokerLimitMs);
     QCOMPARE(client.on(QStringLiteral("velumat/werkstatt/output/6")),
              (QStringList{"ON", "OFF", "OFF"}));
+}
+
+// A broker that kept its retained messages over a power cut of the house holds the claim of a
+// run that is gone, beside "online", and no will ever says otherwise. The program asks the
+// holder, gets no answer within the limit (virtual time here, the broker real) and takes the
+// node.
+void TestRemoteProgram::claimLeftOnARealBrokerIsTakenOver()
+{
+    TestBroker broker;
+    QVERIFY(broker.start());
+    Store s(remoteOn(broker.port()));
+    BrokerClient client;
+    QVERIFY(client.watch(broker.port(), QStringLiteral("velumat/werkstatt/#")));
+    const QByteArray leftOver = R"({"host":"werkstatt","pid":999999,"token":"f00d"})";
+    QVERIFY(client.publish(QStringLiteral("velumat/werkstatt/instance"), leftOver, true));
+    QVERIFY(client.publish(QStringLiteral("velumat/werkstatt/status"), "online", true));
+    client.clear();
+    MosquittoLink link;
+    Fixture f(false);
+    f.settings = &s.store;
+    f.link = &link;
+    f.start();
+    QVERIFY(QTest::qWaitFor(
+        [&client] { return !client.on(QStringLiteral("velumat/werkstatt/ping/f00d")).isEmpty(); },
+        brokerLimitMs));
+    QVERIFY(!f.program->remote().isConnected());
+    f.advance(10000);
+    QVERIFY(ownsItsNode(f));
+    QTRY_COMPARE_WITH_TIMEOUT(client.on(QStringLiteral("velumat/werkstatt/instance")),
+                              QStringList{QString::fromUtf8(f.remoteSelf.claim())}, brokerLimitMs);
+    f.form1().Anschlssebeibehalten1->trigger();
 }
 
 void TestRemoteProgram::renamedNodeLeavesNothingOnARealBroker_data()

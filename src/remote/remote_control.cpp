@@ -65,6 +65,10 @@ RemoteControl::RemoteControl(MqttLink& link, RemoteTarget& target, TimerEngine& 
     , m_answerLimit(
           timers, events,
           [this] {
+              if (m_state == State::Watching) {
+                  holderGone();
+                  return;
+              }
               const QString unanswered =
                   m_state == State::Claiming ? m_topics.instance() : m_topics.probe(m_self.token);
               endConnection(false);
@@ -140,6 +144,7 @@ void RemoteControl::apply(const RemoteSettings& settings)
     m_pauseSeconds = firstPauseSeconds;
     m_failureTold = false;
     m_lostTo.clear();
+    m_goneHolder.clear();
     m_toldHolder.clear();
     if (!settings.enabled) {
         setStatus(State::Off, QStringLiteral("nicht verwendet"));
@@ -308,6 +313,12 @@ void RemoteControl::onMessage(const QString& topic, const QByteArray& payload, b
                 checked();
             return;
         }
+        if (topic == m_topics.ping(m_self.token)) {
+            // A waiting program asks whether this claim is alive.
+            if (isConnected())
+                m_link.publish(m_topics.instance(), m_claim, true);
+            return;
+        }
         if (hasOldNode() && m_state == State::Checking) {
             const RemoteTopics old(m_publishedNode);
             if (topic == old.instance())
@@ -343,8 +354,12 @@ void RemoteControl::nodeMessage(bool isInstance, const QByteArray& payload)
             setStatus(State::Connecting, connectingText());
             m_link.disconnectFromBroker();
             attempt(true);
-        } else {
+        } else if (holder != m_toldHolder) {
             showHolder(holder);
+            askHolder(holder);
+        } else if (isInstance && payload == holder) {
+            // The holder said its claim again: it is there.
+            m_answerLimit.setEnabled(false);
         }
         return;
     case State::Claiming:
@@ -378,7 +393,7 @@ void RemoteControl::nodeMessage(bool isInstance, const QByteArray& payload)
 QByteArray RemoteControl::holderOf(const NodeSeen& seen) const
 {
     // "offline" once the holder has ended or the broker sent its will.
-    if (seen.status == offline || seen.instance.isEmpty())
+    if (seen.status == offline || seen.instance.isEmpty() || seen.instance == m_goneHolder)
         return {};
     if (seen.instance == m_claim)
         return m_lostTo;
@@ -396,6 +411,7 @@ void RemoteControl::checked()
         }
         setStatus(State::Watching, m_status);
         showHolder(holder);
+        askHolder(holder);
         return;
     }
     if (!m_claiming) {
@@ -423,6 +439,7 @@ void RemoteControl::won()
 {
     m_answerLimit.setEnabled(false);
     m_lostTo.clear();
+    m_goneHolder.clear();
     m_toldHolder.clear();
     m_failureTold = false;
     setStatus(State::Connected, QStringLiteral("verbunden"));
@@ -432,6 +449,7 @@ void RemoteControl::won()
                  .arg(m_settings.node));
     for (const QString& filter : m_topics.subscriptions())
         subscribe(filter);
+    subscribe(m_topics.ping(m_self.token));
     if (hasOldNode() && holderOf(m_oldSeen).isEmpty())
         empty(RemoteTopics(m_publishedNode));
     setPublishedNodeTo(m_settings.node);
@@ -445,10 +463,34 @@ void RemoteControl::leaveFor(const QByteArray& holder)
     // Nothing is said under the node, and the will goes unsent with the orderly disconnect.
     m_answerLimit.setEnabled(false);
     m_lostTo = holder;
+    if (holder == m_goneHolder)
+        m_goneHolder.clear();
     quiet();
     m_link.disconnectFromBroker();
     showHolder(holder);
     attempt(false);
+}
+
+void RemoteControl::askHolder(const QByteArray& holder)
+{
+    // A claim can outlive its program: a broker that keeps retained messages over its own
+    // restart (a power cut of the house) keeps the claim and "online", but never sends the
+    // will. A holder that does not say its claim again when asked has gone.
+    const QString token = RemoteInstance::tokenOf(holder);
+    if (token.isEmpty())
+        return;
+    m_link.publish(m_topics.ping(token), QByteArray(), false);
+    m_answerLimit.setEnabled(true);
+}
+
+void RemoteControl::holderGone()
+{
+    m_goneHolder = holderOf(m_seen);
+    m_report(QStringLiteral("velumat: MQTT: %1 antwortet nicht; Knoten »%2« wird übernommen")
+                 .arg(RemoteInstance::holderText(m_goneHolder), m_settings.node));
+    setStatus(State::Connecting, connectingText());
+    m_link.disconnectFromBroker();
+    attempt(true);
 }
 
 void RemoteControl::showHolder(const QByteArray& holder)

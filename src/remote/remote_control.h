@@ -36,11 +36,13 @@ class TimerEngine;
 // what the broker keeps for the node (a probe message to itself comes back after all of it).
 // A node that another program holds (its claim is kept and the status is not "offline") is
 // left alone: nothing is published under it, the status names the other program, and the
-// program watches until the holder's status turns "offline" or its claim is cleared. A free
-// node is claimed on a second connection that carries the will, as the will of a program that
-// does not own the node would say "offline" for the one that does. Of two claims made at the
-// same time the one the broker took first wins, as every client sees the claims in the
-// broker's order; the loser leaves without a word under the node.
+// program watches until the holder's status turns "offline" or its claim is cleared; a holder
+// that does not say its claim again when asked is gone (a broker that kept the claim over its
+// own restart never sends a will for it). A free node is claimed on a second connection that
+// carries the will, as the will of a program that does not own the node would say "offline"
+// for the one that does. Of two claims made at the same time the one the broker took first
+// wins, as every client sees the claims in the broker's order; the loser leaves without a word
+// under the node.
 //
 // Besides a bad command, standard error gets one line for each change of the connection that a
 // user running the program unattended wants to find in its log: connected, lost or failing
@@ -144,6 +146,8 @@ private:
     void won();
     void leaveFor(const QByteArray& holder);
     void showHolder(const QByteArray& holder);
+    void askHolder(const QByteArray& holder);
+    void holderGone();
     QByteArray holderOf(const NodeSeen& seen) const;
     void subscribe(const QString& filter);
     // Ends every subscription before the last messages of a connection that carries the will.
@@ -183,7 +187,8 @@ private:
     Timer m_retry;
     // Runs while a connection is up; a connection that lasts until it fires resets the pause.
     Timer m_lasting;
-    // Runs while an answer of the broker to the probe or the claim is awaited.
+    // Runs while an answer of the broker to the probe or the claim, or of the holder to the
+    // question whether it is there, is awaited.
     Timer m_answerLimit;
     // Whether the current connection carries the will and so may claim the node.
     bool m_claiming = false;
@@ -198,5 +203,7 @@ private:
     QByteArray m_lostTo;
     // The holder last named on standard error.
     QByteArray m_toldHolder;
+    // A claim whose program did not answer when asked: left over, not held.
+    QByteArray m_goneHolder;
     QString m_publishedNode;
 };

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <algorithm>
 
 namespace {
 
@@ -34,7 +35,17 @@ QString RemoteInstance::holderText(const QByteArray& claim)
     const QJsonObject object = QJsonDocument::fromJson(claim).object();
     const QString host = object.value(hostKey).toString();
     const qint64 pid = object.value(pidKey).toInteger();
-    if (host.isEmpty() || pid <= 0 || object.value(tokenKey).toString().isEmpty())
+    if (host.isEmpty() || pid <= 0 || tokenOf(claim).isEmpty())
         return QStringLiteral("einem unbekannten Programm");
     return QStringLiteral("Velumat auf »%1« (Prozess %2)").arg(shownText(host)).arg(pid);
+}
+
+QString RemoteInstance::tokenOf(const QByteArray& claim)
+{
+    const QString token = QJsonDocument::fromJson(claim).object().value(tokenKey).toString();
+    // A token goes into a topic level: one that could not is no token of this program's.
+    const bool usable = std::all_of(token.cbegin(), token.cend(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    });
+    return usable ? token : QString();
 }

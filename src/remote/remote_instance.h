@@ -22,4 +22,6 @@ struct RemoteInstance {
     // Who a published claim names, to follow "von": "Velumat auf »werkstatt« (Prozess 4242)",
     // or "einem unbekannten Programm" for a payload that is no claim of this program's.
     static QString holderText(const QByteArray& claim);
+    // The token a published claim names; empty for a payload that is no claim.
+    static QString tokenOf(const QByteArray& claim);
 };

@@ -39,6 +39,11 @@ QString RemoteTopics::probe(const QString& token) const
     return base() + QStringLiteral("probe/") + token;
 }
 
+QString RemoteTopics::ping(const QString& token) const
+{
+    return base() + QStringLiteral("ping/") + token;
+}
+
 QStringList RemoteTopics::subscriptions() const
 {
     return {base() + QStringLiteral("output/+/set"), automatic().commandTopic,

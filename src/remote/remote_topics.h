@@ -21,6 +21,8 @@ public:
     // A topic of one program's own, to which it sends itself a message that comes back once
     // the broker has handed it everything kept before.
     QString probe(const QString& token) const;
+    // Where a waiting program asks the holder with this token to say its claim again.
+    QString ping(const QString& token) const;
     // The eight outputs, then "Automatischesteuerung" and "Zeitsteuerung".
     const std::vector<RemoteSwitch>& switches() const { return m_switches; }
     const RemoteSwitch& output(int output) const { return m_switches.at(std::size_t(output - 1)); }
