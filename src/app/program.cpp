@@ -6,6 +6,7 @@
 #include "board_writer.h"
 #include "centre_on_screen.h"
 #include "event_boundary.h"
+#include "ignored_options.h"
 #include "info_window.h"
 #include "main_window.h"
 #include "make_board_device.h"
@@ -55,6 +56,9 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
 {
     const Settings remembered(m_settings && !m_options.defaults ? m_settings->load()
                                                                 : QVariantMap());
+    if (const QString ignored = m_options.ignoredRemoteOption(rememberedRemote(remembered));
+        !ignored.isEmpty())
+        throw IgnoredOptions(ignored);
 
     const OutputAddress start = startAddress(remembered);
     // Before the start-up clear: it would switch off what the other program drives.
@@ -75,7 +79,7 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
         services, remote.passwordPrompt,
         [this](const RemoteSettings& chosen) { m_remote->apply(chosen); });
     // What the window shows where nothing is remembered.
-    m_fernsteuerung->setSettings(RemoteSettings::defaultsFor(remote.hostName));
+    m_fernsteuerung->setSettings(RemoteSettings::defaultsFor(remote.self.host));
 
     for (RemembersSettings* window : settingsWindows())
         window->restoreSettings(remembered);
@@ -87,17 +91,23 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
                      services.events.wrap([this] { m_form1->applyRefreshInterval(); }));
     QObject::connect(m_time1.get(), &TTime1::scheduleOpened, m_time1.get(),
                      [this] { saveSettings(); });
-    startRemoteControl(remote);
+    startRemoteControl(remote, remembered);
     if (!m_options.scheduleFile.isEmpty())
         openScheduleGiven();
 }
 
-void Program::startRemoteControl(const RemoteServices& remote)
+void Program::startRemoteControl(const RemoteServices& remote, const Settings& remembered)
 {
-    m_remote =
-        std::make_unique<RemoteControl>(remote.link, *this, m_services.timers, m_services.events,
-                                        QStringLiteral(VELUMAT_VERSION), remote.report);
+    m_remote = std::make_unique<RemoteControl>(remote.link, *this, m_services.timers,
+                                               m_services.events, QStringLiteral(VELUMAT_VERSION),
+                                               remote.self, remote.report);
     RemoteControl* control = m_remote.get();
+    control->setPublishedNode(
+        remembered.text(SettingsKeys::remotePublishedNode()).value_or(QString()));
+    // Which node holds this program's messages is remembered at once: a power cut must not
+    // leave a node behind that no later run knows to empty.
+    QObject::connect(control, &RemoteControl::publishedNodeChanged, control,
+                     [this] { saveSettings(); });
     // Whatever switched an output or a mode (a hand, a cycle, the time switch, "Alle an", the
     // exit clear, a command), it shows in the states and the check boxes.
     QObject::connect(&m_form1->outputStates(), &OutputStates::changed, control,
@@ -123,6 +133,14 @@ void Program::showRemoteStatus()
 }
 
 Program::~Program() = default;
+
+RemoteSettings Program::rememberedRemote(const Settings& remembered)
+{
+    RemoteSettings settings;
+    settings.enabled = remembered.flag(SettingsKeys::remoteEnabled()).value_or(false);
+    settings.tls = remembered.flag(SettingsKeys::remoteTls()).value_or(false);
+    return settings;
+}
 
 OutputAddress Program::startAddress(const Settings& remembered) const
 {
@@ -174,6 +192,8 @@ void Program::saveSettings()
     values.setText(SettingsKeys::portAddress(), m_port.PortAddress());
     for (const RemembersSettings* window : settingsWindows())
         window->saveSettings(values);
+    if (m_remote)
+        values.setText(SettingsKeys::remotePublishedNode(), m_remote->publishedNode());
     m_settings->save(values.values());
 }
 

@@ -44,7 +44,9 @@ struct Services;
 // that another running Velumat drives is never written. A relay board is locked as the board
 // found, at the start or at O.K. when it is there, else when its writer finds it. When the
 // start address is held, the program object is not made: the constructor throws PortHeld,
-// having written nothing.
+// having written nothing. Remote options of the command line that this run would ignore (a
+// node for a remote control that stays off) throw IgnoredOptions before that, also having
+// written nothing.
 //
 // It also runs remote control over MQTT on the link it is given, as the target of the
 // commands: a command clicks an LED button or sets a mode check box as the user would, and
@@ -103,7 +105,10 @@ private:
     QDialog& window(SecondaryWindow which);
     // The windows whose values are remembered: the six settings windows.
     std::array<RemembersSettings*, 6> settingsWindows() const;
-    void startRemoteControl(const RemoteServices& remote);
+    void startRemoteControl(const RemoteServices& remote, const Settings& remembered);
+    // Of the remembered remote-control settings, whether remote control is on and uses TLS:
+    // what the command line's remote options are checked against before the start.
+    static RemoteSettings rememberedRemote(const Settings& remembered);
     void showRemoteStatus();
     OutputAddress startAddress(const Settings& remembered) const;
     void openScheduleGiven();

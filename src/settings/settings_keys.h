@@ -57,4 +57,10 @@ public:
     static TextKey remoteCaFile() { return TextKey(QStringLiteral("Fernsteuerung/Edit5")); }
     static TextKey remoteNode() { return TextKey(QStringLiteral("Fernsteuerung/Edit6")); }
     static FlagKey remoteDiscovery() { return FlagKey(QStringLiteral("Fernsteuerung/CheckBox3")); }
+    // The node under which the program's retained messages may still lie on the broker; once
+    // the program owns another node, that one is emptied.
+    static TextKey remotePublishedNode()
+    {
+        return TextKey(QStringLiteral("Fernsteuerung/PublishedNode"));
+    }
 };
