@@ -6,7 +6,7 @@
 BenchServices::BenchServices(TimerEngine& timers)
     : m_program(
           {.timers = &timers, .prompts = &m_prompts, .modality = &m_modality, .sound = &m_sound})
-    , m_remote{m_link, m_passwordPrompt, QStringLiteral("bench"),
+    , m_remote{m_link, m_passwordPrompt, RemoteInstance::ofThisProcess(QStringLiteral("bench")),
                &RemoteControl::writeToStandardError}
 {
 }

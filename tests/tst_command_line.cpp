@@ -191,6 +191,23 @@ void TestCommandLine::refuses_data()
     QTest::newRow("--mqtt-password-file for an address without user")
         << QStringList{"--mqtt", "mqtt://broker.lan", "--mqtt-password-file", "/pw"}
         << "Zur Passwortdatei fehlt der Benutzername";
+    QTest::newRow("--mqtt-ca for an address without TLS")
+        << QStringList{"--mqtt", "mqtt://broker.lan", "--mqtt-ca", "/ca.crt"}
+        << "--mqtt-ca gilt nur für eine Verbindung mit TLS (mqtts://), nicht für "
+           "»mqtt://broker.lan«.";
+    // A text that is right up to a line end, shown with the line end as an escape.
+    QTest::newRow("--mqtt-node with a line end")
+        << QStringList{"--mqtt", "mqtt://broker.lan", "--mqtt-node", "keller\n"}
+        << "Der Knotenname »keller\\x0a« ist ungültig";
+    QTest::newRow("--mqtt-node with a NUL")
+        << QStringList{"--mqtt-node", QStringLiteral("keller") + QChar(u'\0')}
+        << "Der Knotenname »keller\\x00« ist ungültig";
+    QTest::newRow("--mqtt with a host and a line end")
+        << QStringList{"--mqtt", "mqtt://broker.lan\r"}
+        << "»mqtt://broker.lan\\x0d« ist keine MQTT-Adresse";
+    QTest::newRow("--mqtt with a user and a tab")
+        << QStringList{"--mqtt", "mqtt://ha%09@broker.lan"}
+        << "Der Benutzername »ha\\x09« enthält ein Steuerzeichen.";
 }
 
 void TestCommandLine::refuses()

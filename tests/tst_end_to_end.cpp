@@ -1,6 +1,7 @@
 #include "broker_client.h"
 #include "clock.h"
 #include "pty_board.h"
+#include "shown_text.h"
 #include "test_broker.h"
 #include "test_files.h"
 
@@ -10,9 +11,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <functional>
+#include <unistd.h>
 
 // Starts the built program offscreen on a simulated port and checks what the port got, and
 // with remote control what a mosquitto broker started by the test got. This is the one test
@@ -32,6 +36,9 @@ private slots:
     void answersOnTheTerminalWithoutADisplay();
     void mqttPublishesEverythingAndObeysCommands();
     void mqttIgnoresARetainedCommandAtStart();
+    void mqttSecondProgramOnTheNodeLeavesItToTheFirst();
+    void mqttOptionsThisRunWouldIgnoreEndIt();
+    void startsWithAStandardDescriptorClosed();
     void mqttComesBackAfterABrokerRestart();
     void mqttKilledProgramLeavesItsWill();
     void mqttRefusedLogin_data();
@@ -56,10 +63,12 @@ QStringList lockFiles(const QString& folder)
 }
 
 // The program offscreen on a simulated port, its settings and runtime folder in a folder of
-// the test's own. Its standard error goes to the test's, unless the test reads it.
+// the test's own. Its standard error goes to the test's, unless the test reads it. inChild runs
+// in the started process just before the program.
 void startProgram(QProcess& program, const QString& folder, const QString& portFile,
                   const QStringList& arguments = {},
-                  QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
+                  QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel,
+                  const std::function<void()>& inChild = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -74,9 +83,11 @@ void startProgram(QProcess& program, const QString& folder, const QString& portF
     program.setWorkingDirectory(folder);
     program.setProcessChannelMode(channels);
     // The signals that end the program as a desktop starts it, whatever this test inherited.
-    program.setChildProcessModifier([] {
+    program.setChildProcessModifier([inChild] {
         for (const int number : {SIGTERM, SIGINT, SIGHUP})
             std::signal(number, SIG_DFL);
+        if (inChild)
+            inChild();
     });
     program.start(QStringLiteral(VELUMAT_BINARY), arguments);
     QVERIFY(program.waitForStarted());
@@ -529,7 +540,103 @@ void TestEndToEnd::mqttIgnoresARetainedCommandAtStart()
     QVERIFY(client.publish(QStringLiteral("velumat/test/output/2/set"), "ON"));
     QTRY_COMPARE_WITH_TIMEOUT(program.portByte(), 2, limitMs);
     QCOMPARE(client.on(QStringLiteral("velumat/test/output/1")), QStringList{"OFF"});
-    QCOMPARE(program.errLines(QStringLiteral("MQTT-Befehl")), 0);
+    // Told once, like any command that is not carried out.
+    QCOMPARE(program.errLines(QStringLiteral("MQTT-Befehl")), 1);
+    QVERIFY2(program.err().contains(QStringLiteral(
+                 "velumat: MQTT-Befehl an »velumat/test/output/1/set« ignoriert: vom Broker "
+                 "aufbewahrt (retained); ein aufbewahrter Befehl wird nie ausgeführt\n")),
+             qPrintable(program.err()));
+}
+
+// Two programs on one node, as two cloned machines would be: for 15 s the first keeps the node
+// and its status never leaves "online"; the second publishes nothing under it, obeys none of its
+// commands and says once who holds it. Once the first ends, the second takes the node over.
+void TestEndToEnd::mqttSecondProgramOnTheNodeLeavesItToTheFirst()
+{
+    TestBroker broker;
+    QVERIFY(broker.start());
+    BrokerClient client;
+    QVERIFY(client.watch(broker.port(), QStringLiteral("velumat/test/#")));
+    RemoteProgram first(broker.port());
+    QTRY_VERIFY_WITH_TIMEOUT(client.on(QStringLiteral("velumat/test/status")).contains("online"),
+                             limitMs);
+    RemoteProgram second(broker.port());
+    const QString held = QStringLiteral("velumat: MQTT: Knoten »test« wird schon von Velumat auf "
+                                        "»%1« (Prozess %2) verwendet; warte, bis er frei wird\n")
+                             .arg(shownText(QSysInfo::machineHostName()))
+                             .arg(first.process().processId());
+    QTRY_VERIFY2_WITH_TIMEOUT(second.err().contains(held), qPrintable(second.err()), limitMs);
+    QVERIFY(client.publish(QStringLiteral("velumat/test/output/3/set"), "ON"));
+    QTRY_COMPARE_WITH_TIMEOUT(first.portByte(), 4, limitMs);
+
+    const auto disturbed = [&] {
+        return client.on(QStringLiteral("velumat/test/status")).contains("offline") ||
+               second.portByte() != 0 || second.process().state() != QProcess::Running ||
+               first.process().state() != QProcess::Running;
+    };
+    QVERIFY(!QTest::qWaitFor(disturbed, 15000));
+    QCOMPARE(client.on(QStringLiteral("velumat/test/status")), QStringList{"online"});
+    QCOMPARE(client.on(QStringLiteral("velumat/test/output/3")), (QStringList{"OFF", "ON"}));
+    // The first's claim, and once more as its answer to the second's question whether it is
+    // there.
+    QCOMPARE(client.on(QStringLiteral("velumat/test/instance")).size(), 2);
+    QCOMPARE(second.errLines(QStringLiteral("velumat: MQTT")), 1);
+
+    // The second claims the node beside the first's "offline", so it says "online" before its
+    // claim, and again once its states are out.
+    QCOMPARE(::kill(pid_t(first.process().processId()), SIGTERM), 0);
+    QVERIFY(first.process().waitForFinished(limitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(client.on(QStringLiteral("velumat/test/status")),
+                              (QStringList{"online", "offline", "online", "online"}), limitMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        second.err().contains(QStringLiteral("velumat: MQTT: verbunden mit 127.0.0.1")),
+        qPrintable(second.err()), limitMs);
+    QCOMPARE(client.on(QStringLiteral("velumat/test/output/3")),
+             (QStringList{"OFF", "ON", "ON", "OFF"}));
+    QVERIFY(client.publish(QStringLiteral("velumat/test/output/5/set"), "ON"));
+    QTRY_COMPARE_WITH_TIMEOUT(second.portByte(), 16, limitMs);
+}
+
+// A remote option that this run could only ignore ends it as a usage error does, once the
+// (here missing) remembered settings are read: exit status 2, nothing written to the port.
+void TestEndToEnd::mqttOptionsThisRunWouldIgnoreEndIt()
+{
+    QTemporaryDir dir;
+    const QString portFile = dir.filePath(QStringLiteral("port.bin"));
+    QVERIFY(makePortFile(portFile, char(0xAA)));
+    const QByteArray before = readFile(portFile);
+    QProcess program;
+    startProgram(program, dir.path(), portFile,
+                 {QStringLiteral("--mqtt-node"), QStringLiteral("garage")},
+                 QProcess::SeparateChannels);
+    QVERIFY(program.waitForFinished(limitMs));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 2);
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("velumat: --mqtt-node gilt nur zusammen mit --mqtt oder "
+                                         "mit der im Fenster »Fernsteuerung« eingeschalteten "
+                                         "Fernsteuerung, und beides fehlt.\n»velumat --help« "
+                                         "zeigt alle Optionen.\n")),
+             qPrintable(err));
+    QCOMPARE(readFile(portFile), before);
+    QCOMPARE(lockFiles(dir.path()), QStringList());
+}
+
+// Started with standard input closed, the program keeps descriptor 0 for /dev/null: no file of
+// its own gets the number that a library or a careless close might hit.
+void TestEndToEnd::startsWithAStandardDescriptorClosed()
+{
+    QTemporaryDir dir;
+    const QString portFile = dir.filePath(QStringLiteral("port.bin"));
+    QVERIFY(makePortFile(portFile, char(0xAA)));
+    QProcess program;
+    startProgram(program, dir.path(), portFile, {}, QProcess::ForwardedErrorChannel,
+                 [] { ::close(STDIN_FILENO); });
+    QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, limitMs);
+    const QString standardInput =
+        QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/0").arg(program.processId()));
+    stopProgram(program);
+    QCOMPARE(standardInput, QStringLiteral("/dev/null"));
 }
 
 // A restarted broker has forgotten everything: the program connects again and publishes it
@@ -638,37 +745,52 @@ void TestEndToEnd::mqttRefusedLogin()
 
 void TestEndToEnd::mqttTls_data()
 {
-    QTest::addColumn<bool>("rightCa");
-    QTest::newRow("the broker's CA") << true;
-    QTest::newRow("another CA") << false;
+    QTest::addColumn<QString>("ca");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("the broker's CA") << "broker"
+                                     << "";
+    QTest::newRow("another CA") << "other"
+                                << "das Zertifikat des Brokers lässt sich mit der CA-Datei nicht "
+                                   "bestätigen";
+    QTest::newRow("no CA file: the system's authorities, which did not sign it")
+        << "none"
+        << "das Zertifikat des Brokers lässt sich mit den Stammzertifikaten des Systems nicht "
+           "bestätigen";
 }
 
 // TLS checks the broker's certificate against the CA file: with the wrong one nothing goes to
 // the broker, and the status says why; there is no fall-back to plain text.
 void TestEndToEnd::mqttTls()
 {
-    QFETCH(bool, rightCa);
+    QFETCH(QString, ca);
+    QFETCH(QString, refusal);
     TestBroker broker;
     QVERIFY(broker.useTls());
-    const QString caFile = rightCa ? broker.caFile() : broker.otherCaFile();
-    QVERIFY(!caFile.isEmpty());
+    const QString caFile = ca == QLatin1String("broker")  ? broker.caFile()
+                           : ca == QLatin1String("other") ? broker.otherCaFile()
+                                                          : QString();
+    QVERIFY(!caFile.isEmpty() || ca == QLatin1String("none"));
     QVERIFY(broker.start());
     BrokerClient client;
     QVERIFY(client.connect(broker.port(), {}, {}, broker.caFile()));
     QVERIFY(client.subscribe(QStringLiteral("velumat/#")));
-    RemoteProgram program(broker.port(), {QStringLiteral("--mqtt-ca"), caFile},
+    RemoteProgram program(broker.port(),
+                          caFile.isEmpty() ? QStringList()
+                                           : QStringList{QStringLiteral("--mqtt-ca"), caFile},
                           QStringLiteral("mqtts://"));
-    if (rightCa) {
+    if (refusal.isEmpty()) {
         QTRY_VERIFY_WITH_TIMEOUT(
             client.on(QStringLiteral("velumat/test/status")).contains("online"), limitMs);
         return;
     }
     QTRY_VERIFY2_WITH_TIMEOUT(
-        program.err().contains(QStringLiteral("velumat: MQTT: TLS-Prüfung fehlgeschlagen (das "
-                                              "Zertifikat des Brokers lässt sich mit der "
-                                              "CA-Datei nicht bestätigen)")),
+        program.err().contains(
+            QStringLiteral("velumat: MQTT: TLS-Prüfung fehlgeschlagen (%1)").arg(refusal)),
         qPrintable(program.err()), limitMs);
+    QVERIFY(client.settled());
     QCOMPARE(client.messages(), QStringList());
+    // The test's own client is the only one the broker ever let in.
+    QCOMPARE(broker.log().count(QStringLiteral("New client connected from")), 1);
 }
 
 // The built program given an LCUS board on a pseudo-terminal: the start-up clear, a cycle

@@ -8,6 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The real link on libmosquitto against a real mosquitto broker that each test starts on
 // 127.0.0.1, watched by an independent client on the same broker. Every wait is on a
@@ -17,6 +20,9 @@ class TestMosquittoLink : public QObject {
 private slots:
     void publishesAndReceivesWithTheRetainedFlag();
     void orderlyDisconnectSendsWhatCameBeforeAndNoWill();
+    void orderlyDisconnectWhileTheBrokerStillSendsLeavesNoWill();
+    void refusedOptionsTouchNoDescriptor_data();
+    void refusedOptionsTouchNoDescriptor();
     void killedLinkLeavesItsWill();
     void brokerAwayIsALostConnection();
     void brokerStopIsALostConnectionAndANewAttemptWorks();
@@ -133,6 +139,98 @@ void TestMosquittoLink::orderlyDisconnectSendsWhatCameBeforeAndNoWill()
     QCoreApplication::processEvents();
     QCOMPARE(lost.size(), 0);
     QCOMPARE(client.messages(), expected);
+}
+
+// The broker still hands the link its own messages back while the link says goodbye: the link
+// closes only once they are all in, since a connection closed while the broker sends is reset,
+// and the broker would send the will.
+void TestMosquittoLink::orderlyDisconnectWhileTheBrokerStillSendsLeavesNoWill()
+{
+    TestBroker broker;
+    QVERIFY(broker.start());
+    BrokerClient client;
+    QVERIFY(client.watch(broker.port(), QStringLiteral("test/link/status")));
+
+    MosquittoLink link;
+    MqttConnectOptions options = optionsFor(broker.port());
+    options.closingTopic = QStringLiteral("test/link/closing");
+    QVERIFY(connectLink(link, options));
+    QSignalSpy received(&link, &MqttLink::messageReceived);
+    link.subscribe(QStringLiteral("test/link/#"));
+    link.publish(QStringLiteral("test/link/status"), "online", true);
+    QVERIFY(received.wait(limitMs));
+    for (int n = 1; n <= 100; ++n)
+        link.publish(QStringLiteral("test/link/output/%1").arg(n), "OFF", true);
+    link.publish(QStringLiteral("test/link/status"), "offline", true);
+    link.disconnectFromBroker();
+
+    QTRY_VERIFY_WITH_TIMEOUT(broker.log().contains(QStringLiteral("velumat-link disconnected")),
+                             limitMs);
+    QVERIFY(client.settled());
+    QCOMPARE(client.on(QStringLiteral("test/link/status")),
+             (QStringList{QStringLiteral("online"), QStringLiteral("offline")}));
+    QVERIFY2(!broker.log().contains(QStringLiteral("velumat-link disconnected:")),
+             qPrintable(broker.log()));
+}
+
+void TestMosquittoLink::refusedOptionsTouchNoDescriptor_data()
+{
+    QTest::addColumn<QString>("clientId");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("client id with a line end")
+        << "velumat_keller\n"
+        << ""
+        << "Die Client-Kennung »velumat_keller\\x0a« ist für MQTT ungültig.";
+    QTest::newRow("client id with a carriage return")
+        << "velumat_keller\r"
+        << ""
+        << "Die Client-Kennung »velumat_keller\\x0d« ist für MQTT ungültig.";
+    QTest::newRow("client id with a tab") << "velumat\tkeller"
+                                          << ""
+                                          << "Die Client-Kennung »velumat\\x09keller« ist für "
+                                             "MQTT ungültig.";
+    QTest::newRow("client id with a NUL")
+        << QStringLiteral("velumat_keller") + QChar(u'\0') << ""
+        << "Die Client-Kennung »velumat_keller\\x00« ist für MQTT ungültig.";
+    QTest::newRow("user name with a line end")
+        << "velumat-link"
+        << "ha\n"
+        << "Der Benutzername »ha\\x0a« ist für MQTT ungültig.";
+}
+
+// Options that MQTT does not allow are refused before the library sees them: libmosquitto 2.0
+// would close descriptor 0 of the process while refusing such a client id. No attempt is made,
+// and none would be made again.
+void TestMosquittoLink::refusedOptionsTouchNoDescriptor()
+{
+    QFETCH(QString, clientId);
+    QFETCH(QString, user);
+    QFETCH(QString, reason);
+    // Descriptor 0 is open and known, so that a close of it shows.
+    struct stat before {};
+    if (::fstat(STDIN_FILENO, &before) != 0) {
+        QCOMPARE(::open("/dev/null", O_RDONLY), STDIN_FILENO);
+        QCOMPARE(::fstat(STDIN_FILENO, &before), 0);
+    }
+    TestBroker broker;
+    QVERIFY(broker.start());
+    MosquittoLink link;
+    QSignalSpy refused(&link, &MqttLink::optionsRefused);
+    QSignalSpy lost(&link, &MqttLink::connectionLost);
+    QSignalSpy connected(&link, &MqttLink::connected);
+    MqttConnectOptions options = optionsFor(broker.port(), clientId);
+    options.user = user;
+    link.connectToBroker(options);
+    QCOMPARE(refused.size(), 0); // never from inside the call
+    QVERIFY(refused.wait(limitMs));
+    QCOMPARE(refused.at(0).at(0).toString(), reason);
+    QCOMPARE(lost.size() + connected.size(), 0);
+    struct stat after {};
+    QCOMPARE(::fstat(STDIN_FILENO, &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_dev, before.st_dev);
+    QVERIFY(!broker.log().contains(QStringLiteral("New client connected")));
 }
 
 void TestMosquittoLink::killedLinkLeavesItsWill()
@@ -285,6 +383,11 @@ void TestMosquittoLink::tls_data()
         << "das Zertifikat des Brokers gilt nicht für »127.0.0.1«";
     QTest::newRow("CA file missing") << loopback << "missing"
                                      << "die CA-Datei »%1/no-such-ca.crt« lässt sich nicht lesen";
+    // No fall-back to plain text, and no trust in a certificate no authority signed.
+    QTest::newRow("no CA file: the system's authorities, which did not sign it")
+        << loopback << "system"
+        << "das Zertifikat des Brokers lässt sich mit den Stammzertifikaten des Systems nicht "
+           "bestätigen";
 }
 
 void TestMosquittoLink::tls()
@@ -300,7 +403,9 @@ void TestMosquittoLink::tls()
         caFile = broker.otherCaFile();
     else if (trust == QLatin1String("missing"))
         caFile = broker.folder() + QStringLiteral("/no-such-ca.crt");
-    QVERIFY(!caFile.isEmpty());
+    else if (trust == QLatin1String("system"))
+        caFile.clear();
+    QVERIFY(!caFile.isEmpty() || trust == QLatin1String("system"));
 
     MosquittoLink link;
     QSignalSpy connected(&link, &MqttLink::connected);
@@ -316,6 +421,7 @@ void TestMosquittoLink::tls()
         return;
     }
     QCOMPARE(failed.size(), 1);
+    QCOMPARE(connected.size(), 0);
     QCOMPARE(failed.at(0).at(0).toString(), reason.arg(broker.folder()));
 }
 

@@ -38,12 +38,29 @@ private slots:
     void retainedCommandsAreNeverActedOn();
     void failingClickIsReportedAtTheBoundary();
     void reconnectPauseDoublesToAMinute();
+    void pauseGoesOnGrowingWhenTheBrokerClosesAtOnce_data();
+    void pauseGoesOnGrowingWhenTheBrokerClosesAtOnce();
     void everyConnectRepublishesEverything();
     void tlsFailureIsRetriedWithItsReason();
     void refusedLoginIsNotRetried();
     void orderlyStopSendsTheLastStatesThenOffline();
     void applyingTheSameSettingsKeepsTheConnection();
-    void applyingAnotherNodeEndsTheOldOneInOrder();
+    void applyingAnotherNodeEmptiesTheOldOne();
+    void oldNodeIsEmptiedOnceTheNewOneIsOwned_data();
+    void oldNodeIsEmptiedOnceTheNewOneIsOwned();
+    void whoHoldsTheNode_data();
+    void whoHoldsTheNode();
+    void heldNodeIsTakenOnceFree_data();
+    void heldNodeIsTakenOnceFree();
+    void claimTheBrokerTookFirstWins();
+    void claimWhoseProgramIsGoneIsTakenOver();
+    void ownerAnswersWhetherItIsThere();
+    void ownerAnswersWhatOthersSayUnderItsNode_data();
+    void ownerAnswersWhatOthersSayUnderItsNode();
+    void givesTheNodeBackToTheClaimItReplaced();
+    void noAnswerFromTheBrokerIsRetried_data();
+    void noAnswerFromTheBrokerIsRetried();
+    void refusedOptionsAreNotRetried();
     void disabledOrUnusableSettingsDoNotConnect_data();
     void disabledOrUnusableSettingsDoNotConnect();
     void passwordComesFromItsFileOnly();
@@ -112,10 +129,13 @@ struct Rig {
     FakeMqttLink link{log};
     FakeTarget target{log};
     QStringList complaints;
-    RemoteControl remote{
-        link, target, engine, events, QStringLiteral("1.4.2"), [this](const QString& line) {
-            complaints << line;
-        }};
+    RemoteControl remote{link,
+                         target,
+                         engine,
+                         events,
+                         QStringLiteral("1.4.2"),
+                         {QStringLiteral("werkstatt"), 4242, QStringLiteral("t1")},
+                         [this](const QString& line) { complaints << line; }};
 };
 
 RemoteSettings keller()
@@ -127,9 +147,20 @@ RemoteSettings keller()
     return settings;
 }
 
+// The connection that looks at the node, and the one that claims it with the will.
+const QString lookLine = QStringLiteral(
+    "connect broker.lan:1883 id=velumat_keller_t1_look user= password=no tls=none will=none");
 const QString connectLine =
-    QStringLiteral("connect broker.lan:1883 id=velumat_keller user= password=no tls=none "
+    QStringLiteral("connect broker.lan:1883 id=velumat_keller_t1 user= password=no tls=none "
                    "will=velumat/keller/status offline");
+
+const QString instanceTopic = QStringLiteral("velumat/keller/instance");
+const QString statusTopic = QStringLiteral("velumat/keller/status");
+const QByteArray ownClaim = R"({"host":"werkstatt","pid":4242,"token":"t1"})";
+const QByteArray otherClaim = R"({"host":"keller-pc","pid":77,"token":"t2"})";
+const QString heldByOther = QStringLiteral("Knoten »keller« wird schon von Velumat auf "
+                                           "»keller-pc« (Prozess 77) verwendet; warte, bis er "
+                                           "frei wird");
 
 // The log with every discovery payload shortened to "{json}", so that a timeline stays
 // readable; discoveryConfig checks the payloads themselves.
@@ -138,11 +169,87 @@ QStringList shortened(const QStringList& lines)
     QStringList result;
     for (QString line : lines) {
         const qsizetype json = line.indexOf(QStringLiteral(" {\""));
-        if (json >= 0)
+        if (json >= 0 && line.contains(QStringLiteral(" homeassistant/")))
             line = line.left(json) + QStringLiteral(" {json} retained");
         result << line;
     }
     return result;
+}
+
+// What a connection at t asks the broker before it decides about node keller: what is kept on
+// the node's instance and status topics, then its probe, which comes back after all of that.
+QStringList probing(qint64 t)
+{
+    return {at(t, QStringLiteral("subscribe velumat/keller/instance")),
+            at(t, QStringLiteral("subscribe velumat/keller/status")),
+            at(t, QStringLiteral("subscribe velumat/keller/probe/t1")),
+            at(t, QStringLiteral("publish velumat/keller/probe/t1 "))};
+}
+
+// The broker's answer to the probe: what it keeps for node keller (nothing where empty),
+// then the probe itself.
+void answerProbe(Rig& rig, const QByteArray& instance = {}, const QByteArray& status = {})
+{
+    if (!instance.isEmpty())
+        rig.link.deliver(instanceTopic, instance, true);
+    if (!status.isEmpty())
+        rig.link.deliver(statusTopic, status, true);
+    rig.link.deliver(QStringLiteral("velumat/keller/probe/t1"), QByteArray());
+}
+
+// The claim of node keller at t.
+QString claimLine(qint64 t)
+{
+    return at(t, QStringLiteral("publish velumat/keller/instance %1 retained")
+                     .arg(QString::fromUtf8(ownClaim)));
+}
+
+// How a connection with the will ends its subscriptions at t before its last messages: those
+// made to claim node keller, and with owner those of the owner too.
+QStringList quieted(qint64 t, bool owner)
+{
+    QStringList filters{"velumat/keller/instance", "velumat/keller/status",
+                        "velumat/keller/probe/t1"};
+    if (owner)
+        filters << "velumat/keller/output/+/set"
+                << "velumat/keller/automatic/set"
+                << "velumat/keller/timecontrol/set"
+                << "homeassistant/status"
+                << "velumat/keller/ping/t1";
+    QStringList lines;
+    for (const QString& filter : filters)
+        lines << at(t, QStringLiteral("unsubscribe ") + filter);
+    return lines;
+}
+
+// What emptying node at t publishes: its discovery configs, its states, its status and its
+// claim, all as empty retained messages.
+QStringList emptied(qint64 t, const QString& node)
+{
+    QStringList keys;
+    QStringList paths;
+    for (int n = 1; n <= 8; ++n) {
+        keys << QStringLiteral("output%1").arg(n);
+        paths << QStringLiteral("output/%1").arg(n);
+    }
+    keys << QStringLiteral("automatic") << QStringLiteral("timecontrol");
+    paths << QStringLiteral("automatic") << QStringLiteral("timecontrol");
+    QStringList lines;
+    for (const QString& key : keys)
+        lines << at(t, QStringLiteral("publish homeassistant/switch/velumat_%1_%2/config  retained")
+                           .arg(node, key));
+    paths << QStringLiteral("status") << QStringLiteral("instance");
+    for (const QString& path : paths)
+        lines << at(t, QStringLiteral("publish velumat/%1/%2  retained").arg(node, path));
+    return lines;
+}
+
+// From the look at t to the claim: nothing is kept for the node, so the program claims it.
+QStringList lookAndClaim(qint64 t)
+{
+    return QStringList{at(t, lookLine)} + probing(t) +
+           QStringList{at(t, QStringLiteral("disconnect")), at(t, connectLine)} + probing(t) +
+           QStringList{claimLine(t)};
 }
 
 // What a connect at time t publishes for node keller with output 3 and the time control on.
@@ -153,6 +260,7 @@ QStringList everything(qint64 t, const QString& discoveryPayload = QStringLitera
         at(t, QStringLiteral("subscribe velumat/keller/automatic/set")),
         at(t, QStringLiteral("subscribe velumat/keller/timecontrol/set")),
         at(t, QStringLiteral("subscribe homeassistant/status")),
+        at(t, QStringLiteral("subscribe velumat/keller/ping/t1")),
     };
     QStringList keys;
     for (int n = 1; n <= 8; ++n)
@@ -172,13 +280,13 @@ QStringList everything(qint64 t, const QString& discoveryPayload = QStringLitera
     return lines;
 }
 
-// Connected at t=0, output 3 and the time control on, the log cleared.
+// Connected at t=0 and owner of the node, output 3 and the time control on, the log cleared.
 void connectRig(Rig& rig, const RemoteSettings& settings = keller())
 {
     rig.target.outputs[2] = true;
     rig.target.timeControlOn = true;
     rig.remote.apply(settings);
-    rig.link.accept();
+    rig.link.takeFreeNode();
     rig.log.clear();
     rig.complaints.clear();
 }
@@ -194,10 +302,11 @@ void TestRemoteControl::connectPublishesEverythingRetained()
     rig.remote.apply(keller());
     QCOMPARE(rig.remote.statusText(), QStringLiteral("verbinde mit broker.lan:1883 …"));
     rig.engine.advance(250);
-    rig.link.accept();
+    rig.link.takeFreeNode();
     QCOMPARE(rig.remote.statusText(), QStringLiteral("verbunden"));
     QCOMPARE(status.size(), 2);
-    QCOMPARE(shortened(rig.log.lines()), QStringList{at(0, connectLine)} + everything(250));
+    QCOMPARE(shortened(rig.log.lines()),
+             QStringList{at(0, lookLine)} + lookAndClaim(250).mid(1) + everything(250));
 }
 
 void TestRemoteControl::discoveryConfig_data()
@@ -226,7 +335,7 @@ void TestRemoteControl::discoveryConfig()
     QFETCH(QString, path);
     Rig rig;
     rig.remote.apply(keller());
-    rig.link.accept();
+    rig.link.takeFreeNode();
     const QString prefix =
         at(0, QStringLiteral("publish homeassistant/switch/velumat_keller_%1/config ").arg(key));
     const QStringList lines = rig.log.filtered(prefix);
@@ -262,8 +371,8 @@ void TestRemoteControl::discoveryOffEmptiesTheConfigs()
     rig.target.outputs[2] = true;
     rig.target.timeControlOn = true;
     rig.remote.apply(settings);
-    rig.link.accept();
-    QCOMPARE(rig.log.lines(), QStringList{at(0, connectLine)} + everything(0, QString()));
+    rig.link.takeFreeNode();
+    QCOMPARE(rig.log.lines(), lookAndClaim(0) + everything(0, QString()));
 }
 
 void TestRemoteControl::homeAssistantOnlineRepublishesDiscovery_data()
@@ -309,9 +418,9 @@ void TestRemoteControl::changesArePublishedWhileConnected()
     rig.remote.automaticChanged(true);
     rig.remote.apply(keller());
     rig.remote.outputChanged(2, true);
-    QCOMPARE(rig.log.lines(), QStringList{at(0, connectLine)});
+    QCOMPARE(rig.log.lines(), QStringList{at(0, lookLine)});
 
-    rig.link.accept();
+    rig.link.takeFreeNode();
     rig.log.clear();
     rig.engine.advance(100);
     rig.remote.outputChanged(8, true);
@@ -444,17 +553,27 @@ void TestRemoteControl::commands()
     QCOMPARE(rig.complaints, complaint.isEmpty() ? QStringList() : QStringList{complaint});
 }
 
+// A command the broker kept from earlier is never carried out, and standard error says so
+// once for each, as for any command that is not carried out.
 void TestRemoteControl::retainedCommandsAreNeverActedOn()
 {
     Rig rig;
     connectRig(rig);
-    for (const char* suffix : {"output/1/set", "output/3/set", "automatic/set", "timecontrol/set"})
-        for (const char* payload : {"ON", "OFF", "TOGGLE", "bad", ""})
-            rig.link.deliver(QStringLiteral("velumat/keller/") + QLatin1String(suffix), payload,
-                             true);
-    rig.link.deliver(QStringLiteral("velumat/keller/output/9/set"), "ON", true);
+    QStringList topics;
+    for (const char* suffix :
+         {"output/1/set", "output/3/set", "automatic/set", "timecontrol/set", "output/9/set"})
+        topics << QStringLiteral("velumat/keller/") + QLatin1String(suffix);
+    QStringList expected;
+    for (const QString& topic : topics)
+        for (const char* payload : {"ON", "OFF", "TOGGLE", "bad", ""}) {
+            rig.link.deliver(topic, payload, true);
+            expected << QStringLiteral("velumat: MQTT-Befehl an »%1« ignoriert: vom Broker "
+                                       "aufbewahrt (retained); ein aufbewahrter Befehl wird nie "
+                                       "ausgeführt")
+                            .arg(topic);
+        }
     QCOMPARE(rig.log.lines(), QStringList());
-    QVERIFY(rig.complaints.isEmpty());
+    QCOMPARE(rig.complaints, expected);
     QCOMPARE(rig.target.outputs, (std::array<bool, 8>{false, false, true}));
 }
 
@@ -508,12 +627,13 @@ void TestRemoteControl::reconnectPauseDoublesToAMinute()
                           "getrennt, neuer Versuch in 60 s", "getrennt, neuer Versuch in 60 s"}));
     QCOMPARE(rig.remote.statusDetail(), QStringLiteral("Connection refused"));
 
-    // A connection that works resets the pause.
+    // A connection that lasts resets the pause.
     rig.engine.advance(60000);
     QVERIFY(rig.link.isAttempting());
-    rig.link.accept();
+    rig.link.takeFreeNode();
     QCOMPARE(rig.remote.statusText(), QStringLiteral("verbunden"));
     QCOMPARE(rig.remote.statusDetail(), QString());
+    rig.engine.advance(30000);
     rig.link.fail(QStringLiteral("Connection lost."));
     QCOMPARE(rig.remote.statusText(), QStringLiteral("getrennt, neuer Versuch in 1 s"));
     const qint64 lostAt = rig.engine.now();
@@ -521,7 +641,58 @@ void TestRemoteControl::reconnectPauseDoublesToAMinute()
     rig.engine.advance(999);
     QCOMPARE(rig.log.lines(), QStringList());
     rig.engine.advance(1);
-    QCOMPARE(rig.log.lines(), QStringList{at(lostAt + 1000, connectLine)});
+    QCOMPARE(rig.log.lines(), QStringList{at(lostAt + 1000, lookLine)});
+}
+
+void TestRemoteControl::pauseGoesOnGrowingWhenTheBrokerClosesAtOnce_data()
+{
+    QTest::addColumn<QString>("closedIn");
+    QTest::addColumn<qint64>("lastedMs");
+    QTest::addColumn<QStringList>("pauses");
+    QTest::newRow("the look") << "look" << qint64(0)
+                              << QStringList{"1 s", "2 s", "4 s", "8 s", "16 s", "32 s", "60 s"};
+    QTest::newRow("the claim") << "claim" << qint64(0)
+                               << QStringList{"1 s", "2 s", "4 s", "8 s", "16 s", "32 s", "60 s"};
+    QTest::newRow("after connecting")
+        << "connected" << qint64(0)
+        << QStringList{"1 s", "2 s", "4 s", "8 s", "16 s", "32 s", "60 s"};
+    QTest::newRow("after 29.999 s")
+        << "connected" << qint64(29999)
+        << QStringList{"1 s", "2 s", "4 s", "8 s", "16 s", "32 s", "60 s"};
+    QTest::newRow("after 30 s: the broker took it")
+        << "connected" << qint64(30000)
+        << QStringList{"1 s", "1 s", "1 s", "1 s", "1 s", "1 s", "1 s"};
+}
+
+// A broker that takes the connection and closes it soon after (another client with the same
+// id, a limit of connections) is not asked every second: only a connection that lasted brings
+// the pause back to its start.
+void TestRemoteControl::pauseGoesOnGrowingWhenTheBrokerClosesAtOnce()
+{
+    QFETCH(QString, closedIn);
+    QFETCH(qint64, lastedMs);
+    QFETCH(QStringList, pauses);
+    Rig rig;
+    rig.remote.apply(keller());
+    QStringList seen;
+    for (int attempt = 0; attempt < pauses.size(); ++attempt) {
+        QVERIFY(rig.link.isAttempting());
+        rig.link.accept();
+        if (closedIn != QLatin1String("look")) {
+            rig.link.echoLast();
+            rig.link.accept();
+        }
+        if (closedIn == QLatin1String("connected")) {
+            rig.link.echoLast();
+            rig.link.echoLast();
+            QVERIFY(rig.remote.isConnected());
+        }
+        rig.engine.advance(lastedMs);
+        rig.link.fail(QStringLiteral("Connection lost."));
+        seen << rig.remote.statusText().section(QStringLiteral(" in "), 1);
+        rig.engine.advance(60000);
+    }
+    QCOMPARE(seen, pauses);
 }
 
 void TestRemoteControl::everyConnectRepublishesEverything()
@@ -532,8 +703,8 @@ void TestRemoteControl::everyConnectRepublishesEverything()
     // Lost, and the broker restarted without what it had kept.
     rig.link.fail(QStringLiteral("Connection lost."));
     rig.engine.advance(1000);
-    rig.link.accept();
-    QCOMPARE(shortened(rig.log.lines()), QStringList{at(11000, connectLine)} + everything(11000));
+    rig.link.takeFreeNode();
+    QCOMPARE(shortened(rig.log.lines()), lookAndClaim(11000) + everything(11000));
 }
 
 void TestRemoteControl::tlsFailureIsRetriedWithItsReason()
@@ -550,10 +721,10 @@ void TestRemoteControl::tlsFailureIsRetriedWithItsReason()
                             "für »broker.lan«), neuer Versuch in 1 s"));
     rig.engine.advance(1000);
     QCOMPARE(rig.log.lines(),
-             (QStringList{at(0, "connect broker.lan:8883 id=velumat_keller user= password=no "
-                                "tls=/etc/velumat/ca.crt will=velumat/keller/status offline"),
-                          at(1000, "connect broker.lan:8883 id=velumat_keller user= password=no "
-                                   "tls=/etc/velumat/ca.crt will=velumat/keller/status offline")}));
+             (QStringList{at(0, "connect broker.lan:8883 id=velumat_keller_t1_look user= "
+                                "password=no tls=/etc/velumat/ca.crt will=none"),
+                          at(1000, "connect broker.lan:8883 id=velumat_keller_t1_look user= "
+                                   "password=no tls=/etc/velumat/ca.crt will=none")}));
 }
 
 void TestRemoteControl::refusedLoginIsNotRetried()
@@ -563,10 +734,10 @@ void TestRemoteControl::refusedLoginIsNotRetried()
     rig.link.refuseLogin();
     QCOMPARE(rig.remote.statusText(), QStringLiteral("Anmeldung abgelehnt"));
     rig.engine.advance(3600000);
-    QCOMPARE(rig.log.lines(), QStringList{at(0, connectLine)});
+    QCOMPARE(rig.log.lines(), QStringList{at(0, lookLine)});
     // O.K. in the window tries again, even with the same settings.
     rig.remote.apply(keller());
-    QCOMPARE(rig.log.lines(), (QStringList{at(0, connectLine), at(3600000, connectLine)}));
+    QCOMPARE(rig.log.lines(), (QStringList{at(0, lookLine), at(3600000, lookLine)}));
 }
 
 void TestRemoteControl::orderlyStopSendsTheLastStatesThenOffline()
@@ -580,11 +751,14 @@ void TestRemoteControl::orderlyStopSendsTheLastStatesThenOffline()
     QCOMPARE(rig.remote.statusText(), QStringLiteral("nicht verwendet"));
     QStringList expected{at(500, "click 3"),
                          at(500, "publish velumat/keller/output/3 OFF retained")};
+    // Nothing more comes from the broker that could meet a closed connection.
+    expected << quieted(500, true);
     for (int n = 1; n <= 8; ++n)
         expected << at(500, QStringLiteral("publish velumat/keller/output/%1 OFF retained").arg(n));
     expected << at(500, "publish velumat/keller/automatic OFF retained")
              << at(500, "publish velumat/keller/timecontrol ON retained")
-             << at(500, "publish velumat/keller/status offline retained") << at(500, "disconnect");
+             << at(500, "publish velumat/keller/status offline retained")
+             << at(500, "publish velumat/keller/instance  retained") << at(500, "disconnect");
     QCOMPARE(rig.log.lines(), expected);
 
     // Nothing after the end: no retry, no publishing.
@@ -605,27 +779,395 @@ void TestRemoteControl::applyingTheSameSettingsKeepsTheConnection()
     rig.link.fail();
     rig.remote.apply(keller());
     rig.engine.advance(1000);
-    QCOMPARE(rig.log.lines(), QStringList{at(1000, connectLine)});
+    QCOMPARE(rig.log.lines(), QStringList{at(1000, lookLine)});
 }
 
-void TestRemoteControl::applyingAnotherNodeEndsTheOldOneInOrder()
+// A node given up for another is emptied while this program still owns it: the discovery
+// configs first, so that Home Assistant removes the switches, then their states, the status and
+// the claim.
+void TestRemoteControl::applyingAnotherNodeEmptiesTheOldOne()
 {
     Rig rig;
     connectRig(rig);
+    QCOMPARE(rig.remote.publishedNode(), QStringLiteral("keller"));
+    QSignalSpy published(&rig.remote, &RemoteControl::publishedNodeChanged);
     RemoteSettings garage = keller();
     garage.node = QStringLiteral("garage");
     rig.remote.apply(garage);
-    QStringList expected;
-    for (int n = 1; n <= 8; ++n)
-        expected << at(0, QStringLiteral("publish velumat/keller/output/%1 %2 retained")
-                              .arg(n)
-                              .arg(n == 3 ? "ON" : "OFF"));
-    expected << at(0, "publish velumat/keller/automatic OFF retained")
-             << at(0, "publish velumat/keller/timecontrol ON retained")
-             << at(0, "publish velumat/keller/status offline retained") << at(0, "disconnect")
-             << at(0, "connect broker.lan:1883 id=velumat_garage user= password=no tls=none "
-                      "will=velumat/garage/status offline");
+    QCOMPARE(rig.log.lines(),
+             quieted(0, true) + emptied(0, QStringLiteral("keller"))
+                 << at(0, "disconnect")
+                 << at(0, "connect broker.lan:1883 id=velumat_garage_t1_look user= password=no "
+                          "tls=none will=none"));
+    QCOMPARE(rig.remote.publishedNode(), QString());
+    rig.link.takeFreeNode();
+    QCOMPARE(rig.remote.publishedNode(), QStringLiteral("garage"));
+    QCOMPARE(published.size(), 2);
+}
+
+void TestRemoteControl::oldNodeIsEmptiedOnceTheNewOneIsOwned_data()
+{
+    QTest::addColumn<QByteArray>("instance");
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("nothing kept") << QByteArray() << QByteArray() << true;
+    QTest::newRow("left by an orderly end") << QByteArray() << QByteArray("offline") << true;
+    QTest::newRow("left by a killed run: its claim and its will")
+        << QByteArray(R"({"host":"werkstatt","pid":4000,"token":"t0"})") << QByteArray("offline")
+        << true;
+    QTest::newRow("another program has it now") << otherClaim << QByteArray("online") << false;
+}
+
+// The node of an earlier run (a start with another node, or a change while the broker was
+// away) is emptied once this program owns its new node, unless another program uses it now.
+void TestRemoteControl::oldNodeIsEmptiedOnceTheNewOneIsOwned()
+{
+    QFETCH(QByteArray, instance);
+    QFETCH(QByteArray, status);
+    QFETCH(bool, cleared);
+    Rig rig;
+    rig.remote.setPublishedNode(QStringLiteral("keller"));
+    RemoteSettings garage = keller();
+    garage.node = QStringLiteral("garage");
+    rig.remote.apply(garage);
+    rig.link.accept();
+    rig.link.echoLast();
+    rig.log.clear();
+    // The claiming connection also asks what the broker keeps for the old node.
+    rig.link.accept();
+    QCOMPARE(rig.log.lines(), (QStringList{at(0, "subscribe velumat/garage/instance"),
+                                           at(0, "subscribe velumat/garage/status"),
+                                           at(0, "subscribe velumat/keller/instance"),
+                                           at(0, "subscribe velumat/keller/status"),
+                                           at(0, "subscribe velumat/garage/probe/t1"),
+                                           at(0, "publish velumat/garage/probe/t1 ")}));
+    if (!instance.isEmpty())
+        rig.link.deliver(instanceTopic, instance, true);
+    if (!status.isEmpty())
+        rig.link.deliver(statusTopic, status, true);
+    rig.link.echoLast();
+    rig.link.echoLast();
+    QVERIFY(rig.remote.isConnected());
+    QCOMPARE(rig.log.lines().filter(QStringLiteral("keller")).filter(QStringLiteral("publish")),
+             cleared ? emptied(0, QStringLiteral("keller")) : QStringList());
+    QCOMPARE(rig.remote.publishedNode(), QStringLiteral("garage"));
+}
+
+void TestRemoteControl::whoHoldsTheNode_data()
+{
+    QTest::addColumn<QByteArray>("instance");
+    QTest::addColumn<QByteArray>("status");
+    // Empty where the node is free and claimed.
+    QTest::addColumn<QString>("holder");
+    // Where the holder is asked whether it is there; empty where it cannot be asked.
+    QTest::addColumn<QString>("ping");
+    const QString other = QStringLiteral("Velumat auf »keller-pc« (Prozess 77)");
+    const QString otherPing = QStringLiteral("velumat/keller/ping/t2");
+    QTest::newRow("nothing kept") << QByteArray() << QByteArray() << ""
+                                  << "";
+    QTest::newRow("another program, online")
+        << otherClaim << QByteArray("online") << other << otherPing;
+    QTest::newRow("another program that has not said online yet")
+        << otherClaim << QByteArray() << other << otherPing;
+    QTest::newRow("another program whose will was sent")
+        << otherClaim << QByteArray("offline") << ""
+        << "";
+    QTest::newRow("this program's own claim, kept over a lost connection")
+        << ownClaim << QByteArray("online") << ""
+        << "";
+    QTest::newRow("this program's own claim and will") << ownClaim << QByteArray("offline") << ""
+                                                       << "";
+    QTest::newRow("a status without a claim") << QByteArray() << QByteArray("online") << ""
+                                              << "";
+    QTest::newRow("a payload that is no claim")
+        << QByteArray("besetzt") << QByteArray("online") << "einem unbekannten Programm"
+        << "";
+    QTest::newRow("a claim naming a host with a line end")
+        << QByteArray(R"({"host":"pc\n2","pid":5,"token":"x"})") << QByteArray("online")
+        << "Velumat auf »pc\\x0a2« (Prozess 5)"
+        << "velumat/keller/ping/x";
+    QTest::newRow("a claim whose token is no topic level")
+        << QByteArray(R"({"host":"pc","pid":5,"token":"a/#"})") << QByteArray("online")
+        << "einem unbekannten Programm"
+        << "";
+}
+
+// The look at the node decides: a node another program holds is left alone (nothing published
+// under it, no will that could say "offline" for the holder, no new attempts), and the status
+// and one line on standard error name the holder; a free node is claimed on a connection with
+// the will. A claim beside "offline" is preceded by "online", so that no program that looks
+// meanwhile takes the claim for one whose program has gone.
+void TestRemoteControl::whoHoldsTheNode()
+{
+    QFETCH(QByteArray, instance);
+    QFETCH(QByteArray, status);
+    QFETCH(QString, holder);
+    QFETCH(QString, ping);
+    Rig rig;
+    rig.remote.apply(keller());
+    rig.link.accept();
+    answerProbe(rig, instance, status);
+    if (holder.isEmpty()) {
+        QCOMPARE(rig.log.lines().mid(5), (QStringList{at(0, "disconnect"), at(0, connectLine)}));
+        rig.link.accept();
+        answerProbe(rig, instance, status);
+        QStringList claimed;
+        if (status == "offline")
+            claimed << at(0, "publish velumat/keller/status online retained");
+        claimed << claimLine(0);
+        QCOMPARE(rig.log.lines().mid(11), claimed);
+        rig.link.deliver(instanceTopic, ownClaim);
+        QVERIFY(rig.remote.isConnected());
+        return;
+    }
+    const QString text =
+        QStringLiteral("Knoten »keller« wird schon von %1 verwendet; warte, bis er frei wird")
+            .arg(holder);
+    QCOMPARE(rig.remote.statusText(), text);
+    QCOMPARE(rig.complaints, QStringList{QStringLiteral("velumat: MQTT: ") + text});
+    QStringList expected = QStringList{at(0, lookLine)} + probing(0);
+    if (!ping.isEmpty()) {
+        expected << at(0, QStringLiteral("publish %1 ").arg(ping));
+        // It is there: it says its claim again.
+        rig.engine.advance(9999);
+        rig.link.deliver(instanceTopic, instance);
+    }
+    rig.engine.advance(3600000);
     QCOMPARE(rig.log.lines(), expected);
+    QVERIFY(rig.remote.isInUse());
+    QVERIFY(!rig.remote.isConnected());
+}
+
+// A claim kept by a broker over its own restart (the house lost power) outlives its program,
+// and no will says "offline" for it. Asked whether it is there, a gone holder gives no answer:
+// the node is taken after the limit, and standard error says why. Should the holder turn up
+// after all and say its claim, it was there first, and the node goes back to it.
+void TestRemoteControl::claimWhoseProgramIsGoneIsTakenOver()
+{
+    Rig rig;
+    rig.remote.apply(keller());
+    rig.link.accept();
+    answerProbe(rig, otherClaim, "online");
+    rig.log.clear();
+    rig.complaints.clear();
+    rig.engine.advance(9999);
+    QCOMPARE(rig.log.lines(), QStringList());
+    rig.engine.advance(1);
+    QCOMPARE(rig.log.lines(), (QStringList{at(10000, "disconnect"), at(10000, connectLine)}));
+    QCOMPARE(rig.complaints,
+             QStringList{"velumat: MQTT: Velumat auf »keller-pc« (Prozess 77) antwortet nicht; "
+                         "Knoten »keller« wird übernommen"});
+    rig.link.accept();
+    answerProbe(rig, otherClaim, "online");
+    QCOMPARE(rig.log.lines().last(), claimLine(10000));
+    rig.link.deliver(instanceTopic, ownClaim);
+    QVERIFY(rig.remote.isConnected());
+
+    rig.link.deliver(instanceTopic, otherClaim);
+    QCOMPARE(rig.remote.statusText(), heldByOther);
+    QVERIFY(!rig.remote.isConnected());
+}
+
+// The owner answers a waiting program's question by saying its claim again.
+void TestRemoteControl::ownerAnswersWhetherItIsThere()
+{
+    Rig rig;
+    connectRig(rig);
+    rig.link.deliver(QStringLiteral("velumat/keller/ping/t1"), QByteArray());
+    QCOMPARE(rig.log.lines(), QStringList{claimLine(0)});
+    rig.link.deliver(instanceTopic, ownClaim);
+    QCOMPARE(rig.log.lines(), QStringList{claimLine(0)});
+}
+
+void TestRemoteControl::heldNodeIsTakenOnceFree_data()
+{
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<QString>("status");
+    const QString connecting = QStringLiteral("verbinde mit broker.lan:1883 …");
+    QTest::newRow("the holder's status turns offline")
+        << statusTopic << QByteArray("offline") << connecting;
+    QTest::newRow("the holder's claim is cleared") << instanceTopic << QByteArray() << connecting;
+    QTest::newRow("online again: still held") << statusTopic << QByteArray("online") << heldByOther;
+    QTest::newRow("another program's claim in its place")
+        << instanceTopic << QByteArray(R"({"host":"dachboden","pid":12,"token":"t3"})")
+        << "Knoten »keller« wird schon von Velumat auf »dachboden« (Prozess 12) verwendet; "
+           "warte, bis er frei wird";
+}
+
+// A program that waits for a held node takes it as soon as the holder's status turns
+// "offline" (an orderly end or its will) or its claim is cleared.
+void TestRemoteControl::heldNodeIsTakenOnceFree()
+{
+    QFETCH(QString, topic);
+    QFETCH(QByteArray, payload);
+    QFETCH(QString, status);
+    Rig rig;
+    rig.remote.apply(keller());
+    rig.link.accept();
+    answerProbe(rig, otherClaim, "online");
+    rig.log.clear();
+    rig.complaints.clear();
+    rig.engine.advance(5000);
+    rig.link.deliver(topic, payload);
+    QCOMPARE(rig.remote.statusText(), status);
+    if (status.startsWith(QStringLiteral("verbinde"))) {
+        QCOMPARE(rig.log.lines(), (QStringList{at(5000, "disconnect"), at(5000, connectLine)}));
+        QVERIFY(rig.complaints.isEmpty());
+        return;
+    }
+    if (status == heldByOther) {
+        QCOMPARE(rig.log.lines(), QStringList());
+        QVERIFY(rig.complaints.isEmpty());
+        return;
+    }
+    // The new holder is asked whether it is there.
+    QCOMPARE(rig.log.lines(), QStringList{at(5000, "publish velumat/keller/ping/t3 ")});
+    QCOMPARE(rig.complaints, QStringList{QStringLiteral("velumat: MQTT: ") + status});
+}
+
+// Two programs claim a free node at once. Every client sees the claims in the order the broker
+// took them, so the first one wins everywhere; the other says nothing under the node (no
+// "online", no states, and its will goes unsent with the orderly disconnect) and waits.
+void TestRemoteControl::claimTheBrokerTookFirstWins()
+{
+    Rig rig;
+    rig.remote.apply(keller());
+    rig.link.accept();
+    answerProbe(rig);
+    rig.link.accept();
+    answerProbe(rig);
+    rig.log.clear();
+    rig.link.deliver(instanceTopic, otherClaim);
+    QCOMPARE(rig.log.lines(),
+             (quieted(0, false) + QStringList{at(0, "disconnect"), at(0, lookLine)}));
+    QCOMPARE(rig.remote.statusText(), heldByOther);
+    QCOMPARE(rig.complaints, QStringList{QStringLiteral("velumat: MQTT: ") + heldByOther});
+    rig.log.clear();
+
+    // The broker keeps this program's claim, as it came last; the winner holds the node all the
+    // same, and soon puts its claim back.
+    rig.link.accept();
+    answerProbe(rig, ownClaim, "online");
+    rig.link.deliver(instanceTopic, otherClaim);
+    QCOMPARE(rig.log.lines(), probing(0) << at(0, "publish velumat/keller/ping/t2 "));
+    QCOMPARE(rig.remote.statusText(), heldByOther);
+    QCOMPARE(rig.complaints.size(), 1);
+
+    rig.link.deliver(statusTopic, "offline");
+    QCOMPARE(rig.log.lines().mid(5), (QStringList{at(0, "disconnect"), at(0, connectLine)}));
+}
+
+void TestRemoteControl::ownerAnswersWhatOthersSayUnderItsNode_data()
+{
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("a claim the broker took after this program's own")
+        << instanceTopic << otherClaim << true;
+    QTest::newRow("the claim cleared") << instanceTopic << QByteArray() << true;
+    QTest::newRow("offline from an old will") << statusTopic << QByteArray("offline") << true;
+    QTest::newRow("the status cleared") << statusTopic << QByteArray() << true;
+    QTest::newRow("its own claim") << instanceTopic << ownClaim << false;
+    QTest::newRow("online") << statusTopic << QByteArray("online") << false;
+}
+
+// The owner keeps its node as it is: whatever another writes there (a claim that lost, a will of
+// an old connection, a cleared claim) is answered by its claim and everything else again.
+void TestRemoteControl::ownerAnswersWhatOthersSayUnderItsNode()
+{
+    QFETCH(QString, topic);
+    QFETCH(QByteArray, payload);
+    QFETCH(bool, answered);
+    Rig rig;
+    connectRig(rig);
+    rig.engine.advance(100);
+    rig.link.deliver(topic, payload);
+    QCOMPARE(shortened(rig.log.lines()),
+             answered ? QStringList{claimLine(100)} + everything(100).mid(5) : QStringList());
+    QVERIFY(rig.remote.isConnected());
+    QVERIFY(rig.complaints.isEmpty());
+}
+
+// A claim kept beside "offline" is taken for one whose program has gone. Should that program
+// claim again, it was there first (an old will of it had been sent): this program gives the node
+// back and waits, without a word under it.
+void TestRemoteControl::givesTheNodeBackToTheClaimItReplaced()
+{
+    Rig rig;
+    rig.remote.apply(keller());
+    rig.link.accept();
+    answerProbe(rig, otherClaim, "offline");
+    rig.link.accept();
+    answerProbe(rig, otherClaim, "offline");
+    rig.link.deliver(instanceTopic, ownClaim);
+    QVERIFY(rig.remote.isConnected());
+    rig.log.clear();
+    rig.complaints.clear();
+    rig.link.deliver(instanceTopic, otherClaim);
+    QCOMPARE(rig.log.lines(),
+             (quieted(0, true) + QStringList{at(0, "disconnect"), at(0, lookLine)}));
+    QCOMPARE(rig.remote.statusText(), heldByOther);
+    QCOMPARE(rig.complaints, QStringList{QStringLiteral("velumat: MQTT: ") + heldByOther});
+}
+
+void TestRemoteControl::noAnswerFromTheBrokerIsRetried_data()
+{
+    QTest::addColumn<bool>("claiming");
+    QTest::addColumn<QStringList>("ended");
+    QTest::addColumn<QString>("topic");
+    QTest::newRow("the probe") << false << QStringList{at(10000, "disconnect")}
+                               << "velumat/keller/probe/t1";
+    QTest::newRow("the claim, which is taken back")
+        << true
+        << quieted(10000, false) +
+               QStringList{at(10000, "publish velumat/keller/instance  retained"),
+                           at(10000, "disconnect")}
+        << "velumat/keller/instance";
+}
+
+// A broker that does not hand the probe or the claim back (an access list that forbids them)
+// gets new attempts with the growing pauses, and the status says why.
+void TestRemoteControl::noAnswerFromTheBrokerIsRetried()
+{
+    QFETCH(bool, claiming);
+    QFETCH(QStringList, ended);
+    QFETCH(QString, topic);
+    Rig rig;
+    rig.remote.apply(keller());
+    rig.link.accept();
+    if (claiming) {
+        rig.link.echoLast();
+        rig.link.accept();
+        rig.link.echoLast();
+    }
+    rig.log.clear();
+    rig.engine.advance(9999);
+    QCOMPARE(rig.log.lines(), QStringList());
+    rig.engine.advance(1);
+    QCOMPARE(rig.log.lines(), ended);
+    const QString line = QStringLiteral("keine Antwort des Brokers, neuer Versuch in 1 s (die "
+                                        "Nachricht an »%1« kam nicht zurück)")
+                             .arg(topic);
+    QCOMPARE(rig.remote.statusLine(), line);
+    QCOMPARE(rig.complaints, QStringList{QStringLiteral("velumat: MQTT: ") + line});
+    rig.engine.advance(1000);
+    QCOMPARE(rig.log.lines().last(), at(11000, lookLine));
+}
+
+// Options that no broker could take (a client id the library refuses) are told once and not
+// tried again: the same options would fail the same way.
+void TestRemoteControl::refusedOptionsAreNotRetried()
+{
+    Rig rig;
+    rig.remote.apply(keller());
+    const QString reason =
+        QStringLiteral("Die Client-Kennung »velumat_keller\\x0a_t1« ist für MQTT ungültig.");
+    rig.link.refuseOptions(reason);
+    QCOMPARE(rig.remote.statusLine(), reason);
+    QCOMPARE(rig.complaints, QStringList{QStringLiteral("velumat: MQTT: ") + reason});
+    rig.engine.advance(3600000);
+    QCOMPARE(rig.log.lines(), QStringList{at(0, lookLine)});
 }
 
 void TestRemoteControl::disabledOrUnusableSettingsDoNotConnect_data()
@@ -662,7 +1204,8 @@ void TestRemoteControl::disabledOrUnusableSettingsDoNotConnect()
     connectRig(rig);
     rig.remote.apply(settings);
     QCOMPARE(rig.remote.statusText(), status);
-    const QStringList ended{at(0, "publish velumat/keller/status offline retained"),
+    // Also where the node changed: the claim is cleared last.
+    const QStringList ended{at(0, "publish velumat/keller/instance  retained"),
                             at(0, "disconnect")};
     QCOMPARE(rig.log.lines().mid(rig.log.lines().size() - 2), ended);
     const qsizetype lines = rig.log.lines().size();
@@ -714,7 +1257,8 @@ void TestRemoteControl::connectionNewsOncePerChange()
         rig.link.fail();
     }
     rig.engine.advance(60000);
-    rig.link.accept();
+    rig.link.takeFreeNode();
+    rig.engine.advance(30000);
     rig.link.fail(QStringLiteral("Connection lost."));
     rig.engine.advance(1000);
     rig.link.failTls(QStringLiteral("das Zertifikat des Brokers gilt nicht für »broker.lan«"));

@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "eliding_label.h"
 #include "fixture.h"
+#include "ignored_options.h"
 #include "led_button.h"
 #include "log_lines.h"
 #include "main_window.h"
@@ -42,12 +43,19 @@ private slots:
     void menuItemAfterSprachausgabe();
     void windowAppliesAndShowsTheStatus();
     void statusBarKeepsTheCreditLine();
+    void nodeHeldByAnotherShowsInTheWindowAndTheStatusBar();
     void remembersWhatOkConfirmed();
     void commandLineSettingsHoldForThisRunOnly_data();
     void commandLineSettingsHoldForThisRunOnly();
+    void remoteOptionsThisRunWouldIgnoreEndTheStart_data();
+    void remoteOptionsThisRunWouldIgnoreEndTheStart();
+    void nodeInUseIsRememberedAtOnce();
     void closeBoxEndsWithTheStatesKept();
     void commandInAModalWindowOnARealBroker();
     void handToggleReachesARealBroker();
+    void claimLeftOnARealBrokerIsTakenOver();
+    void renamedNodeLeavesNothingOnARealBroker_data();
+    void renamedNodeLeavesNothingOnARealBroker();
 };
 
 namespace {
@@ -83,8 +91,12 @@ struct Store {
     SettingsStore store;
 };
 
+// The connection that looks at the node, and the one that claims it with the will.
+const QString lookLine =
+    QStringLiteral("connect broker.lan:1883 id=velumat_werkstatt_t1_look user= password=no "
+                   "tls=none will=none");
 const QString connectLine =
-    QStringLiteral("connect broker.lan:1883 id=velumat_werkstatt user= password=no tls=none "
+    QStringLiteral("connect broker.lan:1883 id=velumat_werkstatt_t1 user= password=no tls=none "
                    "will=velumat/werkstatt/status offline");
 
 QString state(qint64 t, const QString& path, const char* payload)
@@ -109,14 +121,16 @@ QStringList statesAtConnect(qint64 t, const QString& on, bool automatic, bool ti
     return lines;
 }
 
-// The log without the discovery configs and subscriptions, which tst_remote_control checks:
-// what the program did and what it published of it.
+// The log without the discovery configs, subscriptions, probes and claims, which
+// tst_remote_control checks: what the program did and what it published of it.
 QStringList timeline(const EventLog& log)
 {
     QStringList lines;
     for (const QString& line : log.lines())
         if (!line.contains(QStringLiteral("homeassistant/")) &&
-            !line.contains(QStringLiteral(" subscribe ")))
+            !line.contains(QStringLiteral("subscribe ")) &&
+            !line.contains(QStringLiteral("/probe/")) &&
+            !line.contains(QStringLiteral("/instance ")))
             lines << line;
     return lines;
 }
@@ -127,9 +141,15 @@ std::unique_ptr<Fixture> connectedProgram(Store& s)
     auto f = std::make_unique<Fixture>(false);
     f->settings = &s.store;
     f->start();
-    f->mqtt.accept();
+    f->mqtt.takeFreeNode();
     f->log.clear();
     return f;
+}
+
+// Whether the program owns its node on the real link within the limit.
+bool ownsItsNode(const Fixture& f)
+{
+    return QTest::qWaitFor([&f] { return f.program->remote().isConnected(); }, brokerLimitMs);
 }
 
 // Starts the program with what s remembers, on the real link; true once the client watching
@@ -139,7 +159,7 @@ bool startOnBroker(Fixture& f, Store& s, MosquittoLink& link, const BrokerClient
     f.settings = &s.store;
     f.link = &link;
     f.start();
-    return QTest::qWaitFor([&f] { return f.program->remote().isConnected(); }, brokerLimitMs) &&
+    return ownsItsNode(f) &&
            QTest::qWaitFor(
                [&client] {
                    return client.on(QStringLiteral("velumat/werkstatt/status")).contains("online");
@@ -193,7 +213,7 @@ void TestRemoteProgram::everyRoadOfChangeIsPublished()
     TForm1& form = f.form1();
     // The port is cleared before the broker answers; the states go out at connect.
     f.advance(50);
-    f.mqtt.accept();
+    f.mqtt.takeFreeNode();
     f.program->startRequestedControls();
     f.advance(150);
     QTest::mouseClick(form.ledButton(1), Qt::LeftButton);
@@ -212,7 +232,7 @@ void TestRemoteProgram::everyRoadOfChangeIsPublished()
     Fixture::settle();
 
     QStringList expected{
-        port(0, 0), at(0, connectLine),
+        port(0, 0), at(0, lookLine), at(50, QStringLiteral("disconnect")), at(50, connectLine),
         at(50, QStringLiteral("stderr velumat: MQTT: verbunden mit broker.lan:1883, Knoten "
                               "»werkstatt«"))};
     expected << statesAtConnect(50, QString(), false, false)
@@ -346,7 +366,7 @@ void TestRemoteProgram::windowAppliesAndShowsTheStatus()
         w.CheckBox1->setChecked(true);
         w.Edit1->setText(QStringLiteral("broker.lan"));
     });
-    QCOMPARE(f.log.lines().filter(QStringLiteral("connect")), QStringList{at(0, connectLine)});
+    QCOMPARE(f.log.lines().filter(QStringLiteral("connect")), QStringList{at(0, lookLine)});
     QVERIFY(form.Label5->isVisible());
     QCOMPARE(form.Label5->text(), QStringLiteral("MQTT: verbinde mit broker.lan:1883 …"));
     QCOMPARE(window.Label8->text(), QStringLiteral("verbinde mit broker.lan:1883 …"));
@@ -358,16 +378,17 @@ void TestRemoteProgram::windowAppliesAndShowsTheStatus()
     QCOMPARE(f.log.lines().last(),
              at(0, "stderr velumat: MQTT: getrennt, neuer Versuch in 1 s (Connection refused)"));
     f.advance(1000);
-    f.mqtt.accept();
+    f.mqtt.takeFreeNode();
     QCOMPARE(form.Label5->text(), QStringLiteral("MQTT: verbunden"));
     QCOMPARE(window.Label8->text(), QStringLiteral("verbunden"));
 
     // Switched off in the window: the connection ends in order and the status bar is as before.
     confirmRemoteWindow(f, [](TFernsteuerung& w) { w.CheckBox1->setChecked(false); });
-    QCOMPARE(f.log.lines().mid(f.log.lines().size() - 4),
+    QCOMPARE(f.log.lines().mid(f.log.lines().size() - 5),
              (QStringList{state(1000, QStringLiteral("timecontrol"), "OFF"),
-                          state(1000, QStringLiteral("status"), "offline"), at(1000, "disconnect"),
-                          at(1000, "hidden Fernsteuerung")}));
+                          state(1000, QStringLiteral("status"), "offline"),
+                          at(1000, "publish velumat/werkstatt/instance  retained"),
+                          at(1000, "disconnect"), at(1000, "hidden Fernsteuerung")}));
     QVERIFY(!form.Label5->isVisible());
     QCOMPARE(window.Label8->text(), QStringLiteral("nicht verwendet"));
 }
@@ -405,6 +426,31 @@ void TestRemoteProgram::statusBarKeepsTheCreditLine()
     QCOMPARE(form.size(), windowSize);
     QVERIFY(form.Label5->geometry().left() >= creditPlace.right());
     QVERIFY(form.Label5->geometry().right() <= form.StatusBar1->width());
+}
+
+// The window's status line, the status bar and standard error name the node and the program
+// that holds it; nothing is published under the node, and a command for it is not this
+// program's.
+void TestRemoteProgram::nodeHeldByAnotherShowsInTheWindowAndTheStatusBar()
+{
+    Store s(remoteOn());
+    Fixture f(false);
+    f.settings = &s.store;
+    f.start();
+    f.mqtt.accept();
+    f.mqtt.deliver(QStringLiteral("velumat/werkstatt/instance"),
+                   R"({"host":"werkstatt-2","pid":3170,"token":"a7"})", true);
+    f.mqtt.deliver(QStringLiteral("velumat/werkstatt/status"), "online", true);
+    f.mqtt.echoLast();
+    const QString held = QStringLiteral("Knoten »werkstatt« wird schon von Velumat auf "
+                                        "»werkstatt-2« (Prozess 3170) verwendet; warte, bis er "
+                                        "frei wird");
+    QCOMPARE(f.program->Fernsteuerung().Label8->text(), held);
+    QCOMPARE(f.form1().Label5->text(), QStringLiteral("MQTT: ") + held);
+    f.mqtt.deliver(QStringLiteral("velumat/werkstatt/output/3/set"), "ON");
+    QCOMPARE(timeline(f.log), (QStringList{port(0, 0), at(0, lookLine),
+                                           at(0, QStringLiteral("stderr velumat: MQTT: ") + held),
+                                           at(0, "publish velumat/werkstatt/ping/a7 ")}));
 }
 
 // The window remembers what O.K. confirmed, the password file by its name; what is typed and
@@ -462,8 +508,8 @@ void TestRemoteProgram::remembersWhatOkConfirmed()
     expected.discovery = false;
     QCOMPARE(f.program->Fernsteuerung().settings(), expected);
     QCOMPARE(f.log.lines().filter(QStringLiteral("connect")),
-             QStringList{at(0, "connect broker.lan:8884 id=velumat_keller user=ha password=yes "
-                               "tls=/etc/ssl/heim-ca.crt will=velumat/keller/status offline")});
+             QStringList{at(0, "connect broker.lan:8884 id=velumat_keller_t1_look user=ha "
+                               "password=yes tls=/etc/ssl/heim-ca.crt will=none")});
 }
 
 void TestRemoteProgram::commandLineSettingsHoldForThisRunOnly_data()
@@ -471,16 +517,15 @@ void TestRemoteProgram::commandLineSettingsHoldForThisRunOnly_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("connect");
     QTest::newRow("--mqtt switches it on")
-        << QStringList{"--mqtt", "mqtt://broker.lan"} << connectLine;
+        << QStringList{"--mqtt", "mqtt://broker.lan"} << lookLine;
     QTest::newRow("--mqtt with user, port and TLS; --mqtt-ca")
         << QStringList{"--mqtt", "mqtts://ha@10.0.0.2:8884", "--mqtt-ca", "/etc/ca.crt"}
-        << "connect 10.0.0.2:8884 id=velumat_werkstatt user=ha password=no tls=/etc/ca.crt "
-           "will=velumat/werkstatt/status offline";
+        << "connect 10.0.0.2:8884 id=velumat_werkstatt_t1_look user=ha password=no "
+           "tls=/etc/ca.crt will=none";
     QTest::newRow("--mqtt-node")
         << QStringList{"--mqtt", "mqtt://broker.lan", "--mqtt-node", "garage"}
-        << "connect broker.lan:1883 id=velumat_garage user= password=no tls=none "
-           "will=velumat/garage/status offline";
-    QTest::newRow("--mqtt-node alone leaves it off") << QStringList{"--mqtt-node", "garage"} << "";
+        << "connect broker.lan:1883 id=velumat_garage_t1_look user= password=no tls=none "
+           "will=none";
     QTest::newRow("--mqtt-password-file of a file that is missing")
         << QStringList{"--mqtt", "mqtt://ha@broker.lan", "--mqtt-password-file", "pw"} << "";
 }
@@ -510,6 +555,85 @@ void TestRemoteProgram::commandLineSettingsHoldForThisRunOnly()
     next.start();
     QCOMPARE(next.program->Fernsteuerung().settings(), RemoteSettings::defaultsFor("werkstatt"));
     QCOMPARE(next.log.lines().filter(QStringLiteral("connect")), QStringList());
+}
+
+void TestRemoteProgram::remoteOptionsThisRunWouldIgnoreEndTheStart_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QVariantMap>("remembered");
+    // Empty where the program starts.
+    QTest::addColumn<QString>("error");
+    QVariantMap tls = remoteOn();
+    tls.insert(QStringLiteral("Fernsteuerung/CheckBox2"), true);
+    QVariantMap off = remoteOn();
+    off.insert(QStringLiteral("Fernsteuerung/CheckBox1"), false);
+    const QString alone = QStringLiteral("%1 gilt nur zusammen mit --mqtt oder mit der im Fenster "
+                                         "»Fernsteuerung« eingeschalteten Fernsteuerung, und "
+                                         "beides fehlt.");
+    QTest::newRow("--mqtt-node, nothing remembered")
+        << QStringList{"--mqtt-node", "garage"} << QVariantMap() << alone.arg("--mqtt-node");
+    QTest::newRow("--mqtt-password-file, remote control remembered as off")
+        << QStringList{"--mqtt-password-file", "/pw"} << off << alone.arg("--mqtt-password-file");
+    QTest::newRow("--mqtt-ca, nothing remembered")
+        << QStringList{"--mqtt-ca", "/ca.crt"} << QVariantMap() << alone.arg("--mqtt-ca");
+    QTest::newRow("--mqtt-node with --defaults, which sets the remembered aside")
+        << QStringList{"--mqtt-node", "garage", "--defaults"} << remoteOn()
+        << alone.arg("--mqtt-node");
+    QTest::newRow("--mqtt-ca, remote control remembered without TLS")
+        << QStringList{"--mqtt-ca", "/ca.crt"} << remoteOn()
+        << "--mqtt-ca gilt nur für eine Verbindung mit TLS (mqtts://), und die gemerkte "
+           "Fernsteuerung verbindet ohne TLS.";
+    QTest::newRow("--mqtt-node, remote control remembered as on")
+        << QStringList{"--mqtt-node", "garage"} << remoteOn() << "";
+    QTest::newRow("--mqtt-ca, remote control remembered with TLS")
+        << QStringList{"--mqtt-ca", "/ca.crt"} << tls << "";
+}
+
+// A remote option that this run could only ignore ends the start as a usage error does, once
+// the remembered settings are known: nothing is written to the port, no window is made.
+void TestRemoteProgram::remoteOptionsThisRunWouldIgnoreEndTheStart()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QVariantMap, remembered);
+    QFETCH(QString, error);
+    Store s(remembered);
+    const CommandLine::Result parsed = CommandLine::parse(QStringList{"velumat"} + arguments);
+    QCOMPARE(int(parsed.outcome), int(CommandLine::Outcome::Start));
+    Fixture f(false);
+    f.settings = &s.store;
+    f.options = parsed.options;
+    try {
+        f.start();
+    } catch (const IgnoredOptions& ignored) {
+        QCOMPARE(ignored.message(), error);
+        QCOMPARE(f.log.lines(), QStringList());
+        QCOMPARE(s.store.load(), remembered);
+        return;
+    }
+    QVERIFY2(error.isEmpty(), "the start was not refused");
+    QCOMPARE(f.log.lines().filter(QStringLiteral(" connect ")).size(), 1);
+}
+
+// Which node holds this program's messages is written at once when it takes one, so that a
+// run that is cut off still leaves it for the next run to empty.
+void TestRemoteProgram::nodeInUseIsRememberedAtOnce()
+{
+    Store s(remoteOn());
+    QVariantMap values = remoteOn();
+    values.insert(QStringLiteral("Fernsteuerung/PublishedNode"), QStringLiteral("keller"));
+    QVERIFY(s.store.save(values));
+    Fixture f(false);
+    f.settings = &s.store;
+    f.start();
+    QCOMPARE(s.store.load().value(QStringLiteral("Fernsteuerung/PublishedNode")),
+             QStringLiteral("keller"));
+    f.mqtt.takeFreeNode();
+    QVERIFY(f.program->remote().isConnected());
+    QCOMPARE(f.log.lines().filter(QStringLiteral("publish velumat/keller/status  retained")).size(),
+             1);
+    QCOMPARE(s.store.load().value(QStringLiteral("Fernsteuerung/PublishedNode")),
+             QStringLiteral("werkstatt"));
+    f.cutPower();
 }
 
 // "Anschlüsse beibehalten" keeps the outputs: the last states go out as they are, then
@@ -591,6 +715,92 @@ void TestRemoteProgram::handToggleReachesARealBroker()
                               QStringList{"offline"}, brokerLimitMs);
     QCOMPARE(client.on(QStringLiteral("velumat/werkstatt/output/6")),
              (QStringList{"ON", "OFF", "OFF"}));
+}
+
+// A broker that kept its retained messages over a power cut of the house holds the claim of a
+// run that is gone, beside "online", and no will ever says otherwise. The program asks the
+// holder, gets no answer within the limit (virtual time here, the broker real) and takes the
+// node.
+void TestRemoteProgram::claimLeftOnARealBrokerIsTakenOver()
+{
+    TestBroker broker;
+    QVERIFY(broker.start());
+    Store s(remoteOn(broker.port()));
+    BrokerClient client;
+    QVERIFY(client.watch(broker.port(), QStringLiteral("velumat/werkstatt/#")));
+    const QByteArray leftOver = R"({"host":"werkstatt","pid":999999,"token":"f00d"})";
+    QVERIFY(client.publish(QStringLiteral("velumat/werkstatt/instance"), leftOver, true));
+    QVERIFY(client.publish(QStringLiteral("velumat/werkstatt/status"), "online", true));
+    client.clear();
+    MosquittoLink link;
+    Fixture f(false);
+    f.settings = &s.store;
+    f.link = &link;
+    f.start();
+    QVERIFY(QTest::qWaitFor(
+        [&client] { return !client.on(QStringLiteral("velumat/werkstatt/ping/f00d")).isEmpty(); },
+        brokerLimitMs));
+    QVERIFY(!f.program->remote().isConnected());
+    f.advance(10000);
+    QVERIFY(ownsItsNode(f));
+    QTRY_COMPARE_WITH_TIMEOUT(client.on(QStringLiteral("velumat/werkstatt/instance")),
+                              QStringList{QString::fromUtf8(f.remoteSelf.claim())}, brokerLimitMs);
+    f.form1().Anschlssebeibehalten1->trigger();
+}
+
+void TestRemoteProgram::renamedNodeLeavesNothingOnARealBroker_data()
+{
+    QTest::addColumn<bool>("inTheWindow");
+    QTest::newRow("renamed in the window") << true;
+    QTest::newRow("started with another --mqtt-node") << false;
+}
+
+// Once the node is renamed, in the window or by a start with another --mqtt-node, the broker
+// keeps nothing of the old node: Home Assistant shows no switches of it.
+void TestRemoteProgram::renamedNodeLeavesNothingOnARealBroker()
+{
+    QFETCH(bool, inTheWindow);
+    TestBroker broker;
+    QVERIFY(broker.start());
+    Store s(remoteOn(broker.port()));
+    BrokerClient client;
+    QVERIFY(client.watch(broker.port(), QStringLiteral("velumat/werkstatt/#")));
+    {
+        // Each run's link goes after it, once its last messages are out.
+        MosquittoLink link;
+        Fixture f(false);
+        QVERIFY(startOnBroker(f, s, link, client));
+        if (inTheWindow) {
+            confirmRemoteWindow(
+                f, [](TFernsteuerung& w) { w.Edit6->setText(QStringLiteral("garage")); });
+            QVERIFY(ownsItsNode(f));
+        }
+        f.form1().Anschlssebeibehalten1->trigger();
+    }
+    if (!inTheWindow) {
+        MosquittoLink link;
+        Fixture f(false);
+        f.options.mqttNode = QStringLiteral("garage");
+        f.settings = &s.store;
+        f.link = &link;
+        f.start();
+        QVERIFY(ownsItsNode(f));
+        f.form1().Anschlssebeibehalten1->trigger();
+    }
+
+    BrokerClient later(QStringLiteral("velumat-later"));
+    QVERIFY(later.watch(broker.port(), QStringLiteral("velumat/#")));
+    QVERIFY(later.subscribe(QStringLiteral("homeassistant/#")));
+    QVERIFY(later.settled());
+    QStringList oldNode;
+    for (const QString& message : later.messages())
+        if (message.section(u' ', 0, 0).contains(QStringLiteral("werkstatt")))
+            oldNode << message;
+    QCOMPARE(oldNode, QStringList());
+    QCOMPARE(later.on(QStringLiteral("velumat/garage/status")),
+             QStringList{QStringLiteral("offline retained")});
+    QCOMPARE(later.messages().filter(QStringLiteral("homeassistant/switch/velumat_garage_")).size(),
+             10);
 }
 
 QTEST_MAIN(TestRemoteProgram)

@@ -19,8 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -37,6 +39,8 @@ private slots:
     void nodeNameFromTheHostName();
     void nodeNameCheck_data();
     void nodeNameCheck();
+    void outsideTextIsCheckedWhole_data();
+    void outsideTextIsCheckedWhole();
     void settingsProblems_data();
     void settingsProblems();
     void passwordFileRights_data();
@@ -54,7 +58,12 @@ private slots:
     void windowOkRefuses();
     void windowCreatesThePasswordFile();
     void windowPasswordFileCancelled();
-    void windowChoosesTheCaFile();
+    void windowChoosesAFile_data();
+    void windowChoosesAFile();
+    void windowTakesAPastedBrokerAddress_data();
+    void windowTakesAPastedBrokerAddress();
+    void windowShowsTheWholeStatus_data();
+    void windowShowsTheWholeStatus();
 };
 
 namespace {
@@ -251,6 +260,58 @@ void TestRemoteSettings::nodeNameCheck()
                                   .arg(node));
 }
 
+void TestRemoteSettings::outsideTextIsCheckedWhole_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("ending");
+    const QList<std::pair<const char*, QString>> endings{{"line feed", QStringLiteral("\n")},
+                                                         {"carriage return", QStringLiteral("\r")},
+                                                         {"tab", QStringLiteral("\t")},
+                                                         {"NUL", QString(QChar(u'\0'))}};
+    for (const char* kind : {"node", "host", "user", "host in an address", "user in an address"})
+        for (const auto& [name, ending] : endings)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(kind), name)))
+                << kind << ending;
+}
+
+// A valid text with a control character at its end is refused: every check looks at the
+// whole text, and the message shows the character as an escape.
+void TestRemoteSettings::outsideTextIsCheckedWhole()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, ending);
+    RemoteSettings settings = full();
+    settings.passwordFile.clear();
+    QString error;
+    if (kind == QLatin1String("node")) {
+        error = RemoteSettings::nodeNameError(QStringLiteral("keller") + ending);
+        settings.node += ending;
+    } else if (kind == QLatin1String("host")) {
+        error = RemoteSettings::hostNameError(QStringLiteral("broker.lan") + ending);
+        settings.host += ending;
+    } else if (kind == QLatin1String("user")) {
+        error = RemoteSettings::userNameError(QStringLiteral("ha") + ending);
+        settings.user += ending;
+    } else {
+        // As typed or percent-encoded in the address.
+        const QString escaped =
+            QString::fromLatin1(QUrl::toPercentEncoding(ending)) + QStringLiteral("@broker.lan");
+        const QString url = kind == QLatin1String("host in an address")
+                                ? QStringLiteral("mqtt://broker.lan") + ending
+                                : QStringLiteral("mqtt://ha") + escaped;
+        RemoteSettings taken;
+        error = taken.takeUrl(url);
+        QCOMPARE(taken, RemoteSettings());
+        QVERIFY(!error.isEmpty());
+        QVERIFY2(!error.contains(ending), qPrintable(error));
+        return;
+    }
+    QVERIFY(!error.isEmpty());
+    QVERIFY2(!error.contains(ending), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("\\x")), qPrintable(error));
+    QCOMPARE(settings.problem(), error);
+}
+
 void TestRemoteSettings::settingsProblems_data()
 {
     QTest::addColumn<RemoteSettings>("settings");
@@ -412,6 +473,7 @@ void TestRemoteSettings::windowControlsAreNamed()
         {rig.window.CheckBox2, "TLS (verschlüsselt)"},
         {rig.window.Edit3, "Benutzername"},
         {rig.window.Edit4, "Passwortdatei"},
+        {rig.window.Button4, "Passwortdatei wählen"},
         {rig.window.Button2, "Passwortdatei anlegen"},
         {rig.window.Edit5, "CA-Datei für TLS"},
         {rig.window.Button3, "CA-Datei wählen"},
@@ -578,18 +640,142 @@ void TestRemoteSettings::windowPasswordFileCancelled()
     QCOMPARE(rig.log.lines().filter(QStringLiteral("password asked")).size(), 1);
 }
 
-void TestRemoteSettings::windowChoosesTheCaFile()
+void TestRemoteSettings::windowChoosesAFile_data()
 {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("the CA file") << "CA"
+                                 << "/etc/ssl/alt.crt"
+                                 << "/etc/ssl/heim-ca.crt";
+    QTest::newRow("the password file") << "password"
+                                       << "/home/u/alt"
+                                       << "/home/u/.config/velumat/mqtt-passwort";
+}
+
+// "Wählen…" beside a file's field opens the open dialog on the name in the field and takes the
+// chosen one; cancelled, the field keeps its name.
+void TestRemoteSettings::windowChoosesAFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, before);
+    QFETCH(QString, chosen);
     WindowRig rig;
-    rig.window.Edit5->setText(QStringLiteral("/etc/ssl/alt.crt"));
-    rig.prompts.fileNames.enqueue(QStringLiteral("/etc/ssl/heim-ca.crt"));
-    rig.click(rig.window.Button3);
-    QCOMPARE(rig.window.Edit5->text(), QStringLiteral("/etc/ssl/heim-ca.crt"));
-    rig.click(rig.window.Button3);
-    QCOMPARE(rig.window.Edit5->text(), QStringLiteral("/etc/ssl/heim-ca.crt"));
-    QCOMPARE(rig.log.lines(),
-             (QStringList{QStringLiteral("t=0 open dialog /etc/ssl/alt.crt"),
-                          QStringLiteral("t=0 open dialog /etc/ssl/heim-ca.crt")}));
+    const bool ca = file == QLatin1String("CA");
+    QLineEdit* edit = ca ? rig.window.Edit5 : rig.window.Edit4;
+    QPushButton* button = ca ? rig.window.Button3 : rig.window.Button4;
+    QCOMPARE(button->text(), QStringLiteral("Wählen…"));
+    edit->setText(before);
+    rig.prompts.fileNames.enqueue(chosen);
+    rig.click(button);
+    QCOMPARE(edit->text(), chosen);
+    rig.click(button);
+    QCOMPARE(edit->text(), chosen);
+    QCOMPARE(rig.log.lines(), (QStringList{QStringLiteral("t=0 open dialog ") + before,
+                                           QStringLiteral("t=0 open dialog ") + chosen}));
+}
+
+void TestRemoteSettings::windowTakesAPastedBrokerAddress_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("mqtt:// with a port") << "mqtt://broker.lan:1884"
+                                         << "broker.lan" << 1884 << false << "ha"
+                                         << "";
+    QTest::newRow("mqtts:// with a user, pasted with blanks") << " mqtts://gast@broker.lan "
+                                                              << "broker.lan" << 0 << true << "gast"
+                                                              << "";
+    QTest::newRow("not an address")
+        << "http://broker.lan"
+        << "" << 0 << false << ""
+        << "»http://broker.lan« ist keine MQTT-Adresse; erwartet wird "
+           "mqtt://[BENUTZER@]RECHNER[:PORT] oder mqtts://[BENUTZER@]RECHNER[:PORT].";
+    QTest::newRow("with a password")
+        << "mqtt://ha:Sesam@broker.lan"
+        << "" << 0 << false << ""
+        << "Die MQTT-Adresse enthält ein Passwort. Das Passwort gehört nicht in die Adresse, "
+           "sondern in eine Passwortdatei (--mqtt-password-file).";
+}
+
+// A broker address pasted into the broker field is read as the address it is: host, port, TLS
+// and user go to their fields, what the address does not name keeps its field, and the port
+// given before gives way to the address's own (or to its standard port).
+void TestRemoteSettings::windowTakesAPastedBrokerAddress()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(bool, tls);
+    QFETCH(QString, user);
+    QFETCH(QString, error);
+    WindowRig rig;
+    RemoteSettings before;
+    before.enabled = true;
+    before.port = 1999;
+    before.user = QStringLiteral("ha");
+    before.node = QStringLiteral("keller");
+    rig.window.setSettings(before);
+    rig.window.Edit1->setText(typed);
+    rig.click(rig.window.Button1);
+    if (!error.isEmpty()) {
+        QCOMPARE(rig.log.lines(), QStringList{QStringLiteral("t=0 error Velumat: ") + error});
+        QVERIFY(rig.applied.isEmpty());
+        QVERIFY(rig.window.isVisible());
+        return;
+    }
+    RemoteSettings expected = before;
+    expected.host = host;
+    expected.port = port;
+    expected.tls = tls;
+    expected.user = user;
+    QCOMPARE(rig.applied, QList<RemoteSettings>{expected});
+    QCOMPARE(rig.window.Edit1->text(), host);
+}
+
+void TestRemoteSettings::windowShowsTheWholeStatus_data()
+{
+    QTest::addColumn<QString>("status");
+    const QString longestHost = QString(64, u'b') + QStringLiteral("…");
+    QTest::newRow("TLS refused for the longest host shown")
+        << QStringLiteral("TLS-Prüfung fehlgeschlagen (das Zertifikat des Brokers gilt nicht für "
+                          "»%1«), neuer Versuch in 60 s")
+               .arg(longestHost);
+    QTest::newRow("node held by a program on the longest host shown")
+        << QStringLiteral("Knoten »%1« wird schon von Velumat auf »%2« (Prozess 4194304) "
+                          "verwendet; warte, bis er frei wird")
+               .arg(QString(64, u'k'), longestHost);
+    const QString path = QStringLiteral("/home/benutzer/.config/velumat/") + QString(80, u'p');
+    QTest::newRow("password file open to others, with a long path")
+        << QStringLiteral("Die Passwortdatei »%1« ist für andere lesbar (Rechte 644) und wird "
+                          "deshalb nicht verwendet. Abhilfe: chmod 600 %1")
+               .arg(path);
+}
+
+// However long the status, the window shows all of it: it grows rather than cut off the last
+// lines, which tell when the next attempt comes. The statuses are the longest the program
+// makes: outside names are cut to 64 characters, but a path is shown whole.
+void TestRemoteSettings::windowShowsTheWholeStatus()
+{
+    QFETCH(QString, status);
+    WindowRig rig;
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    rig.window.showStatus(status);
+    QCoreApplication::processEvents();
+    QLabel* label = rig.window.Label8;
+    QCOMPARE(label->text(), status);
+    QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+             qPrintable(QStringLiteral("%1 px of %2")
+                            .arg(label->height())
+                            .arg(label->heightForWidth(label->width()))));
+    // A word too long for a line (a path, a host name) widens the window.
+    QVERIFY(label->width() >= label->minimumSizeHint().width());
+    QVERIFY(rig.window.rect().contains(label->geometry()));
+    QVERIFY(rig.window.StatusBar1->geometry().top() >= label->geometry().bottom());
 }
 
 QTEST_MAIN(TestRemoteSettings)

@@ -22,8 +22,7 @@ CommandLine::Result usageError(const QString& message)
     CommandLine::Result result;
     result.outcome = CommandLine::Outcome::UsageError;
     result.exitCode = 2;
-    result.text =
-        QStringLiteral("%1: %2\n»%1 --help« zeigt alle Optionen.\n").arg(programName, message);
+    result.text = CommandLine::usageText(message);
     return result;
 }
 
@@ -78,6 +77,10 @@ QString takeRemoteOptions(const QCommandLineParser& parser, const RemoteOptions&
     options.mqttCaFile = fileOption(parser, names.caFile);
     if (options.mqttCaFile && options.mqttCaFile->isEmpty())
         return QStringLiteral("Der Name der CA-Datei ist leer.");
+    if (options.mqttUrl && options.mqttCaFile && !address.tls)
+        return QStringLiteral("--mqtt-ca gilt nur für eine Verbindung mit TLS (mqtts://), nicht "
+                              "für »%1«.")
+            .arg(shownText(*options.mqttUrl));
     if (options.mqttUrl && options.mqttPasswordFile && address.user.isEmpty())
         return QStringLiteral("Zur Passwortdatei fehlt der Benutzername in der MQTT-Adresse "
                               "(mqtt://BENUTZER@RECHNER).");
@@ -85,6 +88,11 @@ QString takeRemoteOptions(const QCommandLineParser& parser, const RemoteOptions&
 }
 
 } // namespace
+
+QString CommandLine::usageText(const QString& message)
+{
+    return QStringLiteral("%1: %2\n»%1 --help« zeigt alle Optionen.\n").arg(programName, message);
+}
 
 CommandLine::Result CommandLine::parse(const QStringList& arguments)
 {

@@ -25,4 +25,7 @@ public:
 
     // arguments include the program's name first, as QCoreApplication::arguments() gives.
     static Result parse(const QStringList& arguments);
+    // What a usage error puts on standard error: the message and where the options are
+    // explained.
+    static QString usageText(const QString& message);
 };

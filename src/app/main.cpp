@@ -5,6 +5,7 @@
 #include "end_signals.h"
 #include "error_box.h"
 #include "file_port_device.h"
+#include "ignored_options.h"
 #include "main_window.h"
 #include "mosquitto_link.h"
 #include "port_discovery.h"
@@ -20,15 +21,31 @@
 #include <QSysInfo>
 #include <QTextStream>
 #include <QTranslator>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 #include <variant>
 
 namespace {
 
 // The start address is driven by another running Velumat.
 constexpr int exitPortHeld = 3;
+// Options this run could only ignore, as for the command line's usage errors.
+constexpr int exitUsage = 2;
+
+// Started with standard input, output or error closed, the program would give that number to
+// the first file it opens (a port lock, the end signals' pipe), and a library that writes to or
+// closes a standard descriptor would hit that file. /dev/null keeps the three numbers taken.
+void occupyStandardDescriptors()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        // open() takes the lowest free number: this one.
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF && ::open("/dev/null", O_RDWR) < 0)
+            return;
+}
 
 // VELUMAT_PORT_DEVICE=PATH sends every port write into that file (a simulated port);
 // otherwise the machine's own port is used.
@@ -79,6 +96,7 @@ int endOnHeldPort(const PortHeld& held, Prompts& prompts)
 
 int main(int argc, char* argv[])
 {
+    occupyStandardDescriptors();
     const std::variant<StartOptions, int> commandLine = readCommandLine(argc, argv);
     if (const int* exitCode = std::get_if<int>(&commandLine))
         return *exitCode;
@@ -106,7 +124,8 @@ int main(int argc, char* argv[])
     // Outlives the program: its destructor lets the last messages of the orderly end go out.
     MosquittoLink mqttLink;
     QtPasswordPrompt passwordPrompt;
-    const RemoteServices remote{mqttLink, passwordPrompt, QSysInfo::machineHostName(),
+    const RemoteServices remote{mqttLink, passwordPrompt,
+                                RemoteInstance::ofThisProcess(QSysInfo::machineHostName()),
                                 &RemoteControl::writeToStandardError};
 
     std::unique_ptr<Program> created;
@@ -115,6 +134,9 @@ int main(int argc, char* argv[])
                                             &settings, options);
     } catch (const PortHeld& held) {
         return endOnHeldPort(held, services.services().prompts);
+    } catch (const IgnoredOptions& ignored) {
+        std::fputs(qPrintable(CommandLine::usageText(ignored.message())), stderr);
+        return exitUsage;
     }
     Program& program = *created;
     // Logout, shutdown and Ctrl+C end the program as its close box does: no question, the

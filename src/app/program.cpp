@@ -5,6 +5,7 @@
 #include "board_maker.h"
 #include "centre_on_screen.h"
 #include "event_boundary.h"
+#include "ignored_options.h"
 #include "info_window.h"
 #include "main_window.h"
 #include "modality.h"
@@ -15,6 +16,7 @@
 #include "refresh_interval_dialog.h"
 #include "remote_control.h"
 #include "remote_dialog.h"
+#include "remote_settings_file.h"
 #include "services.h"
 #include "settings.h"
 #include "settings_keys.h"
@@ -42,6 +44,9 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
 {
     const Settings remembered(m_settings && !m_options.defaults ? m_settings->load()
                                                                 : QVariantMap());
+    if (const QString ignored = m_options.ignoredRemoteOption(rememberedRemote(remembered));
+        !ignored.isEmpty())
+        throw IgnoredOptions(ignored);
 
     const OutputAddress start = startAddress(remembered);
     // Before the start-up clear: it would switch off what the other program drives.
@@ -63,7 +68,7 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
         services, remote.passwordPrompt,
         [this](const RemoteSettings& chosen) { m_remote->apply(chosen); });
     // What the window shows where nothing is remembered.
-    m_fernsteuerung->setSettings(RemoteSettings::defaultsFor(remote.hostName));
+    m_fernsteuerung->setSettings(RemoteSettings::defaultsFor(remote.self.host));
 
     for (RemembersSettings* part : remembering())
         part->restoreSettings(remembered);
@@ -71,18 +76,24 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
         m_port1->showAddress(*m_options.port);
     QObject::connect(m_time1.get(), &TTime1::scheduleOpened, m_time1.get(),
                      [this] { saveSettings(); });
-    startRemoteControl(remote);
+    startRemoteControl(remote, remembered);
     if (!m_options.scheduleFile.isEmpty())
         openScheduleGiven();
 }
 
-void Program::startRemoteControl(const RemoteServices& remote)
+void Program::startRemoteControl(const RemoteServices& remote, const Settings& remembered)
 {
     m_remote = std::make_unique<RemoteControl>(remote.link, m_remoteTarget, m_services.timers,
                                                m_services.events, QStringLiteral(VELUMAT_VERSION),
-                                               remote.report);
+                                               remote.self, remote.report);
     RemoteControl* control = m_remote.get();
     m_remoteTarget.report(*control);
+    control->setPublishedNode(
+        remembered.text(SettingsKeys::remotePublishedNode()).value_or(QString()));
+    // Which node holds this program's messages is remembered at once: a power cut must not
+    // leave a node behind that no later run knows to empty.
+    QObject::connect(control, &RemoteControl::publishedNodeChanged, control,
+                     [this] { saveSettings(); });
     QObject::connect(control, &RemoteControl::statusChanged, control,
                      [this] { showRemoteStatus(); });
     showRemoteStatus();
@@ -100,6 +111,11 @@ void Program::showRemoteStatus()
 }
 
 Program::~Program() = default;
+
+RemoteSettings Program::rememberedRemote(const Settings& remembered)
+{
+    return readRemoteSettings(remembered, {});
+}
 
 OutputAddress Program::startAddress(const Settings& remembered) const
 {
@@ -158,6 +174,8 @@ void Program::saveSettings()
     values.setText(SettingsKeys::portAddress(), m_port.PortAddress());
     for (const RemembersSettings* part : remembering())
         part->saveSettings(values);
+    if (m_remote)
+        values.setText(SettingsKeys::remotePublishedNode(), m_remote->publishedNode());
     m_settings->save(values.values());
 }
 

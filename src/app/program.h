@@ -45,7 +45,9 @@ struct Services;
 // that another running Velumat drives is never written. A relay board is locked as the board
 // found, at the start or at O.K. when it is there, else when its writer finds it. When the
 // start address is held, the program object is not made: the constructor throws PortHeld,
-// having written nothing.
+// having written nothing. Remote options of the command line that this run would ignore (a
+// node for a remote control that stays off) throw IgnoredOptions before that, also having
+// written nothing.
 //
 // The engine runs the outputs, cycles and time switch; the windows show it and pass the user's
 // actions into it. Remote control over MQTT runs on the link it is given and talks to the
@@ -93,7 +95,10 @@ private:
     // What is remembered: the engine's values and those of the windows that keep their own.
     std::array<RemembersSettings*, 5> remembering();
     std::array<const RemembersSettings*, 5> remembering() const;
-    void startRemoteControl(const RemoteServices& remote);
+    void startRemoteControl(const RemoteServices& remote, const Settings& remembered);
+    // Of the remembered remote-control settings, whether remote control is on and uses TLS:
+    // what the command line's remote options are checked against before the start.
+    static RemoteSettings rememberedRemote(const Settings& remembered);
     void showRemoteStatus();
     OutputAddress startAddress(const Settings& remembered) const;
     void openScheduleGiven();

@@ -17,3 +17,22 @@ RemoteSettings StartOptions::remoteSettings(RemoteSettings remembered) const
         settings.caFile = *mqttCaFile;
     return settings;
 }
+
+QString StartOptions::ignoredRemoteOption(const RemoteSettings& remembered) const
+{
+    const RemoteSettings inForce = remoteSettings(remembered);
+    const QList<std::pair<bool, QString>> given{
+        {mqttNode.has_value(), QStringLiteral("--mqtt-node")},
+        {mqttPasswordFile.has_value(), QStringLiteral("--mqtt-password-file")},
+        {mqttCaFile.has_value(), QStringLiteral("--mqtt-ca")}};
+    for (const auto& [isGiven, option] : given)
+        if (isGiven && !inForce.enabled)
+            return QStringLiteral("%1 gilt nur zusammen mit --mqtt oder mit der im Fenster "
+                                  "»Fernsteuerung« eingeschalteten Fernsteuerung, und beides "
+                                  "fehlt.")
+                .arg(option);
+    if (mqttCaFile && !inForce.tls)
+        return QStringLiteral("--mqtt-ca gilt nur für eine Verbindung mit TLS (mqtts://), und die "
+                              "gemerkte Fernsteuerung verbindet ohne TLS.");
+    return {};
+}

@@ -31,4 +31,8 @@ struct StartOptions {
     // gives in their place. --mqtt switches remote control on and gives broker, port, TLS and
     // user; a password file remembered for another user (or for none) is then not used.
     RemoteSettings remoteSettings(RemoteSettings remembered) const;
+    // Why --mqtt-node, --mqtt-password-file or --mqtt-ca would be ignored in this run (remote
+    // control stays off, or the connection has no TLS for the CA file), or nothing. Of the
+    // remembered settings only whether remote control is on and uses TLS counts.
+    QString ignoredRemoteOption(const RemoteSettings& remembered) const;
 };

@@ -77,12 +77,15 @@ TFernsteuerung::TFernsteuerung(Services& services, PasswordPrompt& passwordPromp
 {
     auto* layout = new QGridLayout(this);
     int row = 0;
-    // A row of the form: the label, the field and, for a file, the button beside it.
-    const auto addRow = [layout, &row](QLabel* label, QWidget* field, QWidget* button = nullptr) {
+    // A row of the form: the label, the field and, for a file, the buttons beside it, so that
+    // the two "Wählen…" buttons stand one above the other.
+    const auto addRow = [layout, &row](QLabel* label, QWidget* field,
+                                       std::initializer_list<QWidget*> buttons = {}) {
         layout->addWidget(label, row, 0);
-        layout->addWidget(field, row, 1, 1, button ? 1 : 2);
-        if (button)
-            layout->addWidget(button, row, 2);
+        layout->addWidget(field, row, 1, 1, buttons.size() == 0 ? 3 : 1);
+        int column = 2;
+        for (QWidget* button : buttons)
+            layout->addWidget(button, row, column++);
         ++row;
     };
     const auto onClick = [this, &services](QPushButton* button, void (TFernsteuerung::*click)()) {
@@ -91,7 +94,7 @@ TFernsteuerung::TFernsteuerung(Services& services, PasswordPrompt& passwordPromp
     };
 
     CheckBox1 = namedCheckBox("CheckBox1", QStringLiteral("MQTT verwenden"), this);
-    layout->addWidget(CheckBox1, row++, 0, 1, 3);
+    layout->addWidget(CheckBox1, row++, 0, 1, 4);
 
     Edit1 = namedEdit("Edit1", QStringLiteral("Broker-Adresse"), this);
     Label1 = buddyLabel(QStringLiteral("Broker"), Edit1, this);
@@ -106,7 +109,7 @@ TFernsteuerung::TFernsteuerung(Services& services, PasswordPrompt& passwordPromp
     addRow(Label1, broker);
 
     CheckBox2 = namedCheckBox("CheckBox2", QStringLiteral("TLS (verschlüsselt)"), this);
-    layout->addWidget(CheckBox2, row++, 1, 1, 2);
+    layout->addWidget(CheckBox2, row++, 1, 1, 3);
     connect(CheckBox2, &QCheckBox::toggled, this, [this] { showStandardPort(); });
 
     Edit3 = namedEdit("Edit3", QStringLiteral("Benutzername"), this);
@@ -115,16 +118,19 @@ TFernsteuerung::TFernsteuerung(Services& services, PasswordPrompt& passwordPromp
 
     Edit4 = namedEdit("Edit4", QStringLiteral("Passwortdatei"), this);
     Label4 = buddyLabel(QStringLiteral("Passwortdatei"), Edit4, this);
+    Button4 = namedButton("Button4", QStringLiteral("Wählen…"),
+                          QStringLiteral("Passwortdatei wählen"), this);
     Button2 = namedButton("Button2", QStringLiteral("Anlegen…"),
                           QStringLiteral("Passwortdatei anlegen"), this);
-    addRow(Label4, Edit4, Button2);
+    addRow(Label4, Edit4, {Button4, Button2});
+    onClick(Button4, &TFernsteuerung::Button4Click);
     onClick(Button2, &TFernsteuerung::Button2Click);
 
     Edit5 = namedEdit("Edit5", QStringLiteral("CA-Datei für TLS"), this);
     Label5 = buddyLabel(QStringLiteral("CA-Datei"), Edit5, this);
     Button3 =
         namedButton("Button3", QStringLiteral("Wählen…"), QStringLiteral("CA-Datei wählen"), this);
-    addRow(Label5, Edit5, Button3);
+    addRow(Label5, Edit5, {Button3});
     onClick(Button3, &TFernsteuerung::Button3Click);
 
     Edit6 = namedEdit("Edit6", QStringLiteral("Knotenname"), this);
@@ -133,7 +139,7 @@ TFernsteuerung::TFernsteuerung(Services& services, PasswordPrompt& passwordPromp
 
     CheckBox3 = namedCheckBox("CheckBox3", QStringLiteral("Home Assistant Erkennung"), this);
     CheckBox3->setChecked(true);
-    layout->addWidget(CheckBox3, row++, 1, 1, 2);
+    layout->addWidget(CheckBox3, row++, 1, 1, 3);
 
     Label7 = new QLabel(QStringLiteral("Status"), this);
     Label8 = new QLabel(this);
@@ -145,11 +151,11 @@ TFernsteuerung::TFernsteuerung(Services& services, PasswordPrompt& passwordPromp
     addRow(Label7, Label8);
 
     Button1 = namedButton("Button1", QStringLiteral("O.K."), QStringLiteral("O.K."), this);
-    layout->addWidget(Button1, row++, 0, 1, 3, Qt::AlignHCenter);
+    layout->addWidget(Button1, row++, 0, 1, 4, Qt::AlignHCenter);
     onClick(Button1, &TFernsteuerung::Button1Click);
 
     StatusBar1 = createCreditBar(this);
-    layout->addWidget(StatusBar1, row++, 0, 1, 3);
+    layout->addWidget(StatusBar1, row++, 0, 1, 4);
 
     showStandardPort();
     resize(windowWidth, sizeHint().height());
@@ -194,10 +200,30 @@ std::optional<RemoteSettings> TFernsteuerung::settings() const
 void TFernsteuerung::showStatus(const QString& text)
 {
     Label8->setText(text);
+    // A long status wraps to several lines: the window grows to show all of them rather than
+    // cut off the last, which tells when the next attempt comes.
+    layout()->activate();
+    if (const int needed = heightForWidth(width()); needed > height())
+        resize(width(), needed);
+}
+
+void TFernsteuerung::takeBrokerUrl()
+{
+    RemoteSettings address;
+    if (const QString problem = address.takeUrl(Edit1->text().trimmed()); !problem.isEmpty())
+        throw PlatformError(problem);
+    Edit1->setText(address.host);
+    Edit2->setText(address.port == 0 ? QString() : QString::number(address.port));
+    CheckBox2->setChecked(address.tls);
+    if (!address.user.isEmpty())
+        Edit3->setText(address.user);
 }
 
 void TFernsteuerung::Button1Click()
 {
+    // A broker address pasted as on the command line is read as the address it is.
+    if (Edit1->text().contains(QStringLiteral("://")))
+        takeBrokerUrl();
     const std::optional<RemoteSettings> chosen = settings();
     if (!chosen) {
         throw PlatformError(QStringLiteral("Der Port »%1« ist keine Zahl von 1 bis %2.")
@@ -235,9 +261,19 @@ void TFernsteuerung::Button2Click()
 
 void TFernsteuerung::Button3Click()
 {
-    const std::optional<QString> chosen = m_prompts.openFileName(Edit5->text());
+    chooseFile(*Edit5);
+}
+
+void TFernsteuerung::Button4Click()
+{
+    chooseFile(*Edit4);
+}
+
+void TFernsteuerung::chooseFile(QLineEdit& edit)
+{
+    const std::optional<QString> chosen = m_prompts.openFileName(edit.text());
     if (chosen && !chosen->isEmpty())
-        Edit5->setText(*chosen);
+        edit.setText(*chosen);
 }
 
 void TFernsteuerung::restoreSettings(const Settings& remembered)

@@ -18,7 +18,9 @@ struct Services;
 
 // The window "Fernsteuerung": the remote-control settings. O.K. checks them and hands them to
 // applySettings, through which the program applies and remembers them; a problem ends the
-// click in the error box, and the window stays open. "Anlegen…" writes a password file readable by
+// click in the error box, and the window stays open. A broker address pasted into the broker
+// field (mqtt://HOST:PORT, mqtts://…) is taken as that address: host, port, TLS and user go to
+// their fields. "Anlegen…" writes a password file readable by
 // its owner only, so that the password is never typed into a settings field. The status line shows
 // what remote control reports; the window knows no other window.
 //
@@ -59,6 +61,7 @@ public:
     QLineEdit* Edit3;
     QLabel* Label4;
     QLineEdit* Edit4;
+    QPushButton* Button4;
     QPushButton* Button2;
     QLabel* Label5;
     QLineEdit* Edit5;
@@ -78,9 +81,15 @@ public:
     void Button2Click();
     // "Wählen…": the CA file.
     void Button3Click();
+    // "Wählen…": an existing password file.
+    void Button4Click();
 
 private:
     void showStandardPort();
+    // Puts host, port, TLS and user of the address in the broker field into their fields, or
+    // throws why it is no address.
+    void takeBrokerUrl();
+    void chooseFile(QLineEdit& edit);
 
     Prompts& m_prompts;
     PasswordPrompt& m_passwordPrompt;

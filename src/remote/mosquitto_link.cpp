@@ -1,5 +1,7 @@
 #include "mosquitto_link.h"
 
+#include "shown_text.h"
+
 #include <QMetaObject>
 #include <QStringList>
 #include <atomic>
@@ -7,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <limits>
 #include <mosquitto.h>
 #include <mutex>
 #include <optional>
@@ -21,6 +24,10 @@ constexpr auto flushLimit = std::chrono::seconds(2);
 // The longest the network thread waits in select() before it looks at its stop flag again.
 // Publishing wakes it at once, so this bounds only how late a stopped thread notices.
 constexpr int loopTimeoutMs = 1000;
+// While a disconnect waits for its closing message to come back: how long at most before it
+// disconnects all the same, and how often the thread looks at that limit.
+constexpr auto closingLimit = std::chrono::milliseconds(1000);
+constexpr int closingLoopTimeoutMs = 50;
 // Publishing at QoS 0 keeps every message, and the disconnect after them, in one queue in call
 // order; with QoS 1 the library may hold messages beyond its in-flight limit back and let the
 // disconnect overtake them.
@@ -38,6 +45,18 @@ QString errnoText(int error)
 QString libraryText(int rc)
 {
     return QString::fromUtf8(mosquitto_strerror(rc));
+}
+
+// Whether MQTT can carry the text as a string: the library's own check.
+bool isMqttString(const QByteArray& text)
+{
+    return text.size() <= std::numeric_limits<int>::max() &&
+           mosquitto_validate_utf8(text.constData(), int(text.size())) == MOSQ_ERR_SUCCESS;
+}
+
+QString refused(const QString& what, const QString& text)
+{
+    return QStringLiteral("%1 »%2« ist für MQTT ungültig.").arg(what, shownText(text));
 }
 
 } // namespace
@@ -60,6 +79,7 @@ public:
         , m_ownCa(!options.caFile.isEmpty())
         , m_port(options.port)
         , m_keepAlive(options.keepAliveSeconds)
+        , m_closingTopic(options.closingTopic.toStdString())
     {
         m_setupFailure = setUp(options);
         if (m_setupFailure)
@@ -86,6 +106,19 @@ public:
     // Ends the loop without an orderly disconnect; the thread notices within loopTimeoutMs.
     void stop() { m_stop = true; }
 
+    // The orderly disconnect of a connected session: with a closing topic, once the closing
+    // message has come back (or closingLimit has passed); the thread sends it.
+    void disconnect()
+    {
+        if (m_closingTopic.empty()) {
+            mosquitto_disconnect(m_client);
+            return;
+        }
+        m_closingDeadline = (std::chrono::steady_clock::now() + closingLimit).time_since_epoch();
+        m_closing = true;
+        mosquitto_publish(m_client, nullptr, m_closingTopic.c_str(), 0, nullptr, qos, false);
+    }
+
     // Waits until the thread has left its loop by itself, or until the deadline.
     void awaitEnd(std::chrono::steady_clock::time_point deadline)
     {
@@ -97,6 +130,11 @@ private:
     std::optional<Failure> setUp(const MqttConnectOptions& options)
     {
         const QByteArray id = options.clientId.toUtf8();
+        // Checked before the library sees it: libmosquitto 2.0 refuses such an id only after it
+        // has zeroed its descriptors, and then closes descriptor 0 (twice) while cleaning up.
+        if (!id.isEmpty() && !isMqttString(id))
+            return Failure{&MqttLink::optionsRefused,
+                           refused(QStringLiteral("Die Client-Kennung"), options.clientId)};
         m_client = mosquitto_new(id.isEmpty() ? nullptr : id.constData(), true, this);
         if (!m_client)
             return Failure{&MqttLink::connectionLost, errnoText(errno)};
@@ -109,6 +147,9 @@ private:
             const int rc = mosquitto_username_pw_set(
                 m_client, user.constData(),
                 options.password.isEmpty() ? nullptr : options.password.constData());
+            if (rc == MOSQ_ERR_MALFORMED_UTF8)
+                return Failure{&MqttLink::optionsRefused,
+                               refused(QStringLiteral("Der Benutzername"), options.user)};
             if (rc != MOSQ_ERR_SUCCESS)
                 return Failure{&MqttLink::connectionLost, libraryText(rc)};
         }
@@ -117,6 +158,10 @@ private:
             const int rc =
                 mosquitto_will_set(m_client, topic.constData(), int(options.willPayload.size()),
                                    options.willPayload.constData(), qos, true);
+            if (rc == MOSQ_ERR_MALFORMED_UTF8 || rc == MOSQ_ERR_INVAL)
+                return Failure{
+                    &MqttLink::optionsRefused,
+                    refused(QStringLiteral("Das Topic des letzten Willens"), options.willTopic)};
             if (rc != MOSQ_ERR_SUCCESS)
                 return Failure{&MqttLink::connectionLost, libraryText(rc)};
         }
@@ -155,8 +200,11 @@ private:
         int rc = mosquitto_connect_async(m_client, m_host.c_str(), m_port, m_keepAlive);
         int error = errno;
         while (rc == MOSQ_ERR_SUCCESS && !m_stop) {
-            rc = mosquitto_loop(m_client, loopTimeoutMs, 1);
+            rc = mosquitto_loop(m_client, m_closing ? closingLoopTimeoutMs : loopTimeoutMs, 1);
             error = errno;
+            if (m_closing && !m_disconnectSent &&
+                std::chrono::steady_clock::now().time_since_epoch() > m_closingDeadline.load())
+                sendDisconnect();
         }
         if (!m_stop)
             post([this, failure = failureOf(rc, error)](MosquittoLink& link) {
@@ -193,7 +241,8 @@ private:
             return !m_errors.filter(QLatin1String(text)).isEmpty();
         };
         if (logged("host name verification failed"))
-            return QStringLiteral("das Zertifikat des Brokers gilt nicht für »%1«").arg(m_hostName);
+            return QStringLiteral("das Zertifikat des Brokers gilt nicht für »%1«")
+                .arg(shownText(m_hostName));
         if (logged("certificate verify failed"))
             return m_ownCa ? QStringLiteral("das Zertifikat des Brokers lässt sich mit der "
                                             "CA-Datei nicht bestätigen")
@@ -211,10 +260,19 @@ private:
 
     static Session& self(void* obj) { return *static_cast<Session*>(obj); }
 
-    static void onConnect(mosquitto*, void* obj, int rc)
+    // On the thread only.
+    void sendDisconnect()
+    {
+        m_disconnectSent = true;
+        mosquitto_disconnect(m_client);
+    }
+
+    static void onConnect(mosquitto* client, void* obj, int rc)
     {
         Session& session = self(obj);
         if (rc == 0) {
+            if (!session.m_closingTopic.empty())
+                mosquitto_subscribe(client, nullptr, session.m_closingTopic.c_str(), qos);
             session.post([s = &session](MosquittoLink& link) { link.connectedIn(s); });
             return;
         }
@@ -230,6 +288,11 @@ private:
     static void onMessage(mosquitto*, void* obj, const mosquitto_message* message)
     {
         Session& session = self(obj);
+        if (!session.m_closingTopic.empty() && session.m_closingTopic == message->topic) {
+            if (session.m_closing && !session.m_disconnectSent)
+                session.sendDisconnect();
+            return;
+        }
         QString topic = QString::fromUtf8(message->topic);
         QByteArray payload(static_cast<const char*>(message->payload), message->payloadlen);
         session.post([s = &session, topic = std::move(topic), payload = std::move(payload),
@@ -256,8 +319,12 @@ private:
     const bool m_ownCa;
     const int m_port;
     const int m_keepAlive;
+    const std::string m_closingTopic;
     std::optional<Failure> m_setupFailure;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_closing{false};
+    std::atomic<std::chrono::steady_clock::duration> m_closingDeadline{};
+    bool m_disconnectSent = false;
     mutable std::mutex m_logMutex;
     QStringList m_errors;
     std::mutex m_endMutex;
@@ -312,6 +379,13 @@ void MosquittoLink::subscribe(const QString& filter)
     mosquitto_subscribe(m_session->client(), nullptr, filter.toUtf8().constData(), qos);
 }
 
+void MosquittoLink::unsubscribe(const QString& filter)
+{
+    if (!m_connected)
+        return;
+    mosquitto_unsubscribe(m_session->client(), nullptr, filter.toUtf8().constData());
+}
+
 void MosquittoLink::publish(const QString& topic, const QByteArray& payload, bool retain)
 {
     if (!m_connected)
@@ -326,7 +400,7 @@ void MosquittoLink::disconnectFromBroker()
         return;
     if (m_connected)
         // The thread writes what is queued, then the disconnect, and ends by itself.
-        mosquitto_disconnect(m_session->client());
+        m_session->disconnect();
     else
         m_session->stop();
     retire();

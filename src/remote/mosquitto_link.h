@@ -24,6 +24,7 @@ public:
 
     void connectToBroker(const MqttConnectOptions& options) override;
     void subscribe(const QString& filter) override;
+    void unsubscribe(const QString& filter) override;
     void publish(const QString& topic, const QByteArray& payload, bool retain) override;
     void disconnectFromBroker() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "remote_instance.h"
 #include "remote_settings.h"
 #include "remote_topics.h"
 #include "timer.h"
@@ -7,6 +8,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class EventBoundary;
@@ -21,14 +23,30 @@ class TimerEngine;
 //
 // The program tells it about every change, whatever caused it (outputChanged and the two
 // mode methods), and it acts on the program only through the target. A lost or failed
-// connection is tried again after a pause that starts at 1 s and doubles up to 60 s; every
-// connect subscribes and publishes everything anew, since a restarted broker has forgotten
-// its retained messages. A refused login is not tried again until the settings are applied
-// anew: the same name and password would only be refused again.
+// connection is tried again after a pause that starts at 1 s and doubles up to 60 s; only a
+// connection that lasted brings the pause back to 1 s, so that a broker that closes every
+// connection at once is not asked every second. Every connect subscribes and publishes
+// everything anew, since a restarted broker has forgotten its retained messages. A refused
+// login is not tried again until the settings are applied anew: the same name and password
+// would only be refused again.
+//
+// A node belongs to one program at a time. Each program connects with a client id of its own
+// (so that the broker never drops one for the other) and owns the node while its claim is the
+// one kept on the node's instance topic. Every attempt first looks without a will: it learns
+// what the broker keeps for the node (a probe message to itself comes back after all of it).
+// A node that another program holds (its claim is kept and the status is not "offline") is
+// left alone: nothing is published under it, the status names the other program, and the
+// program watches until the holder's status turns "offline" or its claim is cleared; a holder
+// that does not say its claim again when asked is gone (a broker that kept the claim over its
+// own restart never sends a will for it). A free node is claimed on a second connection that
+// carries the will, as the will of a program that does not own the node would say "offline"
+// for the one that does. Of two claims made at the same time the one the broker took first
+// wins, as every client sees the claims in the broker's order; the loser leaves without a word
+// under the node.
 //
 // Besides a bad command, standard error gets one line for each change of the connection that a
 // user running the program unattended wants to find in its log: connected, lost or failing
-// (once, not for every new attempt), login refused, settings unusable.
+// (once, not for every new attempt), login refused, settings unusable, node held by another.
 class RemoteControl : public QObject {
     Q_OBJECT
 public:
@@ -36,21 +54,29 @@ public:
     // passes writeToStandardError.
     using Reporter = std::function<void(const QString& line)>;
 
-    // version: the program's version, for Home Assistant's device block. link and target
-    // must outlive this object.
+    // version: the program's version, for Home Assistant's device block; self: this program,
+    // as its claims name it. link and target must outlive this object.
     RemoteControl(MqttLink& link, RemoteTarget& target, TimerEngine& timers, EventBoundary& events,
-                  QString version, Reporter report);
-    // Says "offline" if still connected; stop() should have done more before.
+                  QString version, RemoteInstance self, Reporter report);
+    // Says "offline" and gives the node up if it owns it; stop() should have done more before.
     ~RemoteControl() override;
 
     // Uses these settings from now on: ends the current connection in order and connects
     // anew, or only ends it when remote control is off. Settings equal to the current ones
     // leave a working or retrying connection alone. The password is read from its file here;
-    // a problem with the settings or the file shows in the status, and nothing connects.
+    // a problem with the settings or the file shows in the status, and nothing connects. A
+    // node given up for another is emptied: nothing it had kept on the broker stays there.
     void apply(const RemoteSettings& settings);
     // The orderly end, once the program has done its last switching: the last state of
-    // every output and mode switch goes out, then "offline", then the disconnect.
+    // every output and mode switch goes out, then "offline", then the claim is cleared and
+    // the connection ends.
     void stop();
+
+    // The node under which this program's retained messages may still lie on the broker,
+    // remembered from an earlier run. Once the program owns another node, that one is emptied
+    // unless another program holds it.
+    QString publishedNode() const { return m_publishedNode; }
+    void setPublishedNode(const QString& node) { m_publishedNode = node; }
 
     // Calls of the program when something changed; published at once while connected.
     void outputChanged(int output, bool on);
@@ -65,6 +91,7 @@ public:
     // The status with the reason of the last failure when the status does not say it already:
     // "getrennt, neuer Versuch in 4 s (Connection refused)".
     QString statusLine() const;
+    // Connected and owner of the node.
     bool isConnected() const { return m_state == State::Connected; }
     // Whether remote control is switched on, connected or not.
     bool isInUse() const { return m_state != State::Off; }
@@ -73,17 +100,61 @@ public:
 
 signals:
     void statusChanged(const QString& text);
+    // publishedNode() changed; the program remembers it at once.
+    void publishedNodeChanged();
 
 private:
-    enum class State { Off, Connecting, Connected, Waiting, Refused, Unusable };
+    enum class State {
+        Off,
+        Unusable,
+        Refused,
+        Waiting,
+        // A connection is being made; looking, or claiming when it carries the will.
+        Connecting,
+        // Connected, waiting for the probe to learn what the broker keeps for the node.
+        Checking,
+        // Connected without a will while another program holds the node.
+        Watching,
+        // The claim is sent; waiting for it to come back.
+        Claiming,
+        // Owner of the node.
+        Connected,
+    };
 
+    // What the broker keeps for a node: the claim on its instance topic and its status.
+    struct NodeSeen {
+        QByteArray instance;
+        QByteArray status;
+    };
+
+    // A connection is being made or is up.
+    bool hasConnection() const;
+    // Connected to the broker, owner of the node or not.
+    bool isLinked() const;
     void connectNow();
-    void endConnection();
+    void attempt(bool claiming);
+    void endConnection(bool emptyNode);
     void setStatus(State state, const QString& text, const QString& detail = {});
     void retryLater(const QString& what, const QString& detail);
+    QString connectingText() const;
 
     void onConnected();
     void onMessage(const QString& topic, const QByteArray& payload, bool retained);
+    void nodeMessage(bool isInstance, const QByteArray& payload);
+    void checked();
+    void claim();
+    void won();
+    void leaveFor(const QByteArray& holder);
+    void showHolder(const QByteArray& holder);
+    void askHolder(const QByteArray& holder);
+    void holderGone();
+    QByteArray holderOf(const NodeSeen& seen) const;
+    void subscribe(const QString& filter);
+    // Ends every subscription before the last messages of a connection that carries the will.
+    void quiet();
+    bool hasOldNode() const;
+    void setPublishedNodeTo(const QString& node);
+
     void command(const QString& topic, const QByteArray& payload);
     void outputCommand(const QString& topic, const QString& number, const QByteArray& payload);
     void modeCommand(const RemoteSwitch& mode, const QByteArray& payload, bool current,
@@ -94,11 +165,15 @@ private:
     void publishState(const QString& topic, bool on);
     void publishStates();
     void publishDiscovery();
+    void announce();
+    void empty(const RemoteTopics& topics);
 
     MqttLink& m_link;
     RemoteTarget& m_target;
     EventBoundary& m_events;
     const QString m_version;
+    const RemoteInstance m_self;
+    const QByteArray m_claim;
     Reporter m_report;
     RemoteSettings m_settings;
     RemoteTopics m_topics{QString()};
@@ -110,4 +185,25 @@ private:
     // Whether the failing of the current run of attempts has been told on standard error.
     bool m_failureTold = false;
     Timer m_retry;
+    // Runs while a connection is up; a connection that lasts until it fires resets the pause.
+    Timer m_lasting;
+    // Runs while an answer of the broker to the probe or the claim, or of the holder to the
+    // question whether it is there, is awaited.
+    Timer m_answerLimit;
+    // Whether the current connection carries the will and so may claim the node.
+    bool m_claiming = false;
+    QStringList m_subscriptions;
+    NodeSeen m_seen;
+    NodeSeen m_oldSeen;
+    // A claim of another program that this program's claim replaced: its owner was gone. Should
+    // it claim again, it was there first, and this program gives the node back.
+    QByteArray m_replacedClaim;
+    // The claim that won over this program's own; a claim of this program's still kept on the
+    // broker then stands for it.
+    QByteArray m_lostTo;
+    // The holder last named on standard error.
+    QByteArray m_toldHolder;
+    // A claim whose program did not answer when asked: left over, not held.
+    QByteArray m_goneHolder;
+    QString m_publishedNode;
 };

@@ -1,7 +1,9 @@
 #include "remote_settings.h"
 
-#include <QRegularExpression>
+#include "shown_text.h"
+
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -11,6 +13,24 @@ const QString fallbackNode = QStringLiteral("velumat");
 bool isNodeCharacter(QChar c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-';
+}
+
+bool isAsciiLetterOrDigit(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// Every character of the text passes: a check of the whole text, with no way for a line end
+// or a NUL at its end to slip past.
+template <class Allowed> bool consistsOf(const QString& text, Allowed allowed)
+{
+    return std::all_of(text.cbegin(), text.cend(), allowed);
+}
+
+// What MQTT refuses in any of its strings (user names, client ids, topics).
+bool isMqttControlCharacter(QChar c)
+{
+    return c.unicode() <= 0x1f || (c.unicode() >= 0x7f && c.unicode() <= 0x9f);
 }
 
 // Whether the address carries a password ("USER:PASSWORD@HOST"), looked for in the raw text
@@ -29,7 +49,7 @@ QString notAnAddress(const QString& url)
     return QStringLiteral("»%1« ist keine MQTT-Adresse; erwartet wird "
                           "mqtt://[BENUTZER@]RECHNER[:PORT] oder "
                           "mqtts://[BENUTZER@]RECHNER[:PORT].")
-        .arg(url);
+        .arg(shownText(url));
 }
 
 } // namespace
@@ -52,13 +72,37 @@ QString RemoteSettings::nodeNameFor(const QString& machineHostName)
 
 QString RemoteSettings::nodeNameError(const QString& node)
 {
-    static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_-]+$"));
     if (node.isEmpty())
         return QStringLiteral("Der Knotenname ist leer.");
-    if (!valid.match(node).hasMatch())
+    if (!consistsOf(node,
+                    [](QChar c) { return isAsciiLetterOrDigit(c) || c == u'_' || c == u'-'; }))
         return QStringLiteral("Der Knotenname »%1« ist ungültig: erlaubt sind Buchstaben "
                               "ohne Umlaute, Ziffern, »_« und »-«.")
-            .arg(node);
+            .arg(shownText(node));
+    return {};
+}
+
+QString RemoteSettings::hostNameError(const QString& host)
+{
+    if (host.isEmpty())
+        return QStringLiteral("Es ist kein Broker angegeben.");
+    // Names, IPv4 and IPv6 addresses (with a zone after "%"); a name with other letters reaches
+    // the name service only in its ASCII form (xn--…).
+    if (!consistsOf(host, [](QChar c) {
+            return isAsciiLetterOrDigit(c) || c == u'.' || c == u'-' || c == u'_' || c == u':' ||
+                   c == u'%';
+        }))
+        return QStringLiteral("»%1« ist kein Rechnername: erlaubt sind Buchstaben ohne Umlaute, "
+                              "Ziffern, ».«, »-«, »_« und in IPv6-Adressen »:«.")
+            .arg(shownText(host));
+    return {};
+}
+
+QString RemoteSettings::userNameError(const QString& user)
+{
+    if (!consistsOf(user, [](QChar c) { return !isMqttControlCharacter(c); }))
+        return QStringLiteral("Der Benutzername »%1« enthält ein Steuerzeichen.")
+            .arg(shownText(user));
     return {};
 }
 
@@ -74,9 +118,15 @@ QString RemoteSettings::takeUrl(const QString& url)
         !(parsed.path().isEmpty() || parsed.path() == u"/") || parsed.hasQuery() ||
         parsed.hasFragment() || parsed.port() == 0)
         return notAnAddress(url);
+    // A name beyond ASCII stays in the form the name service knows (xn--…).
+    const QString parsedHost = parsed.host(QUrl::EncodeUnicode);
+    if (!hostNameError(parsedHost).isEmpty())
+        return notAnAddress(url);
+    if (const QString problem = userNameError(parsed.userName()); !problem.isEmpty())
+        return problem;
     enabled = true;
     tls = scheme == u"mqtts";
-    host = parsed.host();
+    host = parsedHost;
     port = qMax(parsed.port(), 0);
     user = parsed.userName();
     return {};
@@ -84,12 +134,14 @@ QString RemoteSettings::takeUrl(const QString& url)
 
 QString RemoteSettings::problem() const
 {
-    if (host.isEmpty())
-        return QStringLiteral("Es ist kein Broker angegeben.");
+    if (const QString problem = hostNameError(host); !problem.isEmpty())
+        return problem;
     if (port < 0 || port > highestPort)
         return QStringLiteral("Der Port %1 liegt nicht zwischen 1 und %2.")
             .arg(port)
             .arg(highestPort);
+    if (const QString problem = userNameError(user); !problem.isEmpty())
+        return problem;
     if (user.isEmpty() && !passwordFile.isEmpty())
         return QStringLiteral("Zur Passwortdatei fehlt der Benutzername.");
     return nodeNameError(node);

@@ -29,6 +29,11 @@ struct RemoteSettings {
     // Empty for a usable node name, else why it is not: a node name is one level of every
     // topic and part of Home Assistant's object ids, so it takes letters, digits, "_" and "-".
     static QString nodeNameError(const QString& node);
+    // Empty for a broker's host name or address as the name service takes it, else why it is
+    // not one: letters without umlauts, digits, ".", "-", "_", and ":" and "%" of IPv6.
+    static QString hostNameError(const QString& host);
+    // Empty for a user name MQTT can carry, else why not: it takes no control characters.
+    static QString userNameError(const QString& user);
 
     int effectivePort() const { return port != 0 ? port : (tls ? tlsPort : plainPort); }
 

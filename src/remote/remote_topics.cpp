@@ -29,6 +29,21 @@ QString RemoteTopics::status() const
     return base() + QStringLiteral("status");
 }
 
+QString RemoteTopics::instance() const
+{
+    return base() + QStringLiteral("instance");
+}
+
+QString RemoteTopics::probe(const QString& token) const
+{
+    return base() + QStringLiteral("probe/") + token;
+}
+
+QString RemoteTopics::ping(const QString& token) const
+{
+    return base() + QStringLiteral("ping/") + token;
+}
+
 QStringList RemoteTopics::subscriptions() const
 {
     return {base() + QStringLiteral("output/+/set"), automatic().commandTopic,

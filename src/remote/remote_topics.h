@@ -6,7 +6,8 @@
 #include <vector>
 
 // The topics of one node, all below velumat/NODE/: its status (online/offline, also the
-// will), a state and a command topic per switch, and the Home Assistant discovery topics.
+// will), the claim of the program that owns it, a state and a command topic per switch, and
+// the Home Assistant discovery topics.
 class RemoteTopics {
 public:
     static constexpr int outputCount = 8;
@@ -15,6 +16,13 @@ public:
 
     const QString& node() const { return m_node; }
     QString status() const;
+    // The owner's claim (RemoteInstance), retained; empty while nobody owns the node.
+    QString instance() const;
+    // A topic of one program's own, to which it sends itself a message that comes back once
+    // the broker has handed it everything kept before.
+    QString probe(const QString& token) const;
+    // Where a waiting program asks the holder with this token to say its claim again.
+    QString ping(const QString& token) const;
     // The eight outputs, then "Automatischesteuerung" and "Zeitsteuerung".
     const std::vector<RemoteSwitch>& switches() const { return m_switches; }
     const RemoteSwitch& output(int output) const { return m_switches.at(std::size_t(output - 1)); }

@@ -79,7 +79,15 @@ int main(int argc, char* argv[])
     MosquittoLink link;
     SystemdNotifier notifier(timers, events);
 
-    Service service({services, *device, discovery, lock, link, journal, notifier, {}},
+    Service service({services,
+                     *device,
+                     discovery,
+                     lock,
+                     link,
+                     journal,
+                     notifier,
+                     RemoteInstance::ofThisProcess(hostName),
+                     {}},
                     std::move(config), options);
     try {
         service.start();

@@ -8,15 +8,26 @@
 #include "port_discovery.h"
 #include "port_held.h"
 #include "remote_control.h"
+#include "settings_keys.h"
 #include "systemd_notifier.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
 // The name of the credential that holds the MQTT password (LoadCredential=mqtt-password:...).
 const QString passwordCredential = QStringLiteral("mqtt-password");
+// In the state folder (StateDirectory=): the node the service's messages lie under.
+const QString publishedNodeFile = QStringLiteral("published-node");
+
+QString stateFile(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("STATE_DIRECTORY").section(u':', 0, 0);
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name);
+}
 
 } // namespace
 
@@ -39,8 +50,12 @@ Service::Service(const Parts& parts, ServiceConfig config, ServiceOptions option
 {
     m_remote = std::make_unique<RemoteControl>(
         parts.link, m_remoteTarget, parts.services.timers, parts.services.events,
-        QStringLiteral(VELUMAT_VERSION), [this](const QString& line) { m_journal.info(line); });
+        QStringLiteral(VELUMAT_VERSION), parts.self,
+        [this](const QString& line) { m_journal.info(line); });
     m_remoteTarget.report(*m_remote);
+    m_remote->setPublishedNode(publishedNode());
+    connect(m_remote.get(), &RemoteControl::publishedNodeChanged, this,
+            &Service::rememberPublishedNode);
     // What the window program shows in its status bar or takes back by a write that gets
     // through: one line when the trouble is over.
     m_port.watchRecovery([this](quint16 portNumber) {
@@ -124,6 +139,26 @@ RemoteSettings Service::remoteSettings() const
             settings.passwordFile = credential;
     }
     return settings;
+}
+
+QString Service::publishedNode() const
+{
+    QFile file(stateFile(publishedNodeFile));
+    if (!file.fileName().isEmpty() && file.open(QIODevice::ReadOnly))
+        return QString::fromUtf8(file.readAll()).trimmed();
+    return m_config.values.text(SettingsKeys::remotePublishedNode()).value_or(QString());
+}
+
+void Service::rememberPublishedNode()
+{
+    const QString name = stateFile(publishedNodeFile);
+    if (name.isEmpty())
+        return;
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_remote->publishedNode().toUtf8()) < 0 ||
+        !file.commit())
+        m_journal.warning(
+            QStringLiteral("%1 lässt sich nicht schreiben: %2").arg(name, file.errorString()));
 }
 
 QString Service::outputsText() const

@@ -4,6 +4,7 @@
 #include "engine_target.h"
 #include "port.h"
 #include "questions.h"
+#include "remote_instance.h"
 #include "service_config.h"
 #include "service_options.h"
 
@@ -38,6 +39,8 @@ public:
         MqttLink& link;
         Journal& journal;
         SystemdNotifier& notifier;
+        // This process, as its claim on a remote node names it.
+        RemoteInstance self;
         // The steady clock of the relay boards' writers (each keeps its own when none is given).
         std::function<qint64()> monotonicMs;
     };
@@ -65,6 +68,10 @@ private:
 
     void startModes();
     RemoteSettings remoteSettings() const;
+    // The node under which this service's messages may still lie on the broker: kept in the
+    // state folder systemd gives it, else as the configuration names it.
+    QString publishedNode() const;
+    void rememberPublishedNode();
     void showStatus();
     QString outputsText() const;
 

@@ -84,6 +84,12 @@ public:
     static TextKey remoteCaFile() { return TextKey(QStringLiteral("Fernsteuerung/Edit5")); }
     static TextKey remoteNode() { return TextKey(QStringLiteral("Fernsteuerung/Edit6")); }
     static FlagKey remoteDiscovery() { return FlagKey(QStringLiteral("Fernsteuerung/CheckBox3")); }
+    // The node under which the program's retained messages may still lie on the broker; once
+    // the program owns another node, that one is emptied.
+    static TextKey remotePublishedNode()
+    {
+        return TextKey(QStringLiteral("Fernsteuerung/PublishedNode"));
+    }
 
     // "velumatd": what only the service reads, as there is no window to switch it: the modes it
     // switches on at its start, and whether it clears the outputs ("clear") or keeps them

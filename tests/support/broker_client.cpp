@@ -11,9 +11,10 @@ constexpr int keepAliveSeconds = 60;
 } // namespace
 
 BrokerClient::BrokerClient(QString clientId)
+    : m_clientId(std::move(clientId))
 {
     mosquitto_lib_init();
-    m_client = mosquitto_new(clientId.toUtf8().constData(), true, this);
+    m_client = mosquitto_new(m_clientId.toUtf8().constData(), true, this);
     mosquitto_connect_callback_set(m_client, &BrokerClient::onConnect);
     mosquitto_disconnect_callback_set(m_client, &BrokerClient::onDisconnect);
     mosquitto_subscribe_callback_set(m_client, &BrokerClient::onSubscribe);
@@ -69,6 +70,19 @@ bool BrokerClient::send(const QString& topic, const QByteArray& payload)
 {
     return mosquitto_publish(m_client, nullptr, topic.toUtf8().constData(), int(payload.size()),
                              payload.constData(), 0, false) == MOSQ_ERR_SUCCESS;
+}
+
+bool BrokerClient::settled()
+{
+    const QString topic = QStringLiteral("velumat-test/settled/") + m_clientId;
+    const QString line = QStringLiteral("%1 %2").arg(topic).arg(++m_settles);
+    if (!subscribe(topic) || !publish(topic, QByteArray::number(m_settles)))
+        return false;
+    const bool arrived =
+        QTest::qWaitFor([this, &line] { return messages().contains(line); }, answerLimitMs);
+    const std::lock_guard lock(m_mutex);
+    m_messages.removeAll(line);
+    return arrived;
 }
 
 QStringList BrokerClient::messages() const

@@ -35,6 +35,10 @@ public:
     // message's way through the program, which runs on the same thread.
     bool send(const QString& topic, const QByteArray& payload);
     bool isConnected() const { return m_connected; }
+    // Returns once everything the broker had for this client before the call has arrived: the
+    // client sends itself a message and waits for it, as the broker hands a client its messages
+    // in order. The message itself is not kept.
+    bool settled();
 
     QStringList messages() const;
     // The messages on one topic, as "payload" or "payload retained".
@@ -55,4 +59,6 @@ private:
     std::atomic<int> m_lastPublished{0};
     mutable std::mutex m_mutex;
     QStringList m_messages;
+    QString m_clientId;
+    int m_settles = 0;
 };

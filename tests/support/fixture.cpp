@@ -31,9 +31,9 @@ Fixture::~Fixture()
 
 void Fixture::start()
 {
-    const RemoteServices remote{
-        *link, passwordPrompt, QStringLiteral("werkstatt"),
-        [this](const QString& line) { log.add(QStringLiteral("stderr ") + line); }};
+    const RemoteServices remote{*link, passwordPrompt, remoteSelf, [this](const QString& line) {
+                                    log.add(QStringLiteral("stderr ") + line);
+                                }};
     program = std::make_unique<Program>(services, port, discovery, lock, remote, settings, options,
                                         [this] { return engine.now(); });
 }

@@ -26,8 +26,9 @@ class TForm1;
 // 2026-12-15 13:05:09.000 unless told otherwise), a recording port, recorded cues and
 // scripted prompts and modal showings, all writing into one log; fake kernel files for the
 // port dialog's list of ports; the port's lock in a folder of the fixture's own; a fake MQTT
-// link on which the test plays the broker, on the machine "werkstatt", with remote control's
-// lines for standard error in the log too ("stderr velumat: ...").
+// link on which the test plays the broker, on the machine "werkstatt" as process 4242 with the
+// token "t1", with remote control's lines for standard error in the log too ("stderr
+// velumat: ...").
 class Fixture {
 public:
     static QDateTime defaultStart() { return QDateTime(QDate(2026, 12, 15), QTime(13, 5, 9)); }
@@ -68,9 +69,10 @@ public:
     FakeMqttLink mqtt;
     ScriptedPasswordPrompt passwordPrompt;
     // Set before start(): where settings are remembered (none by default), the command
-    // line's options and the MQTT link (the fake one by default).
+    // line's options, the MQTT link (the fake one by default) and who this program is to it.
     SettingsStore* settings = nullptr;
     StartOptions options;
     MqttLink* link = &mqtt;
+    RemoteInstance remoteSelf{QStringLiteral("werkstatt"), 4242, QStringLiteral("t1")};
     std::unique_ptr<Program> program;
 };

@@ -123,7 +123,8 @@ int main(int argc, char* argv[])
     }
     MosquittoLink mqttLink;
     QtPasswordPrompt passwordPrompt;
-    const RemoteServices remote{mqttLink, passwordPrompt, QStringLiteral("scripted-run"),
+    const RemoteServices remote{mqttLink, passwordPrompt,
+                                RemoteInstance::ofThisProcess(QStringLiteral("scripted-run")),
                                 &RemoteControl::writeToStandardError};
 
     int loopExit = -1;
