@@ -1,8 +1,8 @@
 #include "sound_window.h"
 
+#include "control_settings.h"
 #include "event_boundary.h"
 #include "services.h"
-#include "control_settings.h"
 #include "settings.h"
 #include "settings_keys.h"
 #include "sound_output.h"
