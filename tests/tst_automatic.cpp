@@ -55,11 +55,10 @@ void setSwitch(Fixture& fixture, bool on)
 QStringList changedTimers(Fixture& fixture)
 {
     QStringList changed;
+    CycleEngine& cycles = fixture.core().cycles;
     for (int n = 1; n <= 8; ++n) {
-        const AutoRowNames& names = autoRowNames[n - 1];
         const std::array<std::pair<int, const Timer*>, 2> timers = {
-            {{2 * n - 1, &(autoWindow(fixture).*names.runTimer)},
-             {2 * n, &(autoWindow(fixture).*names.restTimer)}}};
+            {{2 * n - 1, &cycles.runTimer(n)}, {2 * n, &cycles.restTimer(n)}}};
         for (const auto& [number, timer] : timers) {
             const quint32 design = number == 1 ? 0 : 1000;
             if (timer->enabled() || timer->interval() != design)
@@ -202,8 +201,8 @@ void TestAutomatic::rowControls()
     QCOMPARE(edits[1]->parentWidget(), panel);
     QVERIFY(edits[1]->geometry().contains(panel->rect().center()));
 
-    const Timer& runTimer = window.*names.runTimer;
-    const Timer& restTimer = window.*names.restTimer;
+    const Timer& runTimer = fixture.core().cycles.runTimer(output);
+    const Timer& restTimer = fixture.core().cycles.restTimer(output);
     QVERIFY(!runTimer.enabled());
     QVERIFY(!restTimer.enabled());
     QCOMPARE(runTimer.interval(), quint32(output == 1 ? 0 : 1000));

@@ -315,13 +315,13 @@ void TestMainWindow::clockLabelsFollowTheClock()
 {
     Fixture f(true, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)));
     f.advance(1010);
-    QCOMPARE(f.form1().clockLabelText(), QStringLiteral("23:59:59"));
-    QCOMPARE(f.form1().dateLabelText(), QStringLiteral("31.12.26"));
+    QCOMPARE(f.form1().Label3->text(), QStringLiteral("23:59:59"));
+    QCOMPARE(f.form1().Label4->text(), QStringLiteral("31.12.26"));
     f.advance(1000);
-    QCOMPARE(f.form1().clockLabelText(), QStringLiteral("00:00:00"));
-    QCOMPARE(f.form1().dateLabelText(), QStringLiteral("01.01.27"));
+    QCOMPARE(f.form1().Label3->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(f.form1().Label4->text(), QStringLiteral("01.01.27"));
     f.advance(1000);
-    QCOMPARE(f.form1().clockLabelText(), QStringLiteral("00:00:01"));
+    QCOMPARE(f.form1().Label3->text(), QStringLiteral("00:00:01"));
 }
 
 void TestMainWindow::clockLabelsComeFromOneReading()
@@ -333,8 +333,8 @@ void TestMainWindow::clockLabelsComeFromOneReading()
     f.start();
     f.clock.setAdvancePerReading(1);
     f.engine.advanceTo(1999);
-    QCOMPARE(f.form1().clockLabelText(), QStringLiteral("23:59:59"));
-    QCOMPARE(f.form1().dateLabelText(), QStringLiteral("31.12.26"));
+    QCOMPARE(f.form1().Label3->text(), QStringLiteral("23:59:59"));
+    QCOMPARE(f.form1().Label4->text(), QStringLiteral("31.12.26"));
 }
 
 void TestMainWindow::cycleWritesThePackedStatesEveryTick()
@@ -352,10 +352,10 @@ void TestMainWindow::cycleWritesAToggleAtTheNextTick()
 {
     Fixture f;
     f.advance(25);
-    f.form1().clickLedButton(3);
+    f.core().switchboard.toggle(3);
     QCOMPARE(f.port.byteAt(888), 0); // the toggle itself does not write
     f.advance(5);
-    f.form1().clickLedButton(8);
+    f.core().switchboard.toggle(8);
     f.advance(10);
     QCOMPARE(f.log.filtered(QStringLiteral("port")),
              QStringList({"t=0 port 888 = 0", "t=30 port 888 = 4", "t=40 port 888 = 132"}));
@@ -384,7 +384,7 @@ void TestMainWindow::intervalZeroStopsTheCycle()
     QCOMPARE(writeTimes(f.port), QList<int>({0, 10, 20, 30}));
 
     // A toggle lights its LED but no longer reaches the port; "Alle an" still writes.
-    f.form1().clickLedButton(2);
+    f.core().switchboard.toggle(2);
     f.advance(1000);
     QCOMPARE(f.port.byteAt(888), 0);
     QCOMPARE(f.form1().ledButton(2)->imageIndex(), 8);
@@ -392,7 +392,7 @@ void TestMainWindow::intervalZeroStopsTheCycle()
     QCOMPARE(f.port.byteAt(888), 255);
 
     // O.K. with a non-zero interval starts the cycle again.
-    f.form1().clickLedButton(2);
+    f.core().switchboard.toggle(2);
     dialog.Edit1->setText(QStringLiteral("10"));
     dialog.Button1->click();
     f.advance(10);
@@ -447,9 +447,9 @@ void TestMainWindow::failures()
     QCOMPARE(errors,
              error.isEmpty() ? QStringList() : QStringList({"t=20 error Velumat: " + error}));
     QCOMPARE(f.port.writes().size(), written ? 1 : 0);
-    QCOMPARE(f.form1().Timer1.interval(), intervalRead ? 50u : 10u);
+    QCOMPARE(f.core().switchboard.refreshTimer().interval(), intervalRead ? 50u : 10u);
     // The timer keeps its period and the next tick starts again from the first step.
-    QCOMPARE(f.engine.nextTick(f.form1().Timer1), intervalRead ? 70 : 30);
+    QCOMPARE(f.engine.nextTick(f.core().switchboard.refreshTimer()), intervalRead ? 70 : 30);
     QCOMPARE(f.program->port().PortAddress(), portAddress);
 }
 
@@ -459,7 +459,7 @@ void TestMainWindow::recurringFailureShowsOneBoxWhileTheCycleGoesOn()
     f.program->Aktualisierung().Edit1->setText(QStringLiteral(""));
     // The user takes two seconds to read the box; the cycle keeps writing meanwhile.
     f.prompts.whileErrorOpen = [&] { f.advance(2000); };
-    f.form1().clickLedButton(1);
+    f.core().switchboard.toggle(1);
     f.advance(10);
     QCOMPARE(f.log.filtered(QStringLiteral("error")),
              QStringList({"t=10 error Velumat: '' ist kein gültiger Integerwert."}));
@@ -475,10 +475,10 @@ void TestMainWindow::recurringFailureShowsOneBoxWhileTheCycleGoesOn()
 void TestMainWindow::newPortAddressIsUsedFromTheNextTick()
 {
     Fixture f;
-    f.form1().clickLedButton(1);
+    f.core().switchboard.toggle(1);
     f.advance(10);
     f.program->port().setAddress(OutputAddress::fromDialogText(QStringLiteral("3BC")));
-    f.form1().clickLedButton(2);
+    f.core().switchboard.toggle(2);
     f.advance(10);
     QCOMPARE(f.log.filtered(QStringLiteral("port")),
              QStringList({"t=0 port 888 = 0", "t=10 port 888 = 1", "t=20 port 956 = 3"}));

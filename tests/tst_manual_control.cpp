@@ -93,10 +93,10 @@ void TestManualControl::toggle()
     TForm1& form = fixture.form1();
     watchOutputs(fixture);
     fixture.advance(15);
-    form.clickLedButton(output);
+    fixture.core().switchboard.toggle(output);
     QCOMPARE(outputs(form), switchedOn);
     fixture.advance(10);
-    form.clickLedButton(output);
+    fixture.core().switchboard.toggle(output);
     QCOMPARE(outputs(form), switchedOff);
     fixture.advance(5);
 
@@ -127,7 +127,7 @@ void TestManualControl::userClickIsCodeClick()
         byUser.advance(7);
         byCode.advance(7);
         QTest::mouseClick(byUser.form1().ledButton(n), Qt::LeftButton);
-        byCode.form1().clickLedButton(n);
+        byCode.core().switchboard.toggle(n);
     }
     byUser.advance(10);
     byCode.advance(10);
@@ -178,7 +178,7 @@ void TestManualControl::allOnAllOff()
     allOn();
     QCOMPARE(outputs(form), QStringLiteral("leds 88888888 on xxxxxxxx"));
     fixture.advance(4);
-    form.clickLedButton(3);
+    fixture.core().switchboard.toggle(3);
     fixture.advance(8);
     allOff();
     QCOMPARE(outputs(form), QStringLiteral("leds 11111111 on --------"));
@@ -238,8 +238,8 @@ void TestManualControl::allOnAllOffFailing()
     Fixture fixture;
     fixture.program->showMainWindow();
     TForm1& form = fixture.form1();
-    form.clickLedButton(1);
-    form.clickLedButton(8);
+    fixture.core().switchboard.toggle(1);
+    fixture.core().switchboard.toggle(8);
     fixture.advance(13);
     QCOMPARE(fixture.port.byteAt(888), 129);
     fixture.log.clear();

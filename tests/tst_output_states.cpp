@@ -1,8 +1,9 @@
 #include "auto_window.h"
 #include "control_names.h"
+#include "cue_requests.h"
 #include "fixture.h"
 #include "main_window.h"
-#include "output_states.h"
+#include "outputs.h"
 #include "time_window.h"
 
 #include <QAction>
@@ -17,8 +18,8 @@ namespace {
 // Logs every announcement of the output states, with the byte as it stands then.
 void watchStates(Fixture& fixture)
 {
-    const OutputStates& states = fixture.form1().outputStates();
-    QObject::connect(&states, &OutputStates::changed, &fixture.form1(),
+    const Outputs& states = fixture.core().outputs;
+    QObject::connect(&states, &Outputs::changed, &fixture.form1(),
                      [&fixture, &states](int output, bool on) {
                          fixture.log.add(QStringLiteral("output %1 %2, byte %3")
                                              .arg(output)
@@ -61,16 +62,17 @@ void TestOutputStates::announcesChangesOnly()
     QFETCH(QList<int>, steps);
     QFETCH(QStringList, announced);
     QFETCH(int, byte);
-    OutputStates states;
+    CueRequests cues;
+    Outputs states(cues);
     QStringList seen;
-    connect(&states, &OutputStates::changed, this, [&seen](int output, bool on) {
+    connect(&states, &Outputs::changed, this, [&seen](int output, bool on) {
         seen << QStringLiteral("%1 %2").arg(output).arg(on ? "on" : "off");
     });
     for (const int step : steps)
         states.set(qAbs(step), step > 0);
     QCOMPARE(seen, announced);
     QCOMPARE(int(states.byte()), byte);
-    for (int n = 1; n <= OutputStates::count; ++n)
+    for (int n = 1; n <= outputCount; ++n)
         QCOMPARE(states.isOn(n), bool(byte & (1 << (n - 1))));
 }
 
@@ -83,7 +85,7 @@ void TestOutputStates::everyRoadPassesThroughTheOwner()
     TForm1& form = fixture.form1();
     watchStates(fixture);
 
-    form.clickLedButton(2);
+    fixture.core().switchboard.toggle(2);
     fixture.advance(10);
     form.Button2->click();
     fixture.advance(10);
@@ -108,7 +110,7 @@ void TestOutputStates::everyRoadPassesThroughTheOwner()
     form.CheckBox10->setChecked(true);
     fixture.advance(3600);
 
-    form.clickLedButton(7);
+    fixture.core().switchboard.toggle(7);
     form.Anschlsselschen1->trigger();
 
     QCOMPARE(fixture.log.filtered(QStringLiteral(" output ")),
@@ -133,14 +135,14 @@ void TestOutputStates::indicatorsAndRefreshFollowTheOwner()
 {
     Fixture fixture;
     TForm1& form = fixture.form1();
-    form.clickLedButton(1);
-    form.clickLedButton(6);
+    fixture.core().switchboard.toggle(1);
+    fixture.core().switchboard.toggle(6);
     QVERIFY(form.indicator(1)->isChecked());
     QVERIFY(form.indicator(6)->isChecked());
-    QCOMPARE(int(form.outputStates().byte()), 33);
+    QCOMPARE(int(fixture.core().outputs.byte()), 33);
     fixture.advance(10);
     QCOMPARE(fixture.port.byteAt(888), 33);
-    form.clickLedButton(1);
+    fixture.core().switchboard.toggle(1);
     QVERIFY(!form.indicator(1)->isChecked());
     fixture.advance(10);
     QCOMPARE(fixture.port.byteAt(888), 32);

@@ -344,7 +344,7 @@ void TestScheduleFile::failedOpenOrSaveChangesNothing()
     Fixture fixture;
     TTime1& window = timeWindow(fixture);
     if (diskFull)
-        window.scheduleFile().setWriter(fullAfter100Bytes);
+        fixture.core().schedule.file().setWriter(fullAfter100Bytes);
     setFields(fixture, numbered("typed", 32));
     window.Memo1->setPlainText(QStringLiteral("Notiz"));
     fixture.log.clear();
@@ -431,11 +431,10 @@ void TestScheduleFile::saveWithRoomAgainReplacesTheFile()
     const QString path = dir.filePath(QStringLiteral("plan.zct"));
     QVERIFY(writeFile(path, crLfLines(numbered("alt", 40))));
     Fixture fixture;
-    TTime1& window = timeWindow(fixture);
-    window.scheduleFile().setWriter(fullAfter100Bytes);
+    fixture.core().schedule.file().setWriter(fullAfter100Bytes);
     saveFile(fixture, path);
 
-    window.scheduleFile().setWriter(
+    fixture.core().schedule.file().setWriter(
         [](QIODevice& file, const QByteArray& bytes) { return file.write(bytes); });
     saveFile(fixture, path);
     QCOMPARE(readFile(path), crLfLines(defaultFields() + defaultFields()) + "\r\n");

@@ -85,8 +85,8 @@ void TestSettingsDialogs::refreshIntervalOk()
     };
     f.form1().Aktualisierungsintervall1->trigger();
 
-    QCOMPARE(f.form1().Timer1.interval(), interval);
-    QCOMPARE(f.engine.nextTick(f.form1().Timer1), nextTick);
+    QCOMPARE(f.core().switchboard.refreshTimer().interval(), interval);
+    QCOMPARE(f.engine.nextTick(f.core().switchboard.refreshTimer()), nextTick);
     QCOMPARE(stillOpen, !error.isEmpty());
     QCOMPARE(f.log.filtered(QStringLiteral("error")),
              error.isEmpty() ? QStringList() : QStringList({"t=15 error Velumat: " + error}));
@@ -117,7 +117,7 @@ void TestSettingsDialogs::escapeAndEnterDoNotClose()
     QTest::keyClick(dialog.Edit1, Qt::Key_Escape);
     QTest::keyClick(dialog.Edit1, Qt::Key_Return);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(f.form1().Timer1.interval(), 10u);
+    QCOMPARE(f.core().switchboard.refreshTimer().interval(), 10u);
     dialog.close();
 }
 
@@ -153,7 +153,7 @@ void TestSettingsDialogs::portOk()
     QFETCH(QString, error);
 
     Fixture f;
-    f.form1().clickLedButton(1);
+    f.core().switchboard.toggle(1);
     f.advance(15);
     f.log.clear();
     openAndType(f, QStringLiteral("Port1"), text, true, f.form1().PortEinstellungen1);

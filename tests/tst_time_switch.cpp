@@ -53,14 +53,13 @@ void setTimeControl(Fixture& fixture, bool on)
 QStringList runningWatchers(Fixture& fixture)
 {
     QStringList running;
+    TimeSwitch& timeSwitch = fixture.core().timeSwitch;
     for (int n = 1; n <= 8; ++n) {
-        const TimeRowNames& names = timeRowNames[n - 1];
-        if ((timeWindow(fixture).*names.startWatcher).enabled())
+        if (timeSwitch.startWatcher(n).enabled())
             running << QStringLiteral("Timer%1").arg(n);
     }
     for (int n = 1; n <= 8; ++n) {
-        const TimeRowNames& names = timeRowNames[n - 1];
-        if ((timeWindow(fixture).*names.endWatcher).enabled())
+        if (timeSwitch.endWatcher(n).enabled())
             running << QStringLiteral("Timer%1").arg(n + 8);
     }
     return running;
@@ -165,7 +164,8 @@ void TestTimeSwitch::window()
             QCOMPARE(edit->text(), QStringLiteral("00.00.00"));
             QVERIFY(edit->isEnabled());
         }
-        for (const Timer* watcher : {&(window.*names.startWatcher), &(window.*names.endWatcher)})
+        for (const Timer* watcher :
+             {&fixture.core().timeSwitch.startWatcher(n), &fixture.core().timeSwitch.endWatcher(n)})
             QCOMPARE(watcher->interval(), quint32(1000));
         // 209 and 177 pixels wide, or more where the fonts need it.
         QCOMPARE((window.*names.startPanel)->height(), 57);
@@ -222,7 +222,7 @@ void TestTimeSwitch::startWatchersFollowSelectionBoxes()
     QCOMPARE(runningWatchers(fixture), (QStringList{"Timer2", "Timer5", "Timer8"}));
 
     // An armed end watcher is left alone by switching the time control off.
-    window.Timer13.setEnabled(true);
+    fixture.core().timeSwitch.endWatcher(5).setEnabled(true);
     setTimeControl(fixture, false);
     QCOMPARE(runningWatchers(fixture), QStringList{"Timer13"});
     QCOMPARE(fixture.log.lines(), (QStringList{cue(1234, "ZeitStart"), cue(1234, "Zeitstop")}));
@@ -252,17 +252,17 @@ void TestTimeSwitch::watchersTickInTheMiddleOfTheSecond()
     fixture.advance(1234);
     setTimeControl(fixture, true);
     // One interval after switching on is 2234: the nearest middle of a second is 2500.
-    QCOMPARE(fixture.engine.nextTick(window.Timer3), qint64(2500));
+    QCOMPARE(fixture.engine.nextTick(fixture.core().timeSwitch.startWatcher(3)), qint64(2500));
     fixture.engine.advanceTo(2600);
-    QCOMPARE(fixture.engine.nextTick(window.Timer3), qint64(3500));
+    QCOMPARE(fixture.engine.nextTick(fixture.core().timeSwitch.startWatcher(3)), qint64(3500));
 
     fixture.engine.advanceTo(3000);
     setTimeControl(fixture, false);
-    QVERIFY(!fixture.engine.isScheduled(window.Timer3));
+    QVERIFY(!fixture.engine.isScheduled(fixture.core().timeSwitch.startWatcher(3)));
     fixture.engine.advanceTo(3300);
     setTimeControl(fixture, true);
     // Switched on again at 3300: the first comparison at 4500, a fresh period.
-    QCOMPARE(fixture.engine.nextTick(window.Timer3), qint64(4500));
+    QCOMPARE(fixture.engine.nextTick(fixture.core().timeSwitch.startWatcher(3)), qint64(4500));
 }
 
 void TestTimeSwitch::timeline_data()
@@ -423,7 +423,7 @@ void TestTimeSwitch::everyDayDatesFollowTheDateLabel()
     // Other regional settings: the dates follow the label's new format at the next tick.
     fixture.clock.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     fixture.advance(1000);
-    QCOMPARE(fixture.form1().dateLabelText(), QStringLiteral("12/17/26"));
+    QCOMPARE(fixture.form1().Label4->text(), QStringLiteral("12/17/26"));
     QCOMPARE(window.Edit13->text(), QStringLiteral("12/17/26"));
     QCOMPARE(window.Edit23->text(), QStringLiteral("12/17/26"));
 
@@ -433,7 +433,7 @@ void TestTimeSwitch::everyDayDatesFollowTheDateLabel()
     QVERIFY(window.Edit23->isEnabled());
     fixture.clock.step(86'400'000);
     fixture.advance(1000);
-    QCOMPARE(fixture.form1().dateLabelText(), QStringLiteral("12/18/26"));
+    QCOMPARE(fixture.form1().Label4->text(), QStringLiteral("12/18/26"));
     QCOMPARE(window.Edit13->text(), QStringLiteral("12/17/26"));
     QCOMPARE(window.Edit23->text(), QStringLiteral("12/17/26"));
     // Rows without the box are not touched.
