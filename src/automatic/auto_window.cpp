@@ -15,6 +15,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -132,10 +133,13 @@ void TAuto::buildRow(int n)
         edit->setMaxLength(std::numeric_limits<int>::max());
         edit->setGeometry(column.x, fieldTop, column.width, fieldHeight);
         label->setBuddy(edit);
-        // What is typed is the engine's text at once, confirmed or not.
-        connect(
-            edit, &QLineEdit::textChanged, this,
-            [this, n, setter = setters[k]](const QString& text) { (m_cycles.*setter)(n, text); });
+        // What is typed is the engine's text at once, confirmed or not. Called through
+        // std::invoke: GCC 12's vptr check misreads the object of a member-pointer call made in
+        // a lambda on a captured member and reports a stack overflow that is not there.
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, n, setter = setters[k]](const QString& text) {
+                    std::invoke(setter, m_cycles, n, text);
+                });
         rowEdits[k] = edit;
     }
     row.runTime = rowEdits[0];
