@@ -42,6 +42,7 @@ private slots:
     void allOnAllOffFailing_data();
     void allOnAllOffFailing();
     void indicatorsIgnoreTheUser();
+    void indicatorsAndLedsFollowTheOutputs();
 };
 
 void TestManualControl::toggle_data()
@@ -274,6 +275,25 @@ void TestManualControl::indicatorsIgnoreTheUser()
     fixture.advance(20);
     QCOMPARE(outputs(form), QStringLiteral("leds 01234567 on --------"));
     QCOMPARE(fixture.log.lines(), QStringList{QStringLiteral("t=0 port 888 = 0")});
+}
+
+// Whatever changes the engine's outputs (a cycle, the time switch, a command), the indicators
+// and LED buttons show it: one output's LED and indicator at once, after all on or all off
+// every LED.
+void TestManualControl::indicatorsAndLedsFollowTheOutputs()
+{
+    Fixture fixture;
+    TForm1& form = fixture.form1();
+    Outputs& states = fixture.core().outputs;
+    states.toggle(1);
+    states.set(6, true);
+    QCOMPARE(outputs(form), QStringLiteral("leds 81234867 on x----x--"));
+    states.set(1, false);
+    QCOMPARE(outputs(form), QStringLiteral("leds 11234867 on -----x--"));
+    states.setAll(false);
+    QCOMPARE(outputs(form), QStringLiteral("leds 11111111 on --------"));
+    states.setAll(true);
+    QCOMPARE(outputs(form), QStringLiteral("leds 88888888 on xxxxxxxx"));
 }
 
 QTEST_MAIN(TestManualControl)

@@ -47,22 +47,12 @@ void TestSettingsDialogs::refreshIntervalOk_data()
     QTest::addColumn<quint32>("interval");
     QTest::addColumn<QString>("error");
     QTest::addColumn<qint64>("nextTick");
-    // O.K. at t=15; the ticks so far came at 0 (start), 10.
+    // O.K. at t=15; the ticks so far came at 0 (start), 10. The conversions themselves are
+    // tested on the engine alone.
     QTest::newRow("unchanged: the period is not restarted") << "10" << 10u << "" << qint64(20);
     QTest::newRow("50") << "50" << 50u << "" << qint64(65);
-    QTest::newRow("hexadecimal $64 is 100 ms") << "$64" << 100u << "" << qint64(115);
-    QTest::newRow("leading blank accepted") << " 50" << 50u << "" << qint64(65);
-    QTest::newRow("zero stops the cycle") << "0" << 0u << "" << qint64(-1);
-    QTest::newRow("negative: weeks, in effect stopped")
-        << "-1" << 0xFFFFFFFFu << "" << qint64(15) + 0xFFFFFFFF;
     QTest::newRow("trailing blank refused")
         << "50 " << 10u << "'50 ' ist kein gültiger Integerwert." << qint64(20);
-    QTest::newRow("empty refused")
-        << "" << 10u << "'' ist kein gültiger Integerwert." << qint64(20);
-    QTest::newRow("letters refused")
-        << "zehn" << 10u << "'zehn' ist kein gültiger Integerwert." << qint64(20);
-    QTest::newRow("beyond 32 bits refused")
-        << "4294967296" << 10u << "'4294967296' ist kein gültiger Integerwert." << qint64(20);
 }
 
 void TestSettingsDialogs::refreshIntervalOk()
