@@ -78,7 +78,7 @@ void benchCommandLatency(const QString& dir)
     bool wanted = false;
     // Nothing is awaited before the first command.
     bool done = true;
-    QObject::connect(&program.Form1().outputStates(), &OutputStates::changed, &program.Form1(),
+    QObject::connect(&program.engine().outputs, &Outputs::changed, &program.Form1(),
                      [&](int output, bool on) {
                          if (output == 3 && on == wanted)
                              switched = WallClock::now();

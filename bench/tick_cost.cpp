@@ -5,13 +5,11 @@
 #include "bench_services.h"
 #include "file_port_device.h"
 #include "idle_timer_engine.h"
-#include "main_window.h"
 #include "platform_error.h"
 #include "program.h"
 #include "statistics.h"
 #include "unique_fd.h"
 
-#include <QCheckBox>
 #include <QFile>
 #include <chrono>
 #include <cstdio>
@@ -45,10 +43,10 @@ void benchTickCost(const QString& dir)
     const PortDiscovery discovery(path);
     AddressLock lock(path);
     Program program(bench.services(), device, discovery, lock, bench.remote());
-    TForm1& form1 = program.Form1();
+    Engine& engine = program.engine();
     // Outputs 1 and 3 on: the tick writes 5, and so does the bare write.
-    form1.CheckBox1->setChecked(true);
-    form1.CheckBox3->setChecked(true);
+    engine.outputs.set(1, true);
+    engine.outputs.set(3, true);
     const quint8 byte = 5;
 
     const UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
@@ -57,7 +55,8 @@ void benchTickCost(const QString& dir)
         return;
     }
     bool pwriteFailed = false;
-    const auto tick = [&form1] { form1.Timer1Timer(); };
+    Timer& refresh = engine.switchboard.refreshTimer();
+    const auto tick = [&refresh] { refresh.fire(); };
     const auto bare = [&] {
         if (::pwrite(fd.get(), &byte, 1, off_t(portNumber)) != 1)
             pwriteFailed = true;
@@ -85,7 +84,7 @@ void benchTickCost(const QString& dir)
         }
         const double tickMedian = median(tickNs);
         const double bareMedian = median(bareNs);
-        std::printf("(a) refresh tick           %8.0f ns   (Timer1Timer: pack, two StrToInt, "
+        std::printf("(a) refresh tick           %8.0f ns   (refresh timer: pack, two StrToInt, "
                     "port write, setInterval)\n",
                     tickMedian);
         std::printf("    bare pwrite            %8.0f ns   (one byte at offset 0x378)\n",

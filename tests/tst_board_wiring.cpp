@@ -89,7 +89,7 @@ void TestBoardWiring::lcusBoardFollowsHandCycleTimeSwitchAndExitClear()
     QCOMPARE(board.frames(), lcusFrames(allRelays, false));
 
     // By hand: output 1 goes on at the first refresh tick 50 ms after the start-up clear.
-    f.form1().clickLedButton(1);
+    f.core().switchboard.toggle(1);
     QCOMPARE(run(f, board, 100), QStringList({"t=50 A0 01 01 A2"}));
 
     // A cycle on output 2: 300 ms on, 300 ms off.
@@ -141,7 +141,7 @@ void TestBoardWiring::commandsInAnOutageShowTheirBoxTheRefreshOnce()
     f.start();
     f.advance(100);
     rig.unplug();
-    f.form1().clickLedButton(2);
+    f.core().switchboard.toggle(2);
     f.advance(3000);
     const QString lost = QStringLiteral("Relaiskarte hid:ABCDE nicht erreichbar: ");
     QCOMPARE(errorBoxes(f).size(), 1);
@@ -154,7 +154,7 @@ void TestBoardWiring::commandsInAnOutageShowTheirBoxTheRefreshOnce()
     Fixture::settle();
     QCOMPARE(errorBoxes(f).size(), 3);
     QVERIFY(errorBoxes(f).last().contains(lost));
-    QCOMPARE(int(f.form1().outputStates().byte()), 0xFF);
+    QCOMPARE(int(f.core().outputs.byte()), 0xFF);
 
     rig.plugIn();
     f.advance(1100);
@@ -190,14 +190,14 @@ void TestBoardWiring::anotherAddressClosesTheBoard()
     Fixture f(false);
     f.options.port = OutputAddress::fromCommandLine(QStringLiteral("hid:ABCDE"));
     f.start();
-    f.form1().clickLedButton(1);
+    f.core().switchboard.toggle(1);
     f.advance(100);
     QCOMPARE(rig.outputs(), quint8(0x01));
     f.port.clearWrites();
 
     f.program->port().setAddress(OutputAddress::fromDialogText(QStringLiteral("378")));
     QVERIFY(fakeBoards().log->lines().last().endsWith(QLatin1String(" close")));
-    f.form1().clickLedButton(2);
+    f.core().switchboard.toggle(2);
     f.advance(10);
     QCOMPARE(f.port.byteAt(888), 3);
     QCOMPARE(rig.outputs(), quint8(0x01));

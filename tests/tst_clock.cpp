@@ -102,14 +102,14 @@ void TestClock::labelsTakeNewSettingsAtTheNextTick()
 {
     Fixture f;
     f.advance(1010);
-    QCOMPARE(f.form1().clockLabelText(), QStringLiteral("13:05:10"));
-    QCOMPARE(f.form1().dateLabelText(), QStringLiteral("15.12.26"));
+    QCOMPARE(f.form1().Label3->text(), QStringLiteral("13:05:10"));
+    QCOMPARE(f.form1().Label4->text(), QStringLiteral("15.12.26"));
     f.clock.setLocale(QLocale(QStringLiteral("en_US")));
     f.advance(500);
-    QCOMPARE(f.form1().dateLabelText(), QStringLiteral("15.12.26"));
+    QCOMPARE(f.form1().Label4->text(), QStringLiteral("15.12.26"));
     f.advance(500);
-    QCOMPARE(f.form1().clockLabelText(), QStringLiteral("1:05:11 PM"));
-    QCOMPARE(f.form1().dateLabelText(), QStringLiteral("12/15/26"));
+    QCOMPARE(f.form1().Label3->text(), QStringLiteral("1:05:11 PM"));
+    QCOMPARE(f.form1().Label4->text(), QStringLiteral("12/15/26"));
 }
 
 void TestClock::newTimeRepaintsTheLabelsAlone_data()
@@ -143,8 +143,8 @@ void TestClock::newTimeRepaintsTheLabelsAlone()
     Fixture::settle();
     const QRect clockPlace = form.Label3->geometry();
     const QRect datePlace = form.Label4->geometry();
-    const QString firstTime = form.clockLabelText();
-    const QString firstDate = form.dateLabelText();
+    const QString firstTime = form.Label3->text();
+    const QString firstDate = form.Label4->text();
 
     const EventReceivers layouts(form, QEvent::LayoutRequest);
     const EventReceivers paints(form, QEvent::Paint);
@@ -152,9 +152,9 @@ void TestClock::newTimeRepaintsTheLabelsAlone()
         f.advance(1000);
         Fixture::settle();
     }
-    QVERIFY(form.clockLabelText() != firstTime);
+    QVERIFY(form.Label3->text() != firstTime);
     const bool newDate = start.date() != start.addSecs(5).date();
-    QCOMPARE(form.dateLabelText() != firstDate, newDate);
+    QCOMPARE(form.Label4->text() != firstDate, newDate);
     QCOMPARE(layouts.names(), QStringList());
     QCOMPARE(paints.names(), newDate ? QStringList({"OpaqueLabel Label3", "OpaqueLabel Label4"})
                                      : QStringList{"OpaqueLabel Label3"});

@@ -67,7 +67,7 @@ private:
 void TestFaults::refusingPortShowsOneBoxAndWritesResumeByThemselves()
 {
     Fixture f;
-    f.form1().clickLedButton(4);
+    f.core().switchboard.toggle(4);
     f.advance(95);
     // The port refuses from t=99 to t=3095; the user reads the box for five seconds.
     f.engine.advanceTo(99);
@@ -119,7 +119,7 @@ void TestFaults::outageShowsOneBoxAndTellsEachCauseOnce()
 {
     CaughtStandardError standardError;
     Fixture f;
-    f.form1().clickLedButton(1);
+    f.core().switchboard.toggle(1);
     f.advance(100);
     const PortProblem gone{QStringLiteral("/dev/parport0"), PortProblem::Step::Write, EIO};
     const PortProblem busy{QStringLiteral("/dev/parport0"), PortProblem::Step::Claim, EBUSY};

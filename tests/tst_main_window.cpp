@@ -21,7 +21,8 @@
 #include <QTest>
 #include <QToolBar>
 
-// Start-up, the main window, its clock and the refresh cycle.
+// Start-up, the main window, its clock labels and the refresh interval typed in its dialog.
+// The refresh cycle itself is tested on the engine alone.
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -38,14 +39,9 @@ private slots:
     void clockLabelsShowDesignTextsUntilTheFirstTick();
     void clockLabelsFollowTheClock();
     void clockLabelsComeFromOneReading();
-    void cycleWritesThePackedStatesEveryTick();
-    void cycleWritesAToggleAtTheNextTick();
     void typedIntervalAppliesFromTheTickAfter();
     void intervalZeroStopsTheCycle();
-    void failures_data();
-    void failures();
     void recurringFailureShowsOneBoxWhileTheCycleGoesOn();
-    void newPortAddressIsUsedFromTheNextTick();
     void sensorControlChangesNothing();
     void menuOpensEachWindowModally_data();
     void menuOpensEachWindowModally();
@@ -59,14 +55,6 @@ QList<int> writeTimes(const RecordingPortDevice& port)
     for (const auto& w : port.writes())
         times.append(int(w.time));
     return times;
-}
-
-QList<int> range(int from, int to, int step)
-{
-    QList<int> out;
-    for (int t = from; t <= to; t += step)
-        out.append(t);
-    return out;
 }
 
 } // namespace
@@ -315,13 +303,13 @@ void TestMainWindow::clockLabelsFollowTheClock()
 {
     Fixture f(true, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)));
     f.advance(1010);
-    QCOMPARE(f.form1().clockLabelText(), QStringLiteral("23:59:59"));
-    QCOMPARE(f.form1().dateLabelText(), QStringLiteral("31.12.26"));
+    QCOMPARE(f.form1().Label3->text(), QStringLiteral("23:59:59"));
+    QCOMPARE(f.form1().Label4->text(), QStringLiteral("31.12.26"));
     f.advance(1000);
-    QCOMPARE(f.form1().clockLabelText(), QStringLiteral("00:00:00"));
-    QCOMPARE(f.form1().dateLabelText(), QStringLiteral("01.01.27"));
+    QCOMPARE(f.form1().Label3->text(), QStringLiteral("00:00:00"));
+    QCOMPARE(f.form1().Label4->text(), QStringLiteral("01.01.27"));
     f.advance(1000);
-    QCOMPARE(f.form1().clockLabelText(), QStringLiteral("00:00:01"));
+    QCOMPARE(f.form1().Label3->text(), QStringLiteral("00:00:01"));
 }
 
 void TestMainWindow::clockLabelsComeFromOneReading()
@@ -333,32 +321,8 @@ void TestMainWindow::clockLabelsComeFromOneReading()
     f.start();
     f.clock.setAdvancePerReading(1);
     f.engine.advanceTo(1999);
-    QCOMPARE(f.form1().clockLabelText(), QStringLiteral("23:59:59"));
-    QCOMPARE(f.form1().dateLabelText(), QStringLiteral("31.12.26"));
-}
-
-void TestMainWindow::cycleWritesThePackedStatesEveryTick()
-{
-    Fixture f;
-    f.advance(100);
-    QCOMPARE(writeTimes(f.port), range(0, 100, 10));
-    for (const auto& w : f.port.writes()) {
-        QCOMPARE(int(w.port), 888);
-        QCOMPARE(int(w.value), 0);
-    }
-}
-
-void TestMainWindow::cycleWritesAToggleAtTheNextTick()
-{
-    Fixture f;
-    f.advance(25);
-    f.form1().clickLedButton(3);
-    QCOMPARE(f.port.byteAt(888), 0); // the toggle itself does not write
-    f.advance(5);
-    f.form1().clickLedButton(8);
-    f.advance(10);
-    QCOMPARE(f.log.filtered(QStringLiteral("port")),
-             QStringList({"t=0 port 888 = 0", "t=30 port 888 = 4", "t=40 port 888 = 132"}));
+    QCOMPARE(f.form1().Label3->text(), QStringLiteral("23:59:59"));
+    QCOMPARE(f.form1().Label4->text(), QStringLiteral("31.12.26"));
 }
 
 void TestMainWindow::typedIntervalAppliesFromTheTickAfter()
@@ -384,7 +348,7 @@ void TestMainWindow::intervalZeroStopsTheCycle()
     QCOMPARE(writeTimes(f.port), QList<int>({0, 10, 20, 30}));
 
     // A toggle lights its LED but no longer reaches the port; "Alle an" still writes.
-    f.form1().clickLedButton(2);
+    f.core().switchboard.toggle(2);
     f.advance(1000);
     QCOMPARE(f.port.byteAt(888), 0);
     QCOMPARE(f.form1().ledButton(2)->imageIndex(), 8);
@@ -392,66 +356,12 @@ void TestMainWindow::intervalZeroStopsTheCycle()
     QCOMPARE(f.port.byteAt(888), 255);
 
     // O.K. with a non-zero interval starts the cycle again.
-    f.form1().clickLedButton(2);
+    f.core().switchboard.toggle(2);
     dialog.Edit1->setText(QStringLiteral("10"));
     dialog.Button1->click();
     f.advance(10);
     QCOMPARE(f.port.byteAt(888), 253);
     QCOMPARE(writeTimes(f.port).mid(4), QList<int>({2020, 2030}));
-}
-
-void TestMainWindow::failures_data()
-{
-    QTest::addColumn<QString>("portAddress");
-    QTest::addColumn<bool>("refused");
-    QTest::addColumn<QString>("interval");
-    QTest::addColumn<QString>("error");
-    QTest::addColumn<bool>("written");
-    QTest::addColumn<bool>("intervalRead");
-    QTest::newRow("address not convertible")
-        << "$" << false << "50"
-        << "'$' ist kein gültiger Integerwert." << false << false;
-    QTest::newRow("address with a blank")
-        << "$378 " << false << "50"
-        << "'$378 ' ist kein gültiger Integerwert." << false << false;
-    QTest::newRow("port refused") << "$378" << true << "50"
-                                  << "Privilegierte Anweisung." << false << false;
-    QTest::newRow("interval emptied") << "$378" << false << ""
-                                      << "'' ist kein gültiger Integerwert." << true << false;
-    QTest::newRow("interval with a trailing blank")
-        << "$378" << false << "50 "
-        << "'50 ' ist kein gültiger Integerwert." << true << false;
-    QTest::newRow("all well") << "$378" << false << "50"
-                              << "" << true << true;
-}
-
-void TestMainWindow::failures()
-{
-    QFETCH(QString, portAddress);
-    QFETCH(bool, refused);
-    QFETCH(QString, interval);
-    QFETCH(QString, error);
-    QFETCH(bool, written);
-    QFETCH(bool, intervalRead);
-
-    Fixture f;
-    f.advance(15);
-    f.port.clearWrites();
-    f.log.clear();
-    // As the port dialog's O.K. sets it, unchecked.
-    f.program->port().setAddress(OutputAddress::fromDialogText(portAddress.mid(1)));
-    f.port.refusing = refused;
-    f.program->Aktualisierung().Edit1->setText(interval);
-    f.advance(5);
-
-    const QStringList errors = f.log.filtered(QStringLiteral("error"));
-    QCOMPARE(errors,
-             error.isEmpty() ? QStringList() : QStringList({"t=20 error Velumat: " + error}));
-    QCOMPARE(f.port.writes().size(), written ? 1 : 0);
-    QCOMPARE(f.form1().Timer1.interval(), intervalRead ? 50u : 10u);
-    // The timer keeps its period and the next tick starts again from the first step.
-    QCOMPARE(f.engine.nextTick(f.form1().Timer1), intervalRead ? 70 : 30);
-    QCOMPARE(f.program->port().PortAddress(), portAddress);
 }
 
 void TestMainWindow::recurringFailureShowsOneBoxWhileTheCycleGoesOn()
@@ -460,7 +370,7 @@ void TestMainWindow::recurringFailureShowsOneBoxWhileTheCycleGoesOn()
     f.program->Aktualisierung().Edit1->setText(QStringLiteral(""));
     // The user takes two seconds to read the box; the cycle keeps writing meanwhile.
     f.prompts.whileErrorOpen = [&] { f.advance(2000); };
-    f.form1().clickLedButton(1);
+    f.core().switchboard.toggle(1);
     f.advance(10);
     QCOMPARE(f.log.filtered(QStringLiteral("error")),
              QStringList({"t=10 error Velumat: '' ist kein gültiger Integerwert."}));
@@ -471,19 +381,6 @@ void TestMainWindow::recurringFailureShowsOneBoxWhileTheCycleGoesOn()
     f.prompts.whileErrorOpen = nullptr;
     f.advance(10);
     QCOMPARE(f.log.filtered(QStringLiteral("error")).size(), 2);
-}
-
-void TestMainWindow::newPortAddressIsUsedFromTheNextTick()
-{
-    Fixture f;
-    f.form1().clickLedButton(1);
-    f.advance(10);
-    f.program->port().setAddress(OutputAddress::fromDialogText(QStringLiteral("3BC")));
-    f.form1().clickLedButton(2);
-    f.advance(10);
-    QCOMPARE(f.log.filtered(QStringLiteral("port")),
-             QStringList({"t=0 port 888 = 0", "t=10 port 888 = 1", "t=20 port 956 = 3"}));
-    QCOMPARE(f.port.byteAt(888), 1);
 }
 
 void TestMainWindow::sensorControlChangesNothing()

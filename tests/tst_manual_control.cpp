@@ -42,6 +42,7 @@ private slots:
     void allOnAllOffFailing_data();
     void allOnAllOffFailing();
     void indicatorsIgnoreTheUser();
+    void indicatorsAndLedsFollowTheOutputs();
 };
 
 void TestManualControl::toggle_data()
@@ -93,10 +94,10 @@ void TestManualControl::toggle()
     TForm1& form = fixture.form1();
     watchOutputs(fixture);
     fixture.advance(15);
-    form.clickLedButton(output);
+    fixture.core().switchboard.toggle(output);
     QCOMPARE(outputs(form), switchedOn);
     fixture.advance(10);
-    form.clickLedButton(output);
+    fixture.core().switchboard.toggle(output);
     QCOMPARE(outputs(form), switchedOff);
     fixture.advance(5);
 
@@ -127,7 +128,7 @@ void TestManualControl::userClickIsCodeClick()
         byUser.advance(7);
         byCode.advance(7);
         QTest::mouseClick(byUser.form1().ledButton(n), Qt::LeftButton);
-        byCode.form1().clickLedButton(n);
+        byCode.core().switchboard.toggle(n);
     }
     byUser.advance(10);
     byCode.advance(10);
@@ -178,7 +179,7 @@ void TestManualControl::allOnAllOff()
     allOn();
     QCOMPARE(outputs(form), QStringLiteral("leds 88888888 on xxxxxxxx"));
     fixture.advance(4);
-    form.clickLedButton(3);
+    fixture.core().switchboard.toggle(3);
     fixture.advance(8);
     allOff();
     QCOMPARE(outputs(form), QStringLiteral("leds 11111111 on --------"));
@@ -238,8 +239,8 @@ void TestManualControl::allOnAllOffFailing()
     Fixture fixture;
     fixture.program->showMainWindow();
     TForm1& form = fixture.form1();
-    form.clickLedButton(1);
-    form.clickLedButton(8);
+    fixture.core().switchboard.toggle(1);
+    fixture.core().switchboard.toggle(8);
     fixture.advance(13);
     QCOMPARE(fixture.port.byteAt(888), 129);
     fixture.log.clear();
@@ -274,6 +275,25 @@ void TestManualControl::indicatorsIgnoreTheUser()
     fixture.advance(20);
     QCOMPARE(outputs(form), QStringLiteral("leds 01234567 on --------"));
     QCOMPARE(fixture.log.lines(), QStringList{QStringLiteral("t=0 port 888 = 0")});
+}
+
+// Whatever changes the engine's outputs (a cycle, the time switch, a command), the indicators
+// and LED buttons show it: one output's LED and indicator at once, after all on or all off
+// every LED.
+void TestManualControl::indicatorsAndLedsFollowTheOutputs()
+{
+    Fixture fixture;
+    TForm1& form = fixture.form1();
+    Outputs& states = fixture.core().outputs;
+    states.toggle(1);
+    states.set(6, true);
+    QCOMPARE(outputs(form), QStringLiteral("leds 81234867 on x----x--"));
+    states.set(1, false);
+    QCOMPARE(outputs(form), QStringLiteral("leds 11234867 on -----x--"));
+    states.setAll(false);
+    QCOMPARE(outputs(form), QStringLiteral("leds 11111111 on --------"));
+    states.setAll(true);
+    QCOMPARE(outputs(form), QStringLiteral("leds 88888888 on xxxxxxxx"));
 }
 
 QTEST_MAIN(TestManualControl)

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -620,7 +621,7 @@ void TestRememberedSettings::everyDayRowsTakeTodaysDate()
     QVERIFY(time.Edit13->isEnabled());
     // The label's own date matches the row's from its first tick on.
     f->advance(1100);
-    QCOMPARE(f->form1().dateLabelText(), time.Edit15->text());
+    QCOMPARE(f->form1().Label4->text(), time.Edit15->text());
 }
 
 void TestRememberedSettings::modeSwitchesStartClear()

@@ -226,7 +226,7 @@ void TestRemoteProgram::everyRoadOfChangeIsPublished()
     f.advance(100);
     form.Alleaus1->trigger();
     f.advance(100);
-    form.clickLedButton(5);
+    f.core().switchboard.toggle(5);
     f.advance(100);
     form.Anschlsselschen1->trigger();
     Fixture::settle();
@@ -642,7 +642,7 @@ void TestRemoteProgram::closeBoxEndsWithTheStatesKept()
 {
     Store s(remoteOn());
     const auto f = connectedProgram(s);
-    f->form1().clickLedButton(4);
+    f->core().switchboard.toggle(4);
     f->log.clear();
     f->form1().Anschlssebeibehalten1->trigger();
     QStringList expected{cue(0, "Achtung2"),
@@ -677,7 +677,7 @@ void TestRemoteProgram::commandInAModalWindowOnARealBroker()
         });
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, &window, [&] {
-            if (f.form1().outputStates().isOn(3))
+            if (f.core().outputs.isOn(3))
                 window.close();
         });
         watch.start(10);
@@ -685,7 +685,7 @@ void TestRemoteProgram::commandInAModalWindowOnARealBroker()
         window.exec();
     };
     f.form1().Zeitschalter1->trigger();
-    QVERIFY(f.form1().outputStates().isOn(3));
+    QVERIFY(f.core().outputs.isOn(3));
     QCOMPARE(modalAtCue, &f.program->Time1());
     QTRY_VERIFY_WITH_TIMEOUT(client.on(QStringLiteral("velumat/werkstatt/output/3")).contains("ON"),
                              brokerLimitMs);

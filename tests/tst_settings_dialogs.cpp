@@ -50,22 +50,12 @@ void TestSettingsDialogs::refreshIntervalOk_data()
     QTest::addColumn<quint32>("interval");
     QTest::addColumn<QString>("error");
     QTest::addColumn<qint64>("nextTick");
-    // O.K. at t=15; the ticks so far came at 0 (start), 10.
+    // O.K. at t=15; the ticks so far came at 0 (start), 10. The conversions themselves are
+    // tested on the engine alone.
     QTest::newRow("unchanged: the period is not restarted") << "10" << 10u << "" << qint64(20);
     QTest::newRow("50") << "50" << 50u << "" << qint64(65);
-    QTest::newRow("hexadecimal $64 is 100 ms") << "$64" << 100u << "" << qint64(115);
-    QTest::newRow("leading blank accepted") << " 50" << 50u << "" << qint64(65);
-    QTest::newRow("zero stops the cycle") << "0" << 0u << "" << qint64(-1);
-    QTest::newRow("negative: weeks, in effect stopped")
-        << "-1" << 0xFFFFFFFFu << "" << qint64(15) + 0xFFFFFFFF;
     QTest::newRow("trailing blank refused")
         << "50 " << 10u << "'50 ' ist kein gültiger Integerwert." << qint64(20);
-    QTest::newRow("empty refused")
-        << "" << 10u << "'' ist kein gültiger Integerwert." << qint64(20);
-    QTest::newRow("letters refused")
-        << "zehn" << 10u << "'zehn' ist kein gültiger Integerwert." << qint64(20);
-    QTest::newRow("beyond 32 bits refused")
-        << "4294967296" << 10u << "'4294967296' ist kein gültiger Integerwert." << qint64(20);
 }
 
 void TestSettingsDialogs::refreshIntervalOk()
@@ -88,8 +78,8 @@ void TestSettingsDialogs::refreshIntervalOk()
     };
     f.form1().Aktualisierungsintervall1->trigger();
 
-    QCOMPARE(f.form1().Timer1.interval(), interval);
-    QCOMPARE(f.engine.nextTick(f.form1().Timer1), nextTick);
+    QCOMPARE(f.core().switchboard.refreshTimer().interval(), interval);
+    QCOMPARE(f.engine.nextTick(f.core().switchboard.refreshTimer()), nextTick);
     QCOMPARE(stillOpen, !error.isEmpty());
     QCOMPARE(f.log.filtered(QStringLiteral("error")),
              error.isEmpty() ? QStringList() : QStringList({"t=15 error Velumat: " + error}));
@@ -120,7 +110,7 @@ void TestSettingsDialogs::escapeAndEnterDoNotClose()
     QTest::keyClick(dialog.Edit1, Qt::Key_Escape);
     QTest::keyClick(dialog.Edit1, Qt::Key_Return);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(f.form1().Timer1.interval(), 10u);
+    QCOMPARE(f.core().switchboard.refreshTimer().interval(), 10u);
     dialog.close();
 }
 
@@ -156,7 +146,7 @@ void TestSettingsDialogs::portOk()
     QFETCH(QString, error);
 
     Fixture f;
-    f.form1().clickLedButton(1);
+    f.core().switchboard.toggle(1);
     f.advance(15);
     f.log.clear();
     openAndType(f, QStringLiteral("Port1"), text, true, f.form1().PortEinstellungen1);

@@ -16,8 +16,8 @@ const QString question = QStringLiteral("confirm Informationen: Wollwn Sie fortf
 void outputsOneAndEightOn(Fixture& fixture)
 {
     fixture.program->showMainWindow();
-    fixture.form1().clickLedButton(1);
-    fixture.form1().clickLedButton(8);
+    fixture.core().switchboard.toggle(1);
+    fixture.core().switchboard.toggle(8);
     fixture.advance(15);
     QCOMPARE(fixture.port.byteAt(888), 129);
     fixture.log.clear();
@@ -91,7 +91,7 @@ void TestShutdown::exitCommands()
     // The states follow the port's last byte, so whoever watches them sees what was cleared.
     QCOMPARE(outputs(form), clears ? QStringLiteral("leds 11111111 on --------")
                                    : QStringLiteral("leds 81234568 on x------x"));
-    QCOMPARE(int(form.outputStates().byte()), clears ? 0 : 129);
+    QCOMPARE(int(fixture.core().outputs.byte()), clears ? 0 : 129);
 }
 
 // The main window's own close box ends the program without question, cue or write.

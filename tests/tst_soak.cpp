@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -74,6 +75,7 @@ private:
     TForm1& form1() { return m_f.form1(); }
     TAuto& autoWindow() { return m_f.program->Auto(); }
     TTime1& timeWindow() { return m_f.program->Time1(); }
+    Engine& core() { return m_f.core(); }
 
     void setUpSchedules()
     {
@@ -291,7 +293,7 @@ private:
     {
         if (!m_failure.isEmpty())
             return;
-        if (&timer == &form1().Timer1) {
+        if (&timer == &core().switchboard.refreshTimer()) {
             ++m_refreshTicks;
             // Whenever the cycle could write, the port holds the packed indicators.
             const bool couldWrite = !m_f.port.refusing && validAddress();
@@ -301,7 +303,7 @@ private:
             return;
         }
         // The clock and the Info window switch nothing.
-        if (&timer == &form1().Time || &timer == &m_f.program->Form7().Timer1)
+        if (&timer == &core().clockFace.timer() || &timer == &m_f.program->Form7().Timer1)
             return;
         checkState("after a tick", false);
         checkCount(timer);
@@ -368,10 +370,10 @@ private:
     // A counted cycle runs no more than its count, and rests for good after its last run.
     void checkCount(Timer& timer)
     {
-        const std::array<Timer*, 3> runTimers = {&autoWindow().Timer1, &autoWindow().Timer3,
-                                                 &autoWindow().Timer5};
-        const std::array<Timer*, 3> restTimers = {&autoWindow().Timer2, &autoWindow().Timer4,
-                                                  &autoWindow().Timer6};
+        const std::array<Timer*, 3> runTimers = {
+            &core().cycles.runTimer(1), &core().cycles.runTimer(2), &core().cycles.runTimer(3)};
+        const std::array<Timer*, 3> restTimers = {
+            &core().cycles.restTimer(1), &core().cycles.restTimer(2), &core().cycles.restTimer(3)};
         for (int i = 0; i < 3; ++i) {
             if (&timer != runTimers[i] || m_runLimit[i] == 0)
                 continue;
@@ -393,12 +395,12 @@ private:
     // watchers afresh: the moments matched before may match once more.
     bool noteReading()
     {
-        const QString labels = form1().dateLabelText() + u' ' + form1().clockLabelText();
+        const QString labels = form1().Label4->text() + u' ' + form1().Label3->text();
         if (labels != m_labels) {
             m_labels = labels;
             const QLocale locale = m_f.clock.locale();
-            const QDate date = dateFromShortText(locale, form1().dateLabelText());
-            const QTime time = timeFromLongText(locale, form1().clockLabelText());
+            const QDate date = dateFromShortText(locale, form1().Label4->text());
+            const QTime time = timeFromLongText(locale, form1().Label3->text());
             const bool valid = date.isValid() && time.isValid();
             m_reading =
                 valid ? date.toString(Qt::ISODate) + u' ' + time.toString(Qt::ISODate) : QString();
@@ -480,15 +482,17 @@ private:
 
     std::array<Timer*, 8> startWatchers()
     {
-        return {&timeWindow().Timer1, &timeWindow().Timer2, &timeWindow().Timer3,
-                &timeWindow().Timer4, &timeWindow().Timer5, &timeWindow().Timer6,
-                &timeWindow().Timer7, &timeWindow().Timer8};
+        std::array<Timer*, 8> watchers{};
+        for (int n = 1; n <= 8; ++n)
+            watchers[n - 1] = &core().timeSwitch.startWatcher(n);
+        return watchers;
     }
     std::array<Timer*, 8> endWatchers()
     {
-        return {&timeWindow().Timer9,  &timeWindow().Timer10, &timeWindow().Timer11,
-                &timeWindow().Timer12, &timeWindow().Timer13, &timeWindow().Timer14,
-                &timeWindow().Timer15, &timeWindow().Timer16};
+        std::array<Timer*, 8> watchers{};
+        for (int n = 1; n <= 8; ++n)
+            watchers[n - 1] = &core().timeSwitch.endWatcher(n);
+        return watchers;
     }
     // Start and end time, start and end date of outputs 4 to 8.
     std::pair<QLineEdit*, QLineEdit*> timeEdits(int n)
@@ -539,20 +543,13 @@ private:
 
         const bool autoOn = form1().CheckBox9->isChecked();
         const bool timeOn = form1().CheckBox10->isChecked();
-        const QList<Timer*> autoTimers = {
-            &autoWindow().Timer1,  &autoWindow().Timer2,  &autoWindow().Timer3,
-            &autoWindow().Timer4,  &autoWindow().Timer5,  &autoWindow().Timer6,
-            &autoWindow().Timer7,  &autoWindow().Timer8,  &autoWindow().Timer9,
-            &autoWindow().Timer10, &autoWindow().Timer11, &autoWindow().Timer12,
-            &autoWindow().Timer13, &autoWindow().Timer14, &autoWindow().Timer15,
-            &autoWindow().Timer16};
-        const QList<Timer*> startWatchers = {
-            &timeWindow().Timer1, &timeWindow().Timer2, &timeWindow().Timer3, &timeWindow().Timer4,
-            &timeWindow().Timer5, &timeWindow().Timer6, &timeWindow().Timer7, &timeWindow().Timer8};
-        const QList<Timer*> endWatchers = {&timeWindow().Timer9,  &timeWindow().Timer10,
-                                           &timeWindow().Timer11, &timeWindow().Timer12,
-                                           &timeWindow().Timer13, &timeWindow().Timer14,
-                                           &timeWindow().Timer15, &timeWindow().Timer16};
+        QList<Timer*> autoTimers;
+        for (int n = 1; n <= 8; ++n)
+            autoTimers << &core().cycles.runTimer(n) << &core().cycles.restTimer(n);
+        const auto startArray = this->startWatchers();
+        const auto endArray = this->endWatchers();
+        const QList<Timer*> startWatchers(startArray.begin(), startArray.end());
+        const QList<Timer*> endWatchers(endArray.begin(), endArray.end());
         for (Timer* t : autoTimers) {
             if (!autoOn && t->enabled())
                 return fail(QStringLiteral("a cycle timer runs with automatic control off, %1")
@@ -571,13 +568,14 @@ private:
             return;
         // No timer ticks that is stopped, and none that runs is forgotten.
         QList<Timer*> all = autoTimers + startWatchers + endWatchers;
-        all << &form1().Timer1 << &form1().Time << &m_f.program->Form7().Timer1;
+        all << &core().switchboard.refreshTimer() << &core().clockFace.timer()
+            << &m_f.program->Form7().Timer1;
         for (Timer* t : all) {
             if (m_f.engine.isScheduled(*t) != t->running())
                 return fail(QStringLiteral("a timer's ticks do not match its state, %1")
                                 .arg(QLatin1String(where)));
         }
-        if (!form1().Time.running() || !m_f.program->Form7().Timer1.running())
+        if (!core().clockFace.timer().running() || !m_f.program->Form7().Timer1.running())
             return fail("the clock or the Info timer stopped");
     }
 

@@ -46,7 +46,7 @@ void runEveryEvent(Fixture& fixture)
     form.Allean1->trigger();
     fixture.advance(7);
     for (int n = 1; n <= 8; ++n) {
-        form.clickLedButton(n);
+        fixture.core().switchboard.toggle(n);
         fixture.advance(7);
     }
     for (QCheckBox* mode : {form.CheckBox9, form.CheckBox9, form.CheckBox10, form.CheckBox10}) {
@@ -152,16 +152,16 @@ void TestSound::soundSwitchTakesEffectAtOnce()
     fixture.modality.scripts[QStringLiteral("Sound")] = [&](QDialog&) {
         fixture.advance(5);
         sound.CheckBox1->click();
-        fixture.form1().clickLedButton(2);
+        fixture.core().switchboard.toggle(2);
         fixture.advance(5);
         sound.CheckBox1->click();
-        fixture.form1().clickLedButton(2);
+        fixture.core().switchboard.toggle(2);
         fixture.advance(5);
         sound.CheckBox1->click();
         QTest::mouseClick(sound.Button1, Qt::LeftButton);
     };
     fixture.form1().Sprachausgabe1->trigger();
-    fixture.form1().clickLedButton(3);
+    fixture.core().switchboard.toggle(3);
 
     const QStringList expected = QStringLiteral("t=0 port 888 = 0\n"
                                                 "t=0 show Sound\n"

@@ -1,20 +1,9 @@
-#include "control_names.h"
-#include "fixture.h"
-#include "led_button.h"
+#include "core_fixture.h"
 #include "log_lines.h"
-#include "main_window.h"
-#include "refresh_interval_dialog.h"
-#include "time_window.h"
+#include "time_switch.h"
 
-#include <QAccessible>
-#include <QCheckBox>
-#include <QFrame>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <ctime>
@@ -27,40 +16,45 @@ struct Moment {
     QString date;
 };
 
-TTime1& timeWindow(Fixture& fixture)
+TimeSwitch& timeSwitch(CoreFixture& fixture)
 {
-    return fixture.program->Time1();
+    return fixture.core().timeSwitch;
 }
 
-// Types output n's start and end moments and ticks its selection box.
-void plan(Fixture& fixture, int output, const Moment& start, const Moment& end)
+// Sets output n's start and end moments and selects it.
+void plan(CoreFixture& fixture, int output, const Moment& start, const Moment& end)
 {
-    TTime1& window = timeWindow(fixture);
-    const TimeRowNames& names = timeRowNames[output - 1];
-    (window.*names.startTime)->setText(start.time);
-    (window.*names.startDate)->setText(start.date);
-    (window.*names.endTime)->setText(end.time);
-    (window.*names.endDate)->setText(end.date);
-    (window.*names.selection)->setChecked(true);
+    TimeSwitch& rows = timeSwitch(fixture);
+    rows.setStartTime(output, start.time);
+    rows.setStartDate(output, start.date);
+    rows.setEndTime(output, end.time);
+    rows.setEndDate(output, end.date);
+    rows.setSelected(output, true);
 }
 
-void setTimeControl(Fixture& fixture, bool on)
+// The time control switched on or off, as its switch or a command does.
+void setTimeControl(CoreFixture& fixture, bool on)
 {
-    fixture.form1().CheckBox10->setChecked(on);
+    fixture.act([&fixture, on] { fixture.core().switchboard.setTimeControl(on); });
 }
 
-// The sixteen watchers that run, as "Timer3".
-QStringList runningWatchers(Fixture& fixture)
+// Only the clock and the watchers matter: the refresh cycle is stopped.
+void stopRefresh(CoreFixture& fixture)
+{
+    fixture.core().switchboard.setRefreshIntervalText(QStringLiteral("0"));
+}
+
+// The sixteen watchers that run, by the numbers users know them by, as "Timer3": output n's
+// start watcher is Timer<n>, its end watcher Timer<n+8>.
+QStringList runningWatchers(CoreFixture& fixture)
 {
     QStringList running;
     for (int n = 1; n <= 8; ++n) {
-        const TimeRowNames& names = timeRowNames[n - 1];
-        if ((timeWindow(fixture).*names.startWatcher).enabled())
+        if (timeSwitch(fixture).startWatcher(n).enabled())
             running << QStringLiteral("Timer%1").arg(n);
     }
     for (int n = 1; n <= 8; ++n) {
-        const TimeRowNames& names = timeRowNames[n - 1];
-        if ((timeWindow(fixture).*names.endWatcher).enabled())
+        if (timeSwitch(fixture).endWatcher(n).enabled())
             running << QStringLiteral("Timer%1").arg(n + 8);
     }
     return running;
@@ -69,9 +63,23 @@ QStringList runningWatchers(Fixture& fixture)
 const QString today = QStringLiteral("15.12.26");
 
 // The log's cue lines alone.
-QStringList cueLines(Fixture& fixture)
+QStringList cueLines(CoreFixture& fixture)
 {
     return fixture.log.filtered(QStringLiteral(" cue "));
+}
+
+// Each cue, stamped with the clock's moment at which it played, in the format
+// given: "15.12. 08:00:00 A1Start".
+QStringList cueMoments(CoreFixture& fixture, const QString& format)
+{
+    QStringList seen;
+    for (const QString& line : cueLines(fixture)) {
+        const qsizetype space = line.indexOf(u' ');
+        const qint64 t = line.mid(2, space - 2).toLongLong();
+        seen << fixture.clock.now().addMSecs(t - fixture.engine.now()).toString(format) + u' ' +
+                    line.mid(space + 1).mid(11).chopped(4);
+    }
+    return seen;
 }
 
 // Sets the local time zone for one test and goes back to UTC after it.
@@ -93,7 +101,7 @@ private:
 // Something the user does at a moment of virtual time.
 struct Action {
     qint64 time;
-    QString what; // "off", "on" (the time control) or "toggle" (output 3's LED button)
+    QString what; // "off", "on" (the time control) or "toggle" (output 3 by hand)
 };
 
 } // namespace
@@ -101,26 +109,29 @@ struct Action {
 Q_DECLARE_METATYPE(Moment)
 Q_DECLARE_METATYPE(QList<Action>)
 
+// The time switch on the engine alone, on virtual time: the clock face it compares with, the
+// watchers, every-day rows, clock steps and changes to and from summer time.
 class TestTimeSwitch : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void window();
-    void namesAndAccessibleNames();
-    void startWatchersFollowSelectionBoxes();
-    void selectionBoxesReadOnlyWhenSwitchedOn();
+    void clockFaceShowsDesignTextsUntilTheFirstTick();
+    void clockFaceFollowsTheClock();
+    void clockFaceReadsTheClockOnce();
+    void designState();
+    void startWatchersFollowSelections();
+    void selectionsTakeEffectAtSwitchingOn();
     void watchersTickInTheMiddleOfTheSecond();
     void timeline_data();
     void timeline();
-    void everyDayCopiesTodaysDateAndLocksTheDates();
-    void everyDayDatesFollowTheDateLabel();
+    void everyDayCopiesTodaysDate();
+    void everyDayDatesFollowTheClockFace();
     void everyDayRowSwitchesEveryDay();
     void clockSteps_data();
     void clockSteps();
     void summerTimeChanges_data();
     void summerTimeChanges();
     void editTakesEffectAtTheNextTick();
-    void watchersRunWhileWindowIsShownAndAfterOk();
     void wholeDayWithLateTicks();
 };
 
@@ -131,90 +142,72 @@ void TestTimeSwitch::initTestCase()
     qputenv("TZ", "UTC");
 }
 
-void TestTimeSwitch::window()
+void TestTimeSwitch::clockFaceShowsDesignTextsUntilTheFirstTick()
 {
-    Fixture fixture;
-    TTime1& window = timeWindow(fixture);
-    QCOMPARE(window.objectName(), QStringLiteral("Time1"));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Zeitschaltung"));
-    QCOMPARE(window.size(), QSize(607, 593));
-    QCOMPARE(window.Datei1->title(), QStringLiteral("Datei"));
-    QCOMPARE(window.ffnen1->text(), QStringLiteral("Öffnen"));
-    QCOMPARE(window.Speicher1->text(), QStringLiteral("Speicher"));
-    QCOMPARE(window.Datei1->actions(), (QList<QAction*>{window.ffnen1, window.Speicher1}));
-    QCOMPARE(window.Button2->text(), QStringLiteral("O.K."));
-    QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("\n"));
-    QCOMPARE(window.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QCOMPARE(window.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(window.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QVERIFY(!window.Memo1->isReadOnly());
-    QCOMPARE(window.SaveDialog1.fileName(), QString());
-    QCOMPARE(window.OpenDialog1.fileName(), QString());
+    CoreFixture fixture;
+    fixture.advance(1000);
+    QCOMPARE(fixture.core().clockFace.time(), QStringLiteral("00:00:00"));
+    QCOMPARE(fixture.core().clockFace.date(), QStringLiteral("00.00.00"));
+}
+
+// A tick a few milliseconds after each second of the clock, the first one a second after the
+// start: the time every tick, the date only when it shows another day, the locale first when
+// it changed.
+void TestTimeSwitch::clockFaceFollowsTheClock()
+{
+    CoreFixture fixture(true, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)));
+    const ClockFace& face = fixture.core().clockFace;
+    QObject::connect(&face, &ClockFace::timeChanged, &face,
+                     [&](const QString& time) { fixture.log.add("time " + time); });
+    QObject::connect(&face, &ClockFace::dateChanged, &face,
+                     [&](const QString& date) { fixture.log.add("date " + date); });
+    QObject::connect(&face, &ClockFace::localeChanged, &face,
+                     [&](const QLocale& locale) { fixture.log.add("locale " + locale.name()); });
+    fixture.log.clear();
+    fixture.advance(3010);
+    fixture.clock.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    fixture.advance(1000);
+
+    QCOMPARE(fixture.log.lines(),
+             (QStringList{at(1010, "time 23:59:59"), at(1010, "date 31.12.26"),
+                          at(2010, "time 00:00:00"), at(2010, "date 01.01.27"),
+                          at(3010, "time 00:00:01"), at(4010, "locale en_US"),
+                          at(4010, "time 12:00:02 AM"), at(4010, "date 1/1/27")}));
+    QCOMPARE(face.today(), QStringLiteral("1/1/27"));
+}
+
+void TestTimeSwitch::clockFaceReadsTheClockOnce()
+{
+    // The first tick comes 989 ms late, at 23:59:59.999, and the clock moves on by 1 ms at
+    // every reading: a second reading would give the next day's date.
+    CoreFixture fixture(false, QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)));
+    fixture.engine.setLateness([] { return qint64(989); });
+    fixture.start();
+    fixture.clock.setAdvancePerReading(1);
+    fixture.engine.advanceTo(1999);
+    QCOMPARE(fixture.core().clockFace.time(), QStringLiteral("23:59:59"));
+    QCOMPARE(fixture.core().clockFace.date(), QStringLiteral("31.12.26"));
+}
+
+void TestTimeSwitch::designState()
+{
+    CoreFixture fixture;
+    for (int n = 1; n <= 8; ++n) {
+        QCOMPARE(timeSwitch(fixture).row(n),
+                 (SwitchRow{false, false, QStringLiteral("00:00:00"), QStringLiteral("00.00.00"),
+                            QStringLiteral("00:00:00"), QStringLiteral("00.00.00")}));
+        QCOMPARE(timeSwitch(fixture).startWatcher(n).interval(), quint32(1000));
+        QCOMPARE(timeSwitch(fixture).endWatcher(n).interval(), quint32(1000));
+    }
     QCOMPARE(runningWatchers(fixture), QStringList());
-    for (int n = 1; n <= 8; ++n) {
-        const TimeRowNames& names = timeRowNames[n - 1];
-        QCOMPARE((window.*names.selection)->text(), QStringLiteral("Anschluss %1").arg(n));
-        QVERIFY(!(window.*names.selection)->isChecked());
-        QCOMPARE((window.*names.everyDay)->text(), QStringLiteral("jeden Tag"));
-        QVERIFY(!(window.*names.everyDay)->isChecked());
-        for (QLineEdit* edit : {window.*names.startTime, window.*names.endTime}) {
-            QCOMPARE(edit->text(), QStringLiteral("00:00:00"));
-            QVERIFY(edit->isEnabled());
-        }
-        for (QLineEdit* edit : {window.*names.startDate, window.*names.endDate}) {
-            QCOMPARE(edit->text(), QStringLiteral("00.00.00"));
-            QVERIFY(edit->isEnabled());
-        }
-        for (const Timer* watcher : {&(window.*names.startWatcher), &(window.*names.endWatcher)})
-            QCOMPARE(watcher->interval(), quint32(1000));
-        // 209 and 177 pixels wide, or more where the fonts need it.
-        QCOMPARE((window.*names.startPanel)->height(), 57);
-        QCOMPARE((window.*names.endPanel)->height(), 57);
-        QVERIFY((window.*names.startPanel)->width() >= 209);
-        QVERIFY((window.*names.endPanel)->width() >= 177);
-        QVERIFY((window.*names.startPanel)->isAncestorOf(window.*names.everyDay));
-        QVERIFY((window.*names.startPanel)->isAncestorOf(window.*names.selection));
-        QVERIFY((window.*names.endPanel)->isAncestorOf(window.*names.endDate));
-    }
 }
 
-void TestTimeSwitch::namesAndAccessibleNames()
+void TestTimeSwitch::startWatchersFollowSelections()
 {
-    Fixture fixture;
-    TTime1& window = timeWindow(fixture);
-    for (int n = 1; n <= 32; ++n)
-        QVERIFY2(window.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)),
-                 qPrintable(QStringLiteral("Edit%1").arg(n)));
-    for (int n = 1; n <= 8; ++n) {
-        const TimeRowNames& names = timeRowNames[n - 1];
-        QCOMPARE((window.*names.selection)->objectName(), QStringLiteral("CheckBox%1").arg(n));
-        QCOMPARE((window.*names.everyDay)->objectName(), QStringLiteral("CheckBox%1").arg(n + 8));
-        QCOMPARE((window.*names.startPanel)->objectName(), QStringLiteral("Panel%1").arg(n));
-        QCOMPARE((window.*names.endPanel)->objectName(),
-                 QStringLiteral("Panel%1").arg(n == 1 ? 16 : n + 7));
-        QCOMPARE((window.*names.startTime)->accessibleName(),
-                 QStringLiteral("Startzeit Anschluss %1").arg(n));
-        QCOMPARE((window.*names.startDate)->accessibleName(),
-                 QStringLiteral("Startdatum Anschluss %1").arg(n));
-        QCOMPARE((window.*names.endTime)->accessibleName(),
-                 QStringLiteral("Endzeit Anschluss %1").arg(n));
-        QCOMPARE((window.*names.endDate)->accessibleName(),
-                 QStringLiteral("Enddatum Anschluss %1").arg(n));
-        QCOMPARE((window.*names.everyDay)->accessibleName(),
-                 QStringLiteral("jeden Tag Anschluss %1").arg(n));
-    }
-    for (QLineEdit* edit : window.findChildren<QLineEdit*>())
-        QVERIFY2(edit->objectName().startsWith(QLatin1String("Edit")),
-                 qPrintable(edit->accessibleName()));
-}
-
-void TestTimeSwitch::startWatchersFollowSelectionBoxes()
-{
-    Fixture fixture;
-    TTime1& window = timeWindow(fixture);
-    window.CheckBox2->setChecked(true);
-    window.CheckBox5->setChecked(true);
-    window.CheckBox8->setChecked(true);
+    CoreFixture fixture;
+    timeSwitch(fixture).setSelected(2, true);
+    timeSwitch(fixture).setSelected(5, true);
+    timeSwitch(fixture).setSelected(8, true);
     fixture.advance(1234);
     fixture.log.clear();
 
@@ -222,20 +215,19 @@ void TestTimeSwitch::startWatchersFollowSelectionBoxes()
     QCOMPARE(runningWatchers(fixture), (QStringList{"Timer2", "Timer5", "Timer8"}));
 
     // An armed end watcher is left alone by switching the time control off.
-    window.Timer13.setEnabled(true);
+    timeSwitch(fixture).endWatcher(5).setEnabled(true);
     setTimeControl(fixture, false);
     QCOMPARE(runningWatchers(fixture), QStringList{"Timer13"});
     QCOMPARE(fixture.log.lines(), (QStringList{cue(1234, "ZeitStart"), cue(1234, "Zeitstop")}));
 }
 
-void TestTimeSwitch::selectionBoxesReadOnlyWhenSwitchedOn()
+void TestTimeSwitch::selectionsTakeEffectAtSwitchingOn()
 {
-    Fixture fixture;
-    TTime1& window = timeWindow(fixture);
-    window.CheckBox1->setChecked(true);
+    CoreFixture fixture;
+    timeSwitch(fixture).setSelected(1, true);
     setTimeControl(fixture, true);
-    window.CheckBox1->setChecked(false);
-    window.CheckBox4->setChecked(true);
+    timeSwitch(fixture).setSelected(1, false);
+    timeSwitch(fixture).setSelected(4, true);
     fixture.advance(5000);
     QCOMPARE(runningWatchers(fixture), QStringList{"Timer1"});
 
@@ -246,23 +238,23 @@ void TestTimeSwitch::selectionBoxesReadOnlyWhenSwitchedOn()
 
 void TestTimeSwitch::watchersTickInTheMiddleOfTheSecond()
 {
-    Fixture fixture;
-    TTime1& window = timeWindow(fixture);
-    window.CheckBox3->setChecked(true);
+    CoreFixture fixture;
+    const Timer& watcher = timeSwitch(fixture).startWatcher(3);
+    timeSwitch(fixture).setSelected(3, true);
     fixture.advance(1234);
     setTimeControl(fixture, true);
     // One interval after switching on is 2234: the nearest middle of a second is 2500.
-    QCOMPARE(fixture.engine.nextTick(window.Timer3), qint64(2500));
+    QCOMPARE(fixture.engine.nextTick(watcher), qint64(2500));
     fixture.engine.advanceTo(2600);
-    QCOMPARE(fixture.engine.nextTick(window.Timer3), qint64(3500));
+    QCOMPARE(fixture.engine.nextTick(watcher), qint64(3500));
 
     fixture.engine.advanceTo(3000);
     setTimeControl(fixture, false);
-    QVERIFY(!fixture.engine.isScheduled(window.Timer3));
+    QVERIFY(!fixture.engine.isScheduled(watcher));
     fixture.engine.advanceTo(3300);
     setTimeControl(fixture, true);
     // Switched on again at 3300: the first comparison at 4500, a fresh period.
-    QCOMPARE(fixture.engine.nextTick(window.Timer3), qint64(4500));
+    QCOMPARE(fixture.engine.nextTick(watcher), qint64(4500));
 }
 
 void TestTimeSwitch::timeline_data()
@@ -273,7 +265,7 @@ void TestTimeSwitch::timeline_data()
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("watchersAfter");
 
-    // The time control is switched on at t=0 (clock 13:05:09); the clock label shows
+    // The time control is switched on at t=0 (clock 13:05:09); the clock face shows
     // 13:05:1x from 1010 + 1000x ms on, and output 3's watchers tick at 1500 + 1000x.
     const QString on = QStringLiteral("A3Start");
     const QString off = QStringLiteral("A3Ende");
@@ -342,14 +334,14 @@ void TestTimeSwitch::timeline()
     QFETCH(QStringList, expected);
     QFETCH(QStringList, watchersAfter);
 
-    Fixture fixture;
+    CoreFixture fixture;
     plan(fixture, 3, start, end);
     fixture.log.clear();
     setTimeControl(fixture, true);
     for (const Action& action : actions) {
         fixture.engine.advanceTo(action.time);
         if (action.what == QLatin1String("toggle"))
-            fixture.form1().ToolButton6->click();
+            fixture.act([&fixture] { fixture.core().switchboard.toggle(3); });
         else
             setTimeControl(fixture, action.what == QLatin1String("on"));
     }
@@ -359,118 +351,97 @@ void TestTimeSwitch::timeline()
     QCOMPARE(runningWatchers(fixture), watchersAfter);
 }
 
-void TestTimeSwitch::everyDayCopiesTodaysDateAndLocksTheDates()
+// Ticking "jeden Tag" puts the clock face's date into both date texts; clearing it keeps them.
+void TestTimeSwitch::everyDayCopiesTodaysDate()
 {
-    Fixture fixture;
-    TTime1& window = timeWindow(fixture);
-    window.Edit4->setText(QStringLiteral("13:10:00"));
-    window.Edit16->setText(QStringLiteral("01.01.27"));
-    window.CheckBox3->setChecked(true);
+    CoreFixture fixture;
+    TimeSwitch& rows = timeSwitch(fixture);
+    rows.setStartTime(3, QStringLiteral("13:10:00"));
+    rows.setStartDate(3, QStringLiteral("01.01.27"));
+    rows.setSelected(3, true);
     setTimeControl(fixture, true);
     fixture.advance(1100);
 
-    window.CheckBox11->setChecked(true);
-    QCOMPARE(window.Edit16->text(), today);
-    QCOMPARE(window.Edit8->text(), today);
-    QVERIFY(!window.Edit16->isEnabled());
-    QVERIFY(!window.Edit8->isEnabled());
-    QCOMPARE(window.Edit4->text(), QStringLiteral("13:10:00"));
-    QCOMPARE(window.Edit11->text(), QStringLiteral("00:00:00"));
-    QVERIFY(window.Edit4->isEnabled());
-    QVERIFY(window.CheckBox3->isChecked());
+    QSignalSpy changedRows(&rows, &TimeSwitch::rowChanged);
+    rows.setEveryDay(3, true);
+    QCOMPARE(rows.row(3), (SwitchRow{true, true, QStringLiteral("13:10:00"), today,
+                                     QStringLiteral("00:00:00"), today}));
+    QCOMPARE(changedRows, QList<QVariantList>{{3}});
     QCOMPARE(runningWatchers(fixture), QStringList{"Timer3"});
 
-    window.Edit16->setText(QStringLiteral("typed"));
-    window.CheckBox11->setChecked(false);
-    QVERIFY(window.Edit16->isEnabled());
-    QVERIFY(window.Edit8->isEnabled());
-    QCOMPARE(window.Edit16->text(), QStringLiteral("typed"));
-    QCOMPARE(window.Edit8->text(), today);
+    rows.setStartDate(3, QStringLiteral("typed"));
+    rows.setEveryDay(3, false);
+    QCOMPARE(rows.row(3), (SwitchRow{true, false, QStringLiteral("13:10:00"),
+                                     QStringLiteral("typed"), QStringLiteral("00:00:00"), today}));
     QCOMPARE(runningWatchers(fixture), QStringList{"Timer3"});
 
     // The other rows are not touched.
-    QCOMPARE(window.Edit13->text(), QStringLiteral("00.00.00"));
-    QCOMPARE(window.Edit23->text(), QStringLiteral("00.00.00"));
+    QCOMPARE(rows.row(1).startDate, QStringLiteral("00.00.00"));
+    QCOMPARE(rows.row(1).endDate, QStringLiteral("00.00.00"));
 }
 
-void TestTimeSwitch::everyDayDatesFollowTheDateLabel()
+void TestTimeSwitch::everyDayDatesFollowTheClockFace()
 {
-    // Ten seconds before midnight; the labels read 23:59:51 15.12.26 from 1010 ms on.
-    Fixture fixture(true, QDateTime(QDate(2026, 12, 15), QTime(23, 59, 50)));
-    TTime1& window = timeWindow(fixture);
+    // Ten seconds before midnight; the clock face reads 23:59:51 15.12.26 from 1010 ms on.
+    CoreFixture fixture(true, QDateTime(QDate(2026, 12, 15), QTime(23, 59, 50)));
+    TimeSwitch& rows = timeSwitch(fixture);
+    const auto dates = [&rows] { return QStringList{rows.row(1).startDate, rows.row(1).endDate}; };
     fixture.advance(1100);
-    window.CheckBox9->setChecked(true);
-    QCOMPARE(window.Edit13->text(), today);
-    QCOMPARE(window.Edit23->text(), today);
+    rows.setEveryDay(1, true);
+    QCOMPARE(dates(), (QStringList{today, today}));
 
     // Midnight.
     fixture.engine.advanceTo(11000);
-    QCOMPARE(window.Edit13->text(), QStringLiteral("16.12.26"));
-    QCOMPARE(window.Edit23->text(), QStringLiteral("16.12.26"));
-    QVERIFY(!window.Edit13->isEnabled());
-    QVERIFY(!window.Edit23->isEnabled());
+    QCOMPARE(dates(), (QStringList{"16.12.26", "16.12.26"}));
 
     // A schedule opened meanwhile overwrites the dates until the date changes; a clock step
     // across days renews them.
-    window.Edit13->setText(QStringLiteral("01.01.27"));
+    rows.setStartDate(1, QStringLiteral("01.01.27"));
     fixture.advance(5000);
-    QCOMPARE(window.Edit13->text(), QStringLiteral("01.01.27"));
+    QCOMPARE(dates(), (QStringList{"01.01.27", "16.12.26"}));
     fixture.clock.step(86'400'000);
     fixture.advance(1000);
-    QCOMPARE(window.Edit13->text(), QStringLiteral("17.12.26"));
-    QCOMPARE(window.Edit23->text(), QStringLiteral("17.12.26"));
+    QCOMPARE(dates(), (QStringList{"17.12.26", "17.12.26"}));
 
-    // Other regional settings: the dates follow the label's new format at the next tick.
+    // Other regional settings: the dates follow the clock face's new format at the next tick.
     fixture.clock.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     fixture.advance(1000);
-    QCOMPARE(fixture.form1().dateLabelText(), QStringLiteral("12/17/26"));
-    QCOMPARE(window.Edit13->text(), QStringLiteral("12/17/26"));
-    QCOMPARE(window.Edit23->text(), QStringLiteral("12/17/26"));
+    QCOMPARE(fixture.core().clockFace.date(), QStringLiteral("12/17/26"));
+    QCOMPARE(dates(), (QStringList{"12/17/26", "12/17/26"}));
 
-    // Cleared, the box keeps the dates and no longer follows.
-    window.CheckBox9->setChecked(false);
-    QVERIFY(window.Edit13->isEnabled());
-    QVERIFY(window.Edit23->isEnabled());
+    // Cleared, the row keeps the dates and no longer follows.
+    rows.setEveryDay(1, false);
     fixture.clock.step(86'400'000);
     fixture.advance(1000);
-    QCOMPARE(fixture.form1().dateLabelText(), QStringLiteral("12/18/26"));
-    QCOMPARE(window.Edit13->text(), QStringLiteral("12/17/26"));
-    QCOMPARE(window.Edit23->text(), QStringLiteral("12/17/26"));
-    // Rows without the box are not touched.
-    QCOMPARE(window.Edit15->text(), QStringLiteral("00.00.00"));
-    QCOMPARE(window.Edit3->text(), QStringLiteral("00.00.00"));
+    QCOMPARE(fixture.core().clockFace.date(), QStringLiteral("12/18/26"));
+    QCOMPARE(dates(), (QStringList{"12/17/26", "12/17/26"}));
+    // Rows without it are not touched.
+    QCOMPARE(rows.row(2).startDate, QStringLiteral("00.00.00"));
+    QCOMPARE(rows.row(2).endDate, QStringLiteral("00.00.00"));
 }
 
 void TestTimeSwitch::everyDayRowSwitchesEveryDay()
 {
     // From 07:00 on 15 December for 47.5 hours, the refresh cycle stopped.
-    Fixture fixture(true, QDateTime(QDate(2026, 12, 15), QTime(7, 0, 0)));
-    TTime1& window = timeWindow(fixture);
-    fixture.program->Aktualisierung().Edit1->setText(QStringLiteral("0"));
+    CoreFixture fixture(true, QDateTime(QDate(2026, 12, 15), QTime(7, 0, 0)));
+    stopRefresh(fixture);
     fixture.advance(1100);
     plan(fixture, 1, {"08:00:00", "x"}, {"09:00:00", "x"});
     plan(fixture, 2, {"22:00:00", "x"}, {"06:00:00", "x"});
-    window.CheckBox9->setChecked(true);
-    window.CheckBox10->setChecked(true);
-    // Without the box: once.
+    timeSwitch(fixture).setEveryDay(1, true);
+    timeSwitch(fixture).setEveryDay(2, true);
+    // Not every day: once.
     plan(fixture, 3, {"08:00:00", today}, {"09:00:00", today});
     fixture.log.clear();
     setTimeControl(fixture, true);
     fixture.advance(qint64(47.5 * 3600 * 1000));
 
-    QStringList seen;
-    for (const QString& line : cueLines(fixture)) {
-        const qsizetype space = line.indexOf(u' ');
-        const qint64 t = line.mid(2, space - 2).toLongLong();
-        seen << fixture.clock.now().addMSecs(t - fixture.engine.now()).toString("dd.MM. HH:mm:ss") +
-                    u' ' + line.mid(space + 1).mid(11).chopped(4);
-    }
-    QCOMPARE(seen, (QStringList{"15.12. 07:00:01 ZeitStart", "15.12. 08:00:00 A1Start",
-                                "15.12. 08:00:00 A3Start", "15.12. 09:00:00 A1Ende",
-                                "15.12. 09:00:00 A3Ende", "15.12. 22:00:00 A2Start",
-                                "16.12. 06:00:00 A2Ende", "16.12. 08:00:00 A1Start",
-                                "16.12. 09:00:00 A1Ende", "16.12. 22:00:00 A2Start",
-                                "17.12. 06:00:00 A2Ende"}));
+    QCOMPARE(cueMoments(fixture, QStringLiteral("dd.MM. HH:mm:ss")),
+             (QStringList{
+                 "15.12. 07:00:01 ZeitStart", "15.12. 08:00:00 A1Start", "15.12. 08:00:00 A3Start",
+                 "15.12. 09:00:00 A1Ende", "15.12. 09:00:00 A3Ende", "15.12. 22:00:00 A2Start",
+                 "16.12. 06:00:00 A2Ende", "16.12. 08:00:00 A1Start", "16.12. 09:00:00 A1Ende",
+                 "16.12. 22:00:00 A2Start", "17.12. 06:00:00 A2Ende"}));
     // The every-day rows watch on; the one-shot row has stopped.
     QCOMPARE(runningWatchers(fixture), (QStringList{"Timer1", "Timer2"}));
 }
@@ -487,10 +458,10 @@ void TestTimeSwitch::clockSteps_data()
     QTest::addColumn<qint64>("until");
     QTest::addColumn<QStringList>("expected");
 
-    // As in the timeline: switched on at 0 (clock 13:05:09), the clock label shows 13:05:1x
+    // As in the timeline: switched on at 0 (clock 13:05:09), the clock face shows 13:05:1x
     // from 1010 + 1000x ms on, output 3's watchers tick at 1500 + 1000x. A step at 2600 shows
     // at 3010; the watchers last saw 13:05:11.
-    const QDateTime begin = Fixture::defaultStart();
+    const QDateTime begin = CoreFixture::defaultStart();
     const QLocale german(QLocale::German, QLocale::Germany);
     const QString on = QStringLiteral("A3Start");
     const QString off = QStringLiteral("A3Ende");
@@ -546,7 +517,7 @@ void TestTimeSwitch::clockSteps_data()
     QTest::newRow("every day, 1 hour back after the end: not again that day")
         << begin << german << Moment{"13:05:12", today} << Moment{"13:05:14", today} << true
         << qint64(5600) << -hour << 2 * hour << QStringList{cue(3500, on), cue(5500, off)};
-    // From 4600 the labels show 13:03:39 plus the time: the start's second comes again at
+    // From 4600 the clock face shows 13:03:39 plus the time: the start's second comes again at
     // 93010, the end's at 141010.
     QTest::newRow("90 s back after the start: the end switches, the start not again")
         << begin << german << Moment{"13:05:12", today} << Moment{"13:06:00", today} << false
@@ -578,13 +549,13 @@ void TestTimeSwitch::clockSteps()
     QFETCH(qint64, until);
     QFETCH(QStringList, expected);
 
-    Fixture fixture(false, begin);
+    CoreFixture fixture(false, begin);
     fixture.clock.setLocale(locale);
     fixture.start();
-    fixture.program->Aktualisierung().Edit1->setText(QStringLiteral("0"));
+    stopRefresh(fixture);
     plan(fixture, 3, start, end);
-    // The dates follow the date label from its first tick on.
-    timeWindow(fixture).CheckBox11->setChecked(everyDay);
+    // The dates follow the clock face's date from its first tick on.
+    timeSwitch(fixture).setEveryDay(3, everyDay);
     setTimeControl(fixture, true);
     fixture.log.clear();
     fixture.engine.advanceTo(stepAt);
@@ -603,13 +574,13 @@ void TestTimeSwitch::summerTimeChanges_data()
     QTest::addColumn<qint64>("until");
     QTest::addColumn<QStringList>("expected");
 
-    // The labels jump from 01:59:59 to 03:00:00 at 10010 ms: a start in the skipped hour is
+    // The clock face jumps from 01:59:59 to 03:00:00 at 10010 ms: a start in the skipped hour is
     // switched at the first tick after the change.
     QTest::newRow("spring: a start in the skipped hour")
         << QDateTime(QDate(2027, 3, 28), QTime(0, 59, 50), Qt::UTC)
         << Moment{"02:30:00", "28.03.27"} << Moment{"03:00:03", "28.03.27"} << false
         << qint64(20000) << QStringList{cue(10500, "A3Start"), cue(13500, "A3Ende")};
-    // The labels run from 02:29:50 summer time, and again from 02:00:00 at 1800 s + 10010 ms.
+    // The clock face runs from 02:29:50 summer time, and again from 02:00:00 at 1800 s + 10010 ms.
     QTest::newRow("autumn: a start in the repeated hour switches once")
         << QDateTime(QDate(2026, 10, 25), QTime(0, 29, 50), Qt::UTC)
         << Moment{"02:30:00", "25.10.26"} << Moment{"03:00:00", "25.10.26"} << false
@@ -632,10 +603,10 @@ void TestTimeSwitch::summerTimeChanges()
     QFETCH(QStringList, expected);
 
     const ZoneForTest berlin("Europe/Berlin");
-    Fixture fixture(true, beginUtc.toLocalTime());
-    fixture.program->Aktualisierung().Edit1->setText(QStringLiteral("0"));
+    CoreFixture fixture(true, beginUtc.toLocalTime());
+    stopRefresh(fixture);
     plan(fixture, 3, start, end);
-    timeWindow(fixture).CheckBox11->setChecked(everyDay);
+    timeSwitch(fixture).setEveryDay(3, everyDay);
     setTimeControl(fixture, true);
     fixture.log.clear();
     fixture.engine.advanceTo(until);
@@ -645,44 +616,22 @@ void TestTimeSwitch::summerTimeChanges()
 
 void TestTimeSwitch::editTakesEffectAtTheNextTick()
 {
-    Fixture fixture;
-    TTime1& window = timeWindow(fixture);
+    CoreFixture fixture;
     plan(fixture, 5, {"13:05:30", today}, {"13:05:40", today});
     setTimeControl(fixture, true);
     fixture.engine.advanceTo(3600);
-    window.Edit7->setText(QStringLiteral("13:05:13"));
-    window.Edit26->setText(QStringLiteral("13:05:14"));
+    timeSwitch(fixture).setStartTime(5, QStringLiteral("13:05:13"));
+    timeSwitch(fixture).setEndTime(5, QStringLiteral("13:05:14"));
     fixture.log.clear();
     fixture.engine.advanceTo(8000);
     QCOMPARE(fixture.log.lines(), (QStringList{cue(4500, "A5Start"), port(4500, 16),
                                                cue(5500, "A5Ende"), port(5500, 0)}));
 }
 
-void TestTimeSwitch::watchersRunWhileWindowIsShownAndAfterOk()
-{
-    Fixture fixture;
-    TTime1& window = timeWindow(fixture);
-    plan(fixture, 8, {"13:05:12", today}, {"13:05:16", today});
-    setTimeControl(fixture, true);
-    fixture.modality.scripts[QStringLiteral("Time1")] = [&](QDialog&) {
-        fixture.engine.advanceTo(4000);
-        QTest::mouseClick(window.Button2, Qt::LeftButton);
-    };
-    fixture.engine.advanceTo(500);
-    fixture.log.clear();
-    fixture.form1().Zeitschalter1->trigger();
-    QVERIFY(!window.isVisible());
-    fixture.engine.advanceTo(8000);
-    QCOMPARE(fixture.log.lines(),
-             (QStringList{at(500, "show Time1"), cue(3500, "A8Start"), port(3500, 128),
-                          at(4000, "hidden Time1"), cue(7500, "A8Ende"), port(7500, 0)}));
-}
-
 void TestTimeSwitch::wholeDayWithLateTicks()
 {
-    Fixture fixture;
-    // Only the clock and the watchers matter here: the refresh cycle is stopped.
-    fixture.program->Aktualisierung().Edit1->setText(QStringLiteral("0"));
+    CoreFixture fixture;
+    stopRefresh(fixture);
     fixture.advance(10);
     QRandomGenerator random(20261215);
     fixture.engine.setLateness([&random] { return qint64(random.bounded(201)); });
@@ -709,29 +658,19 @@ void TestTimeSwitch::wholeDayWithLateTicks()
                  << key(end) + QStringLiteral(" A%1Ende").arg(n);
     }
     expected.sort();
-    fixture.log.clear();
     setTimeControl(fixture, true);
+    fixture.log.clear();
     fixture.advance(86'400'000 - 10);
 
-    // Each cue, stamped with the clock's second at which it played.
-    QStringList seen;
-    for (const QString& line : fixture.log.lines()) {
-        const qsizetype space = line.indexOf(u' ');
-        const qint64 t = line.mid(2, space - 2).toLongLong();
-        const QString what = line.mid(space + 1);
-        if (!what.startsWith(QLatin1String("cue Sounds\\A")))
-            continue;
-        const QString cueName = what.mid(11).chopped(4);
-        seen << fixture.clock.now().addMSecs(t - fixture.engine.now()).toString("yyMMdd HH:mm:ss") +
-                    u' ' + cueName;
-    }
-    // Two moments in one second may be seen in either order.
+    // Each cue, stamped with the clock's second at which it played. Two moments in one second
+    // may be seen in either order.
+    QStringList seen = cueMoments(fixture, QStringLiteral("yyMMdd HH:mm:ss"));
     seen.sort();
     QCOMPARE(seen, expected);
     QCOMPARE(runningWatchers(fixture), QStringList());
     for (int n = 1; n <= 8; ++n)
-        QVERIFY(!fixture.form1().indicator(n)->isChecked());
+        QVERIFY(!fixture.core().outputs.isOn(n));
 }
 
-QTEST_MAIN(TestTimeSwitch)
+QTEST_GUILESS_MAIN(TestTimeSwitch)
 #include "tst_time_switch.moc"

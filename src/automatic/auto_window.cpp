@@ -11,9 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -129,10 +133,13 @@ void TAuto::buildRow(int n)
         edit->setMaxLength(std::numeric_limits<int>::max());
         edit->setGeometry(column.x, fieldTop, column.width, fieldHeight);
         label->setBuddy(edit);
-        // What is typed is the engine's text at once, confirmed or not.
-        connect(
-            edit, &QLineEdit::textChanged, this,
-            [this, n, setter = setters[k]](const QString& text) { (m_cycles.*setter)(n, text); });
+        // What is typed is the engine's text at once, confirmed or not. Called through
+        // std::invoke: GCC 12's vptr check misreads the object of a member-pointer call made in
+        // a lambda on a captured member and reports a stack overflow that is not there.
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, n, setter = setters[k]](const QString& text) {
+                    std::invoke(setter, m_cycles, n, text);
+                });
         rowEdits[k] = edit;
     }
     row.runTime = rowEdits[0];
@@ -143,17 +150,46 @@ void TAuto::buildRow(int n)
 
 void TAuto::showRow(int output)
 {
+    if (m_holdingRows)
+        return;
     const CycleRow& shown = m_cycles.row(output);
     const RowControls& row = m_rows.at(output - 1);
     row.selection->setChecked(shown.selected);
-    const auto show = [](QLineEdit* edit, const QString& text) {
-        // Only a text that differs, so that typing keeps its place in the edit.
-        if (edit->text() != text)
-            edit->setText(text);
+    showText(row.runTime, shown.runTime);
+    showText(row.restTime, shown.restTime);
+    showText(row.runCount, shown.runCount);
+}
+
+void TAuto::showAllRows()
+{
+    // Every edit in the order of the numbers in their names, then every box.
+    struct Shown {
+        int number;
+        QLineEdit* edit;
+        QString text;
     };
-    show(row.runTime, shown.runTime);
-    show(row.restTime, shown.restTime);
-    show(row.runCount, shown.runCount);
+    std::vector<Shown> texts;
+    for (int n = 1; n <= outputCount; ++n) {
+        const CycleControls& names = cycleControls[n - 1];
+        const CycleRow& shown = m_cycles.row(n);
+        const RowControls& row = m_rows[n - 1];
+        texts.push_back({names.runTime, row.runTime, shown.runTime});
+        texts.push_back({names.restTime, row.restTime, shown.restTime});
+        texts.push_back({names.runCount, row.runCount, shown.runCount});
+    }
+    std::sort(texts.begin(), texts.end(),
+              [](const Shown& a, const Shown& b) { return a.number < b.number; });
+    for (const Shown& shown : texts)
+        showText(shown.edit, shown.text);
+    for (int n = 1; n <= outputCount; ++n)
+        m_rows[n - 1].selection->setChecked(m_cycles.row(n).selected);
+}
+
+void TAuto::showText(QLineEdit* edit, const QString& text)
+{
+    // Only a text that differs, so that typing keeps its place in the edit.
+    if (edit->text() != text)
+        edit->setText(text);
 }
 
 void TAuto::buildButtons(Services& services)
@@ -179,7 +215,13 @@ void TAuto::FormActivate()
 
 void TAuto::Button1Click()
 {
-    m_cycles.clear();
+    // The engine empties every row; the controls then show it in the order "löschen" has
+    // always emptied them: the edits Edit1 to Edit24, then the boxes.
+    {
+        const QScopedValueRollback holding(m_holdingRows, true);
+        m_cycles.clear();
+    }
+    showAllRows();
 }
 
 void TAuto::Button2Click()

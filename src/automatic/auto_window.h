@@ -116,7 +116,11 @@ private:
     void buildButtons(Services& services);
     // Shows the engine's row in the controls.
     void showRow(int output);
+    void showAllRows();
+    static void showText(QLineEdit* edit, const QString& text);
 
     CycleEngine& m_cycles;
     std::array<RowControls, outputCount> m_rows{};
+    // While the engine empties every row, the rows are shown afterwards, all at once.
+    bool m_holdingRows = false;
 };

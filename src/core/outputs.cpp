@@ -2,6 +2,8 @@
 
 #include "cue_requests.h"
 
+#include <QScopedValueRollback>
+
 static_assert(outputCount == 8, "the output byte packs eight outputs");
 
 Outputs::Outputs(CueRequests& cues)
@@ -27,8 +29,12 @@ void Outputs::set(int output, bool on)
 
 void Outputs::setAll(bool on)
 {
-    for (int n = 1; n <= outputCount; ++n)
-        set(n, on);
+    {
+        const QScopedValueRollback settingAll(m_settingAll, true);
+        for (int n = 1; n <= outputCount; ++n)
+            set(n, on);
+    }
+    emit allSet(on);
 }
 
 QString Outputs::startCue(int output)

@@ -29,8 +29,10 @@ public:
     void toggle(int output);
     // Sets one output without a cue; announces it only when it changes.
     void set(int output, bool on);
-    // Sets every output, in the order of their numbers.
+    // Sets every output, in the order of their numbers, then announces allSet().
     void setAll(bool on);
+    // Whether setAll() is under way: its changes come one by one, and allSet() ends them.
+    bool isSettingAll() const { return m_settingAll; }
 
     // The cues of output n, as the stored names users know (backslashes included).
     static QString startCue(int output);
@@ -38,8 +40,11 @@ public:
 
 signals:
     void changed(int output, bool on);
+    // Every output has just been set to on by setAll(), whether it changed or not.
+    void allSet(bool on);
 
 private:
     CueRequests& m_cues;
     std::array<bool, outputCount> m_on{};
+    bool m_settingAll = false;
 };

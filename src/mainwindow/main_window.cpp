@@ -354,6 +354,7 @@ void TForm1::followEngine()
 {
     // Whatever switched an output or a mode, the controls show it.
     connect(&m_engine.outputs, &Outputs::changed, this, &TForm1::showOutput);
+    connect(&m_engine.outputs, &Outputs::allSet, this, &TForm1::showAllLeds);
     connect(&m_engine.switchboard, &Switchboard::automaticControlChanged, CheckBox9,
             &QCheckBox::setChecked);
     connect(&m_engine.switchboard, &Switchboard::timeControlChanged, CheckBox10,
@@ -391,9 +392,19 @@ void TForm1::showBoardState(const QString& board, const std::optional<QString>& 
 
 void TForm1::showOutput(int output, bool on)
 {
+    // One output: its LED first, then its indicator. All of them at once: every indicator
+    // first, then every LED (showAllLeds()).
     const OutputRow& row = m_outputs.at(output - 1);
-    row.led->setImageIndex(on ? ImageList::lit : ImageList::unlit);
+    if (!m_engine.outputs.isSettingAll())
+        row.led->setImageIndex(on ? ImageList::lit : ImageList::unlit);
     row.indicator->setChecked(on);
+}
+
+void TForm1::showAllLeds(bool on)
+{
+    // Every LED, also those whose output was already so: they all show the same image then.
+    for (const OutputRow& row : m_outputs)
+        row.led->setImageIndex(on ? ImageList::lit : ImageList::unlit);
 }
 
 void TForm1::ToolButton2Click()

@@ -154,6 +154,7 @@ private:
     void followEngine();
     void fitClockLabels(const QLocale& locale);
     void showOutput(int output, bool on);
+    void showAllLeds(bool on);
 
     Services& m_services;
     Engine& m_engine;

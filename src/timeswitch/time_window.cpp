@@ -23,6 +23,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 constexpr int windowWidth = 607;
@@ -253,16 +255,19 @@ void TTime1::passOn(int n, const RowControls& row)
     const auto handler = everyDayClicks[n - 1];
     connect(row.everyDay, &QCheckBox::toggled, this,
             m_services.events.wrap([this, handler] { (this->*handler)(); }));
-    // What is typed is the time switch's text at once, confirmed or not.
+    // What is typed is the time switch's text at once, confirmed or not. Called through
+    // std::invoke: GCC 12's vptr check misreads the object of a member-pointer call made in a
+    // lambda on a captured member and reports a stack overflow that is not there.
     const std::array<std::pair<QLineEdit*, void (TimeSwitch::*)(int, const QString&)>, 4> texts = {
         {{row.startTime, &TimeSwitch::setStartTime},
          {row.startDate, &TimeSwitch::setStartDate},
          {row.endTime, &TimeSwitch::setEndTime},
          {row.endDate, &TimeSwitch::setEndDate}}};
     for (const auto& [edit, setter] : texts)
-        connect(
-            edit, &QLineEdit::textChanged, this,
-            [this, n, setter = setter](const QString& text) { (m_timeSwitch.*setter)(n, text); });
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, n, setter = setter](const QString& text) {
+                    std::invoke(setter, m_timeSwitch, n, text);
+                });
 }
 
 void TTime1::showRow(int output)

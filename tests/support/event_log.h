@@ -21,6 +21,15 @@ public:
     const QStringList& lines() const { return m_lines; }
     // Lines containing the given text, in order.
     QStringList filtered(const QString& text) const { return m_lines.filter(text); }
+    // The other lines, in order.
+    QStringList without(const QString& text) const
+    {
+        QStringList lines;
+        for (const QString& line : m_lines)
+            if (!line.contains(text))
+                lines << line;
+        return lines;
+    }
     void clear() { m_lines.clear(); }
 
     // A long run switches the log off so it does not grow without end.

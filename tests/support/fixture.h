@@ -48,6 +48,8 @@ public:
     void cutPower();
 
     TForm1& form1() { return program->Form1(); }
+    // The program's engine: outputs, switchboard, cycles, time switch, schedule, clock face.
+    Engine& core() { return program->engine(); }
 
     VirtualTimerEngine engine;
     EventLog log;

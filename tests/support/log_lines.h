@@ -14,6 +14,17 @@ inline QString cue(qint64 t, const QString& name)
     return at(t, QStringLiteral("cue Sounds\\%1.wav").arg(name));
 }
 
+// Output n's start and end cues: on(0, 3) is "t=0 cue Sounds\A3Start.wav".
+inline QString on(qint64 t, int output)
+{
+    return cue(t, QStringLiteral("A%1Start").arg(output));
+}
+
+inline QString off(qint64 t, int output)
+{
+    return cue(t, QStringLiteral("A%1Ende").arg(output));
+}
+
 // A change of the byte at the default port.
 inline QString port(qint64 t, int byte)
 {

@@ -2,6 +2,7 @@
 
 #include "event_log.h"
 #include "prompts.h"
+#include "scripted_questions.h"
 
 #include <QHash>
 #include <QQueue>
@@ -21,13 +22,7 @@ public:
 
     Answer confirm(const QString& caption, const QString& text) override
     {
-        const Answer answer = answers.isEmpty() ? Answer::Yes : answers.dequeue();
-        static const char* const names[] = {"Yes", "No", "Cancel"};
-        m_log.add(QStringLiteral("confirm %1: %2 -> %3")
-                      .arg(caption, text, QLatin1String(names[int(answer)])));
-        if (whileConfirmOpen)
-            whileConfirmOpen();
-        return answer;
+        return scriptedAnswer(m_log, answers, whileConfirmOpen, caption, text);
     }
 
     void showError(const QString& caption, const QString& text) override

@@ -135,6 +135,11 @@ int ScriptedUse::port(quint16 number) const
     return byteAt(m_portFile, number);
 }
 
+quint32 ScriptedUse::refreshInterval() const
+{
+    return m_program.engine().switchboard.refreshTimer().interval();
+}
+
 quint8 ScriptedUse::outputsShown() const
 {
     quint8 outputs = 0;
@@ -153,8 +158,8 @@ std::optional<QDateTime> ScriptedUse::clockLabelMoment() const
     const TForm1& form = m_program.Form1();
     for (int back = 0; back <= 1; ++back) {
         const QDateTime moment = now.addSecs(-back);
-        if (longTimeText(locale, moment.time()) == form.clockLabelText() &&
-            shortDateText(locale, moment.date()) == form.dateLabelText())
+        if (longTimeText(locale, moment.time()) == form.Label3->text() &&
+            shortDateText(locale, moment.date()) == form.Label4->text())
             return wholeSecond(moment);
     }
     return std::nullopt;
@@ -216,7 +221,7 @@ void ScriptedUse::startUp()
 {
     m_timeline.waitFor(QStringLiteral("main window shown, clock running"), 15000, [this] {
         const TForm1& form = m_program.Form1();
-        return form.isVisible() && form.clockLabelText() != QStringLiteral("00:00:00");
+        return form.isVisible() && form.Label3->text() != QStringLiteral("00:00:00");
     });
     m_timeline.waitFor(QStringLiteral("port 0x378 cleared at start and refreshed"), portTimeoutMs,
                        [this] { return port(dataPort) == 0 && m_counter.writes(dataPort) > 1; });
@@ -288,30 +293,29 @@ void ScriptedUse::setUpTimeSwitch()
     openFromMenu(form.Zeitschalter1, window);
     m_timeline.act(pauseMs, QStringLiteral("Zeitschaltung: tick Anschluss 3"),
                    [&window] { window.CheckBox3->click(); });
-    m_timeline.act(pauseMs,
-                   QStringLiteral("type a start 5 s and an end 10 s ahead for Anschluss 3"),
-                   [this, &window] {
-                       std::optional<QDateTime> shown = clockLabelMoment();
-                       if (!shown) {
-                           m_log.fail(QStringLiteral("the clock label shows %1 %2, not the time")
-                                          .arg(m_program.Form1().clockLabelText(),
-                                               m_program.Form1().dateLabelText()));
-                           shown = wholeSecond(m_clock.now());
-                       }
-                       m_startMoment = shown->addSecs(5);
-                       m_endMoment = shown->addSecs(10);
-                       const QLocale locale = m_clock.locale();
-                       m_startTimeText = longTimeText(locale, m_startMoment.time());
-                       type(window.Edit4, m_startTimeText);
-                       type(window.Edit16, shortDateText(locale, m_startMoment.date()));
-                       type(window.Edit11, longTimeText(locale, m_endMoment.time()));
-                       type(window.Edit8, shortDateText(locale, m_endMoment.date()));
-                       m_log.note(QStringLiteral("clock label %1 %2: start %3 %4, end %5 %6")
-                                      .arg(m_program.Form1().clockLabelText(),
-                                           m_program.Form1().dateLabelText(), window.Edit4->text(),
-                                           window.Edit16->text(), window.Edit11->text(),
-                                           window.Edit8->text()));
-                   });
+    m_timeline.act(
+        pauseMs, QStringLiteral("type a start 5 s and an end 10 s ahead for Anschluss 3"),
+        [this, &window] {
+            std::optional<QDateTime> shown = clockLabelMoment();
+            if (!shown) {
+                m_log.fail(
+                    QStringLiteral("the clock label shows %1 %2, not the time")
+                        .arg(m_program.Form1().Label3->text(), m_program.Form1().Label4->text()));
+                shown = wholeSecond(m_clock.now());
+            }
+            m_startMoment = shown->addSecs(5);
+            m_endMoment = shown->addSecs(10);
+            const QLocale locale = m_clock.locale();
+            m_startTimeText = longTimeText(locale, m_startMoment.time());
+            type(window.Edit4, m_startTimeText);
+            type(window.Edit16, shortDateText(locale, m_startMoment.date()));
+            type(window.Edit11, longTimeText(locale, m_endMoment.time()));
+            type(window.Edit8, shortDateText(locale, m_endMoment.date()));
+            m_log.note(QStringLiteral("clock label %1 %2: start %3 %4, end %5 %6")
+                           .arg(m_program.Form1().Label3->text(), m_program.Form1().Label4->text(),
+                                window.Edit4->text(), window.Edit16->text(), window.Edit11->text(),
+                                window.Edit8->text()));
+        });
     m_timeline.act(pauseMs, QStringLiteral("Zeitschaltung: O.K."),
                    [&window] { window.Button2->click(); });
     waitAllClosed(QStringLiteral("Zeitschaltung closed"));
@@ -440,11 +444,9 @@ void ScriptedUse::useSettingsWindows()
                            type(refresh.Edit1, QString::number(interval));
                            refresh.Button1->click();
                        });
-        m_timeline.waitFor(QStringLiteral("refresh timer at %1 ms").arg(interval), windowTimeoutMs,
-                           [&form, interval] {
-                               return noModalWindow() &&
-                                      form.Timer1.interval() == quint32(interval);
-                           });
+        m_timeline.waitFor(
+            QStringLiteral("refresh timer at %1 ms").arg(interval), windowTimeoutMs,
+            [this, interval] { return noModalWindow() && refreshInterval() == quint32(interval); });
         probeRefresh(dataPort);
     }
 
@@ -544,9 +546,9 @@ void ScriptedUse::raiseErrors()
                        refresh.Button1->click();
                    });
     m_timeline.waitFor(QStringLiteral("error box answered, interval typed anew, dialog closed"),
-                       15000, [this, &form, badInterval] {
+                       15000, [this, badInterval] {
                            return m_boxes.answered(badInterval) > 0 && noModalWindow() &&
-                                  form.Timer1.interval() == 10;
+                                  refreshInterval() == 10;
                        });
     probeRefresh(dataPort);
 

@@ -70,6 +70,8 @@ private:
     // The byte of the simulated port at a port number, or -1 when it cannot be read.
     int port(quint16 number) const;
     quint8 outputsShown() const;
+    // The refresh cycle's interval in force.
+    quint32 refreshInterval() const;
     std::optional<QDateTime> clockLabelMoment() const;
 
     Program& m_program;

@@ -1,65 +1,46 @@
-#include "auto_window.h"
-#include "control_names.h"
-#include "fixture.h"
-#include "led_button.h"
+#include "core_fixture.h"
+#include "cycle_engine.h"
 #include "log_lines.h"
-#include "main_window.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QStatusBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <array>
 #include <functional>
-#include <limits>
 
 namespace {
 
-TAuto& autoWindow(Fixture& fixture)
+CycleEngine& cycles(CoreFixture& fixture)
 {
-    return fixture.program->Auto();
+    return fixture.core().cycles;
 }
 
-QLineEdit* runTimeEdit(Fixture& fixture, int output)
-{
-    return autoWindow(fixture).*autoRowNames[output - 1].runTime;
-}
-
-QLineEdit* restTimeEdit(Fixture& fixture, int output)
-{
-    return autoWindow(fixture).*autoRowNames[output - 1].restTime;
-}
-
-// Ticks output n's selection box; a null text leaves the edit's design text.
-void select(Fixture& fixture, int output, const QString& runTime, const QString& restTime)
+// Selects output n; a null text leaves the row's text as it is (the design text "Edit1",
+// "Edit2").
+void select(CoreFixture& fixture, int output, const QString& runTime, const QString& restTime)
 {
     if (!runTime.isNull())
-        runTimeEdit(fixture, output)->setText(runTime);
+        cycles(fixture).setRunTime(output, runTime);
     if (!restTime.isNull())
-        restTimeEdit(fixture, output)->setText(restTime);
-    (autoWindow(fixture).*autoRowNames[output - 1].selection)->setChecked(true);
+        cycles(fixture).setRestTime(output, restTime);
+    cycles(fixture).setSelected(output, true);
 }
 
-// A user's click on the automatic-control switch; the event loop then shows any error box.
-void setSwitch(Fixture& fixture, bool on)
+// Automatic control switched on or off, as its switch or a command does.
+void setAutomatic(CoreFixture& fixture, bool on)
 {
-    fixture.form1().CheckBox9->setChecked(on);
-    Fixture::settle();
+    fixture.act([&fixture, on] { fixture.core().switchboard.setAutomaticControl(on); });
 }
 
-// The sixteen timers that differ from their design state (disabled; Timer1 0 ms, the
-// others 1000 ms), as "Timer3 enabled 1000".
-QStringList changedTimers(Fixture& fixture)
+// The sixteen timers that differ from their design state (disabled; output 1's run timer
+// 0 ms, the others 1000 ms), by the numbers users know them by, as "Timer3 enabled 1000":
+// output n's run timer is Timer<2n-1>, its rest timer Timer<2n>.
+QStringList changedTimers(CoreFixture& fixture)
 {
     QStringList changed;
     for (int n = 1; n <= 8; ++n) {
-        const AutoRowNames& names = autoRowNames[n - 1];
         const std::array<std::pair<int, const Timer*>, 2> timers = {
-            {{2 * n - 1, &(autoWindow(fixture).*names.runTimer)},
-             {2 * n, &(autoWindow(fixture).*names.restTimer)}}};
+            {{2 * n - 1, &cycles(fixture).runTimer(n)}, {2 * n, &cycles(fixture).restTimer(n)}}};
         for (const auto& [number, timer] : timers) {
             const quint32 design = number == 1 ? 0 : 1000;
             if (timer->enabled() || timer->interval() != design)
@@ -72,28 +53,9 @@ QStringList changedTimers(Fixture& fixture)
     return changed;
 }
 
-QStringList withoutPort(const EventLog& log)
-{
-    QStringList lines;
-    for (const QString& line : log.lines())
-        if (!line.contains(QLatin1String(" port ")))
-            lines << line;
-    return lines;
-}
-
-QString on(qint64 t, int output)
-{
-    return cue(t, QStringLiteral("A%1Start").arg(output));
-}
-
-QString off(qint64 t, int output)
-{
-    return cue(t, QStringLiteral("A%1Ende").arg(output));
-}
-
 QString error(qint64 t, const QString& text)
 {
-    return at(t, QStringLiteral("error Velumat: '%1' ist kein gültiger Integerwert.").arg(text));
+    return at(t, QStringLiteral("error '%1' ist kein gültiger Integerwert").arg(text));
 }
 
 struct Selection {
@@ -102,21 +64,19 @@ struct Selection {
     QString restTime;
 };
 
-using Action = std::function<void(Fixture&, int output)>;
+using Action = std::function<void(CoreFixture&, int output)>;
 
 } // namespace
 
 Q_DECLARE_METATYPE(Selection)
 Q_DECLARE_METATYPE(Action)
 
-// The automatic-control window on virtual time: the run and rest cycles, switching them on
-// and off, changes while they run, failing conversions and the window's own buttons.
-class TestAutomatic : public QObject {
+// Automatic control on the engine alone, on virtual time: the run and rest cycles, switching
+// them on and off, changes while they run, run counts and failing conversions.
+class TestCycleEngine : public QObject {
     Q_OBJECT
 private slots:
-    void window();
-    void rowControls_data();
-    void rowControls();
+    void designState();
     void timeline_data();
     void timeline();
     void whileRunning_data();
@@ -126,91 +86,26 @@ private slots:
     void runCountStartsAfreshAtEverySwitchingOn();
     void failures_data();
     void failures();
-    void openingClearsSelectionAndLeavesCycles();
-    void loeschenEmptiesEditsThenRunTickFails();
-    void repeatingFailureShowsOneBoxAtATime();
+    void clearingSelectionsLeavesCycles();
+    void clearingEmptiesRowsThenRunTickFails();
 };
 
-void TestAutomatic::window()
+void TestCycleEngine::designState()
 {
-    Fixture fixture;
-    TAuto& window = autoWindow(fixture);
-    QCOMPARE(window.objectName(), QStringLiteral("Auto"));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Automatisierung"));
-    QVERIFY(!window.isVisible());
-    QCOMPARE(window.minimumSize(), QSize(617, 538));
-    QCOMPARE(window.maximumSize(), QSize(617, 538));
-    QCOMPARE(window.Button1->text(), QStringLiteral("löschen"));
-    QCOMPARE(window.Button2->text(), QStringLiteral("O.K."));
-    QVERIFY(window.Button2->geometry().top() > window.Button1->geometry().bottom());
-    QVERIFY(window.Button1->geometry().left() > window.Panel1->geometry().right());
-    QCOMPARE(window.StatusBar1->geometry().bottom(), 538 - 1);
-
-    QStringList names;
-    for (const QLineEdit* edit : window.findChildren<QLineEdit*>())
-        names << edit->objectName();
-    names.sort();
-    QStringList expected;
-    for (int number = 1; number <= 24; ++number)
-        expected << QStringLiteral("Edit%1").arg(number);
-    expected.sort();
-    QCOMPARE(names, expected);
-}
-
-void TestAutomatic::rowControls_data()
-{
-    QTest::addColumn<int>("output");
-    for (int n = 1; n <= 8; ++n)
-        QTest::addRow("output %d", n) << n;
-}
-
-void TestAutomatic::rowControls()
-{
-    QFETCH(int, output);
-    Fixture fixture;
-    TAuto& window = autoWindow(fixture);
-    const AutoRowNames& names = autoRowNames[output - 1];
-    const QString suffix = QStringLiteral(" Anschluss %1").arg(output);
-
-    QCheckBox* selection = window.*names.selection;
-    QCOMPARE(selection->objectName(), QStringLiteral("CheckBox%1").arg(output));
-    QCOMPARE(selection->text(), QStringLiteral("Anschluss %1").arg(output));
-    QVERIFY(!selection->isChecked());
-
-    const std::array<QLineEdit*, 3> edits = {window.*names.runTime, window.*names.restTime,
-                                             window.*names.runCount};
-    const QStringList captions = {QStringLiteral("Laufzeit"), QStringLiteral("Ruhezeit"),
-                                  QStringLiteral("Anzahl der Laufzeiten")};
-    const QStringList designTexts = {QStringLiteral("Edit1"), QStringLiteral("Edit2"),
-                                     QStringLiteral("Edit3")};
-    for (int k = 0; k < 3; ++k) {
-        QCOMPARE(edits[k]->text(), designTexts[k]);
-        QCOMPARE(edits[k]->accessibleName(), captions[k] + suffix);
-        QCOMPARE(edits[k]->maxLength(), std::numeric_limits<int>::max());
-        QLabel* label = window.*names.labels[k];
-        QCOMPARE(label->text(), captions[k]);
-        QCOMPARE(label->buddy(), edits[k]);
-        QVERIFY(label->geometry().bottom() < edits[k]->geometry().top());
+    CoreFixture fixture;
+    for (int n = 1; n <= 8; ++n) {
+        QCOMPARE(cycles(fixture).row(n),
+                 (CycleRow{false, QStringLiteral("Edit1"), QStringLiteral("Edit2"),
+                           QStringLiteral("Edit3")}));
+        QVERIFY(!cycles(fixture).runTimer(n).enabled());
+        QVERIFY(!cycles(fixture).restTimer(n).enabled());
+        QCOMPARE(cycles(fixture).runTimer(n).interval(), quint32(n == 1 ? 0 : 1000));
+        QCOMPARE(cycles(fixture).restTimer(n).interval(), quint32(1000));
     }
-
-    QLabel* panel = window.*names.panel;
-    QCOMPARE(panel->objectName(), QStringLiteral("Panel%1").arg(output));
-    QCOMPARE(panel->text(), QStringLiteral("Panel1"));
-    QCOMPARE(panel->frameShadow(), QFrame::Raised);
-    QCOMPARE(panel->geometry(), QRect(8, 8 + 64 * (output - 1), 449, 57));
-    // The caption lies behind the rest-time edit.
-    QCOMPARE(edits[1]->parentWidget(), panel);
-    QVERIFY(edits[1]->geometry().contains(panel->rect().center()));
-
-    const Timer& runTimer = window.*names.runTimer;
-    const Timer& restTimer = window.*names.restTimer;
-    QVERIFY(!runTimer.enabled());
-    QVERIFY(!restTimer.enabled());
-    QCOMPARE(runTimer.interval(), quint32(output == 1 ? 0 : 1000));
-    QCOMPARE(restTimer.interval(), quint32(1000));
+    QCOMPARE(changedTimers(fixture), QStringList());
 }
 
-void TestAutomatic::timeline_data()
+void TestCycleEngine::timeline_data()
 {
     QTest::addColumn<int>("output");
     QTest::addColumn<QString>("runTime");
@@ -259,7 +154,7 @@ void TestAutomatic::timeline_data()
         << QStringList{cue(0, "AutoStart")} << QStringList{};
 }
 
-void TestAutomatic::timeline()
+void TestCycleEngine::timeline()
 {
     QFETCH(int, output);
     QFETCH(QString, runTime);
@@ -269,21 +164,21 @@ void TestAutomatic::timeline()
     QFETCH(QStringList, expected);
     QFETCH(QStringList, timers);
 
-    Fixture fixture;
+    CoreFixture fixture;
     fixture.log.clear();
     if (output != 0) {
         select(fixture, output, runTime, restTime);
         if (alreadyOn)
-            fixture.form1().ledButton(output)->click();
+            fixture.act([&] { fixture.core().switchboard.toggle(output); });
     }
-    setSwitch(fixture, true);
+    setAutomatic(fixture, true);
     fixture.advance(until);
 
     QCOMPARE(fixture.log.lines(), expected);
     QCOMPARE(changedTimers(fixture), timers);
 }
 
-void TestAutomatic::whileRunning_data()
+void TestCycleEngine::whileRunning_data()
 {
     QTest::addColumn<int>("output");
     QTest::addColumn<Action>("action");
@@ -293,24 +188,24 @@ void TestAutomatic::whileRunning_data()
     // Each cycle runs with R = 1000 and S = 500 from 0; at 1200 the output is off and its
     // rest timer counts until 1500.
     QTest::newRow("switched off while resting")
-        << 1 << Action([](Fixture& f, int) { setSwitch(f, false); })
+        << 1 << Action([](CoreFixture& f, int) { setAutomatic(f, false); })
         << QStringList{cue(0, "AutoStart"), on(0, 1), off(1000, 1), cue(1200, "AutoStop")}
         << QStringList{"Timer1 disabled 1000", "Timer2 disabled 500"};
     QTest::newRow("off and on again with a new run time")
-        << 1 << Action([](Fixture& f, int n) {
-               setSwitch(f, false);
-               runTimeEdit(f, n)->setText("300");
-               setSwitch(f, true);
+        << 1 << Action([](CoreFixture& f, int n) {
+               setAutomatic(f, false);
+               cycles(f).setRunTime(n, "300");
+               setAutomatic(f, true);
            })
         << QStringList{cue(0, "AutoStart"),    on(0, 1),    off(1000, 1), cue(1200, "AutoStop"),
                        cue(1200, "AutoStart"), on(1200, 1), off(1500, 1), on(2300, 1),
                        off(3100, 1),           on(3900, 1), off(4700, 1)}
         << QStringList{"Timer1 disabled 300", "Timer2 enabled 500"};
     QTest::newRow("off and on again with a run time that is no number")
-        << 1 << Action([](Fixture& f, int n) {
-               setSwitch(f, false);
-               runTimeEdit(f, n)->setText("x");
-               setSwitch(f, true);
+        << 1 << Action([](CoreFixture& f, int n) {
+               setAutomatic(f, false);
+               cycles(f).setRunTime(n, "x");
+               setAutomatic(f, true);
            })
         << QStringList{cue(0, "AutoStart"),
                        on(0, 1),
@@ -322,50 +217,49 @@ void TestAutomatic::whileRunning_data()
                        off(3700, 1)}
         << QStringList{"Timer1 enabled 1000", "Timer2 disabled 500"};
     QTest::newRow("rest time changed")
-        << 4 << Action([](Fixture& f, int n) { restTimeEdit(f, n)->setText("200"); })
+        << 4 << Action([](CoreFixture& f, int n) { cycles(f).setRestTime(n, "200"); })
         << QStringList{cue(0, "AutoStart"), on(0, 4),     off(1000, 4),
                        on(2500, 4),         off(3700, 4), on(4900, 4)}
         << QStringList{"Timer8 enabled 200"};
     QTest::newRow("run time changed")
-        << 4 << Action([](Fixture& f, int n) { runTimeEdit(f, n)->setText("300"); })
+        << 4 << Action([](CoreFixture& f, int n) { cycles(f).setRunTime(n, "300"); })
         << QStringList{cue(0, "AutoStart"), on(0, 4), off(1000, 4), on(2500, 4), off(4000, 4)}
         << QStringList{"Timer7 enabled 1000", "Timer8 disabled 500"};
-    QTest::newRow("manual toggle")
-        << 6 << Action([](Fixture& f, int n) { f.form1().ledButton(n)->click(); })
+    QTest::newRow("toggled by hand")
+        << 6 << Action([](CoreFixture& f, int n) { f.core().switchboard.toggle(n); })
         << QStringList{cue(0, "AutoStart"), on(0, 6),     off(1000, 6),
                        on(1200, 6),         off(2500, 6), on(4000, 6)}
         << QStringList{"Timer11 enabled 1000", "Timer12 disabled 500"};
-    QTest::newRow("Alle an switches every output on")
-        << 6 << Action([](Fixture& f, int) { f.form1().Button2->click(); })
+    QTest::newRow("all on switches every output on")
+        << 6 << Action([](CoreFixture& f, int) { f.core().switchboard.allOn(); })
         << QStringList{cue(0, "AutoStart"), on(0, 6), off(1000, 6), off(2500, 6), on(4000, 6)}
         << QStringList{"Timer11 enabled 1000", "Timer12 disabled 500"};
-    QTest::newRow("window opened and closed")
-        << 8 << Action([](Fixture& f, int) { f.form1().Automatisierung1Click(); })
-        << QStringList{cue(0, "AutoStart"),     on(0, 8),    off(1000, 8), at(1200, "show Auto"),
-                       at(1200, "hidden Auto"), on(2500, 8), off(4000, 8)}
+    QTest::newRow("selections cleared, as opening the window does")
+        << 8 << Action([](CoreFixture& f, int) { cycles(f).clearSelections(); })
+        << QStringList{cue(0, "AutoStart"), on(0, 8), off(1000, 8), on(2500, 8), off(4000, 8)}
         << QStringList{"Timer15 enabled 1000", "Timer16 disabled 500"};
 }
 
-void TestAutomatic::whileRunning()
+void TestCycleEngine::whileRunning()
 {
     QFETCH(int, output);
     QFETCH(Action, action);
     QFETCH(QStringList, expected);
     QFETCH(QStringList, timers);
 
-    Fixture fixture;
+    CoreFixture fixture;
     fixture.log.clear();
     select(fixture, output, "1000", "500");
-    setSwitch(fixture, true);
+    setAutomatic(fixture, true);
     fixture.advance(1200);
-    action(fixture, output);
+    fixture.act([&] { action(fixture, output); });
     fixture.engine.advanceTo(5000);
 
-    QCOMPARE(withoutPort(fixture.log), expected);
+    QCOMPARE(fixture.log.without(QStringLiteral(" port ")), expected);
     QCOMPARE(changedTimers(fixture), timers);
 }
 
-void TestAutomatic::runCount_data()
+void TestCycleEngine::runCount_data()
 {
     QTest::addColumn<int>("output");
     QTest::addColumn<QString>("runCount");
@@ -403,7 +297,7 @@ void TestAutomatic::runCount_data()
             << 2 << QString::fromUtf8(text) << QStringLiteral("100") << unlimited << running;
 }
 
-void TestAutomatic::runCount()
+void TestCycleEngine::runCount()
 {
     QFETCH(int, output);
     QFETCH(QString, runCount);
@@ -411,40 +305,40 @@ void TestAutomatic::runCount()
     QFETCH(QStringList, expected);
     QFETCH(QStringList, timers);
 
-    Fixture fixture;
+    CoreFixture fixture;
     fixture.log.clear();
     select(fixture, output, "200", restTime);
-    (autoWindow(fixture).*autoRowNames[output - 1].runCount)->setText(runCount);
-    setSwitch(fixture, true);
+    cycles(fixture).setRunCount(output, runCount);
+    setAutomatic(fixture, true);
     fixture.advance(1800);
 
-    QCOMPARE(withoutPort(fixture.log), expected);
+    QCOMPARE(fixture.log.without(QStringLiteral(" port ")), expected);
     QCOMPARE(changedTimers(fixture), timers);
 }
 
-void TestAutomatic::runCountStartsAfreshAtEverySwitchingOn()
+void TestCycleEngine::runCountStartsAfreshAtEverySwitchingOn()
 {
-    Fixture fixture;
+    CoreFixture fixture;
     select(fixture, 3, "200", "100");
-    autoWindow(fixture).Edit8->setText(QStringLiteral("2"));
+    cycles(fixture).setRunCount(3, QStringLiteral("2"));
     fixture.log.clear();
-    setSwitch(fixture, true);
+    setAutomatic(fixture, true);
     // Switched off after the first run, on again: two more runs, not one.
     fixture.engine.advanceTo(250);
-    setSwitch(fixture, false);
+    setAutomatic(fixture, false);
     fixture.engine.advanceTo(1000);
-    setSwitch(fixture, true);
+    setAutomatic(fixture, true);
     // A new count typed while the cycle runs waits for the next switching-on.
-    autoWindow(fixture).Edit8->setText(QStringLiteral("1"));
+    cycles(fixture).setRunCount(3, QStringLiteral("1"));
     fixture.engine.advanceTo(3000);
 
-    QCOMPARE(withoutPort(fixture.log),
+    QCOMPARE(fixture.log.without(QStringLiteral(" port ")),
              (QStringList{cue(0, "AutoStart"), on(0, 3), off(200, 3), cue(250, "AutoStop"),
                           cue(1000, "AutoStart"), on(1000, 3), off(1200, 3), on(1500, 3)}));
     QCOMPARE(changedTimers(fixture), (QStringList{"Timer5 disabled 200", "Timer6 disabled 100"}));
 }
 
-void TestAutomatic::failures_data()
+void TestCycleEngine::failures_data()
 {
     QTest::addColumn<QList<Selection>>("selections");
     QTest::addColumn<QStringList>("expected");
@@ -478,122 +372,86 @@ void TestAutomatic::failures_data()
         << QStringList{"Timer11 enabled 1000", "Timer12 enabled 1000"};
 }
 
-void TestAutomatic::failures()
+// A failing start still leaves automatic control on, and says so.
+void TestCycleEngine::failures()
 {
     QFETCH(QList<Selection>, selections);
     QFETCH(QStringList, expected);
     QFETCH(QStringList, timers);
 
-    Fixture fixture;
+    CoreFixture fixture;
     fixture.log.clear();
     for (const Selection& selection : selections)
         select(fixture, selection.output, selection.runTime, selection.restTime);
-    setSwitch(fixture, true);
+    QSignalSpy announced(&fixture.core().switchboard, &Switchboard::automaticControlChanged);
+    setAutomatic(fixture, true);
     fixture.advance(3500);
 
-    QCOMPARE(withoutPort(fixture.log), expected);
+    QCOMPARE(fixture.log.without(QStringLiteral(" port ")), expected);
     QCOMPARE(changedTimers(fixture), timers);
-    QVERIFY(fixture.form1().CheckBox9->isChecked());
+    QVERIFY(fixture.core().switchboard.automaticControl());
+    QCOMPARE(announced, QList<QVariantList>{{true}});
 }
 
-void TestAutomatic::openingClearsSelectionAndLeavesCycles()
+// Clearing the selections (the window does it at every opening) starts and stops nothing;
+// a selection made while cycles run waits for the next switching-on.
+void TestCycleEngine::clearingSelectionsLeavesCycles()
 {
-    Fixture fixture;
-    TAuto& window = autoWindow(fixture);
+    CoreFixture fixture;
     select(fixture, 2, "1000", "500");
     select(fixture, 5, "700", "300");
-    setSwitch(fixture, true);
+    setAutomatic(fixture, true);
     for (int n = 1; n <= 8; ++n)
-        (window.*autoRowNames[n - 1].selection)->setChecked(true);
+        cycles(fixture).setSelected(n, true);
     fixture.advance(1200);
     fixture.log.clear();
 
-    QList<bool> checkedWhenShown;
-    fixture.modality.maxOpenMs = 60000;
-    fixture.modality.scripts[QStringLiteral("Auto")] = [&](QDialog&) {
-        for (int n = 1; n <= 8; ++n)
-            checkedWhenShown << (window.*autoRowNames[n - 1].selection)->isChecked();
-        // Ticking a box while cycles run starts nothing.
-        window.CheckBox3->setChecked(true);
-        fixture.advance(2000);
-        QTest::mouseClick(window.Button2, Qt::LeftButton);
-    };
-    fixture.form1().Automatisierung1Click();
+    QSignalSpy changedRows(&cycles(fixture), &CycleEngine::rowChanged);
+    cycles(fixture).clearSelections();
+    QCOMPARE(changedRows.size(), 8);
+    for (int n = 1; n <= 8; ++n)
+        QVERIFY(!cycles(fixture).row(n).selected);
+    cycles(fixture).setSelected(3, true);
+    fixture.advance(2000);
 
-    QCOMPARE(checkedWhenShown, QList<bool>(8, false));
-    QVERIFY(!window.isVisible());
-    QCOMPARE(withoutPort(fixture.log), (QStringList{at(1200, "show Auto"), on(1700, 5), on(2500, 2),
-                                                    off(2700, 5), at(3200, "hidden Auto")}));
+    QCOMPARE(fixture.log.without(QStringLiteral(" port ")),
+             (QStringList{on(1700, 5), on(2500, 2), off(2700, 5)}));
     QCOMPARE(changedTimers(fixture), (QStringList{"Timer3 enabled 1000", "Timer4 disabled 500",
                                                   "Timer9 enabled 700", "Timer10 disabled 300"}));
-    QCOMPARE(runTimeEdit(fixture, 2)->text(), QStringLiteral("1000"));
-    QCOMPARE(restTimeEdit(fixture, 5)->text(), QStringLiteral("300"));
-    QVERIFY(window.CheckBox3->isChecked());
+    QCOMPARE(cycles(fixture).row(2).runTime, QStringLiteral("1000"));
+    QCOMPARE(cycles(fixture).row(5).restTime, QStringLiteral("300"));
+    QVERIFY(cycles(fixture).row(3).selected);
 }
 
-void TestAutomatic::loeschenEmptiesEditsThenRunTickFails()
+// Clearing ("löschen") empties every text and unselects every output; the cycles go on and
+// fail at their next run tick, on the empty rest time.
+void TestCycleEngine::clearingEmptiesRowsThenRunTickFails()
 {
-    Fixture fixture;
-    TAuto& window = autoWindow(fixture);
+    CoreFixture fixture;
     select(fixture, 2, "1000", "500");
     select(fixture, 7, "1000", "500");
-    setSwitch(fixture, true);
+    setAutomatic(fixture, true);
     fixture.advance(1200);
-
-    QStringList changes;
-    for (QLineEdit* edit : window.findChildren<QLineEdit*>())
-        connect(edit, &QLineEdit::textChanged, edit,
-                [&changes, edit] { changes << edit->objectName(); });
-    for (int n = 1; n <= 8; ++n) {
-        QCheckBox* box = window.*autoRowNames[n - 1].selection;
-        connect(box, &QCheckBox::toggled, box, [&changes, box] { changes << box->objectName(); });
-    }
+    for (int n = 1; n <= 8; ++n)
+        cycles(fixture).setSelected(n, true);
     const QStringList timersBefore = changedTimers(fixture);
     fixture.log.clear();
 
-    fixture.modality.scripts[QStringLiteral("Auto")] = [&](QDialog&) {
-        for (int n = 1; n <= 8; ++n)
-            (window.*autoRowNames[n - 1].selection)->setChecked(true);
-        changes.clear();
-        QTest::mouseClick(window.Button1, Qt::LeftButton);
-        QTest::mouseClick(window.Button2, Qt::LeftButton);
-    };
-    fixture.form1().Automatisierung1Click();
-
-    QStringList expectedChanges;
-    for (int number = 1; number <= 24; ++number)
-        expectedChanges << QStringLiteral("Edit%1").arg(number);
+    QSignalSpy changedRows(&cycles(fixture), &CycleEngine::rowChanged);
+    fixture.act([&] { cycles(fixture).clear(); });
+    QList<QVariantList> everyRow;
     for (int n = 1; n <= 8; ++n)
-        expectedChanges << QStringLiteral("CheckBox%1").arg(n);
-    QCOMPARE(changes, expectedChanges);
-    for (const QLineEdit* edit : window.findChildren<QLineEdit*>())
-        QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
+        everyRow << QVariantList{n};
+    QCOMPARE(changedRows, everyRow);
+    for (int n = 1; n <= 8; ++n)
+        QCOMPARE(cycles(fixture).row(n), (CycleRow{false, {}, {}, {}}));
     QCOMPARE(changedTimers(fixture), timersBefore);
 
     fixture.engine.advanceTo(4200);
-    QCOMPARE(withoutPort(fixture.log),
-             (QStringList{at(1200, "show Auto"), at(1200, "hidden Auto"), on(2500, 2),
-                          error(2500, ""), on(2500, 7), error(2500, ""), off(3500, 2),
+    QCOMPARE(fixture.log.without(QStringLiteral(" port ")),
+             (QStringList{on(2500, 2), error(2500, ""), on(2500, 7), error(2500, ""), off(3500, 2),
                           error(3500, ""), off(3500, 7), error(3500, "")}));
 }
 
-void TestAutomatic::repeatingFailureShowsOneBoxAtATime()
-{
-    Fixture fixture;
-    select(fixture, 2, "1000", "x");
-    // The user reads each box for 2.5 s before clicking OK; the timers go on meanwhile.
-    fixture.prompts.whileErrorOpen = [&fixture] { fixture.advance(2500); };
-    fixture.log.clear();
-    setSwitch(fixture, true);
-    fixture.advance(6000);
-
-    QCOMPARE(fixture.log.lines(),
-             (QStringList{cue(0, "AutoStart"), on(0, 2), port(10, 2), off(1000, 2),
-                          error(1000, "x"), port(1000, 0), on(2000, 2), port(2000, 2), off(3000, 2),
-                          port(3000, 0), on(4000, 2), error(4000, "x"), port(4000, 2), off(5000, 2),
-                          port(5000, 0), on(6000, 2), port(6000, 2)}));
-    QCOMPARE(fixture.prompts.maxOpenErrors, 1);
-}
-
-QTEST_MAIN(TestAutomatic)
-#include "tst_automatic.moc"
+QTEST_GUILESS_MAIN(TestCycleEngine)
+#include "tst_cycle_engine.moc"

@@ -1,6 +1,7 @@
 #include "control_names.h"
 #include "fixture.h"
 #include "main_window.h"
+#include "schedule_texts.h"
 #include "test_files.h"
 #include "time_window.h"
 
@@ -34,31 +35,6 @@ void setFields(Fixture& fixture, const QStringList& texts)
     const auto order = scheduleFileOrder();
     for (int i = 0; i < 32; ++i)
         (timeWindow(fixture).*order[i])->setText(texts.value(i));
-}
-
-// Each text followed by CR LF, as single bytes.
-QByteArray crLfLines(const QStringList& texts)
-{
-    QByteArray bytes;
-    for (const QString& text : texts)
-        bytes += text.toLatin1() + "\r\n";
-    return bytes;
-}
-
-QStringList numbered(const QString& prefix, int count)
-{
-    QStringList texts;
-    for (int i = 1; i <= count; ++i)
-        texts << prefix + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
-    return texts;
-}
-
-QStringList defaultFields()
-{
-    QStringList texts;
-    for (int i = 0; i < 16; ++i)
-        texts << QStringLiteral("00:00:00") << QStringLiteral("00.00.00");
-    return texts;
 }
 
 // "Datei" / "Speicher" with the save dialog answered by name, or cancelled.
@@ -97,22 +73,12 @@ QString error(const QString& text)
     return QStringLiteral("t=0 error Velumat: ") + text;
 }
 
-// A disk that fills up after the first 100 bytes of a save.
-qint64 fullAfter100Bytes(QIODevice& file, const QByteArray& bytes)
-{
-    file.write(bytes.left(100));
-    return -1;
-}
-
-// What a folder holds, hidden files and folders included.
-QStringList entries(const QTemporaryDir& dir)
-{
-    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-}
-
 } // namespace
 
-class TestScheduleFile : public QObject {
+// The menu "Datei" of the time-switch window: the save and open dialogs and the names they
+// offer, the edits and the memo showing what was opened, the boxes of failures. The schedule
+// file itself is tested on the engine alone.
+class TestScheduleMenu : public QObject {
     Q_OBJECT
 private slots:
     void freshSave();
@@ -123,15 +89,13 @@ private slots:
     void openCancelledAfterANameReloadsThatFile();
     void failedOpenOrSaveChangesNothing_data();
     void failedOpenOrSaveChangesNothing();
-    void openAtCapacity();
     void openOverwritesLockedDates();
     void memoEditedByTheUserIsSaved();
     void saveCancelled();
-    void saveWithRoomAgainReplacesTheFile();
     void saveAndOpenFromTheWindow();
 };
 
-void TestScheduleFile::freshSave()
+void TestScheduleMenu::freshSave()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.zct"));
@@ -139,19 +103,19 @@ void TestScheduleFile::freshSave()
     fixture.log.clear();
     saveFile(fixture, path);
 
-    const QByteArray expected = crLfLines(defaultFields()) + "\r\n";
+    const QByteArray expected = crLfLines(defaultTexts()) + "\r\n";
     QCOMPARE(expected.size(), 322);
     QCOMPARE(readFile(path), expected);
     QCOMPARE(fixture.log.lines(), QStringList{saveDialog(QString())});
-    QCOMPARE(memo(fixture), defaultFields().join(u'\n') + QStringLiteral("\n\n"));
+    QCOMPARE(memo(fixture), defaultTexts().join(u'\n') + QStringLiteral("\n\n"));
 
     // Opening it restores the defaults.
     setFields(fixture, numbered("x", 32));
     openFile(fixture, path);
-    QCOMPARE(fields(fixture), defaultFields());
+    QCOMPARE(fields(fixture), defaultTexts());
 }
 
-void TestScheduleFile::secondSave()
+void TestScheduleMenu::secondSave()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.zct"));
@@ -162,13 +126,13 @@ void TestScheduleFile::secondSave()
     saveFile(fixture, path);
 
     const QByteArray expected =
-        crLfLines(defaultFields()) + crLfLines(defaultFields()) + QByteArray("\r\n");
+        crLfLines(defaultTexts()) + crLfLines(defaultTexts()) + QByteArray("\r\n");
     QCOMPARE(expected.size(), 642);
     QCOMPARE(readFile(path), expected);
     QCOMPARE(fixture.log.lines(), (QStringList{saveDialog(QString()), saveDialog(path)}));
 }
 
-void TestScheduleFile::linesInFileOrder()
+void TestScheduleMenu::linesInFileOrder()
 {
     QTemporaryDir dir;
     const QString first = dir.filePath(QStringLiteral("first.zct"));
@@ -194,49 +158,21 @@ void TestScheduleFile::linesInFileOrder()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"first.zct", "second"}));
 }
 
-void TestScheduleFile::open_data()
+void TestScheduleMenu::open_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("expectedFields");
     // The memo's text after opening, with CR LF line breaks.
     QTest::addColumn<QString>("memoText");
 
-    const QByteArray fortyLines = crLfLines(numbered("L", 40));
-    QTest::newRow("40 lines") << fortyLines << numbered("L", 32) << QString::fromLatin1(fortyLines);
-
-    const QByteArray tenLines = crLfLines(numbered("L", 10));
-    QStringList tenFields = numbered("L", 10);
-    while (tenFields.size() < 32)
-        tenFields << QString();
-    QTest::newRow("10 lines") << tenLines << tenFields << QString::fromLatin1(tenLines);
-
-    QByteArray lfOnly = fortyLines;
-    lfOnly.replace("\r\n", "\n");
-    QTest::newRow("LF only") << lfOnly << numbered("L", 32) << QString::fromLatin1(fortyLines);
-
-    QByteArray crOnly = fortyLines;
-    crOnly.replace("\r\n", "\r");
-    QTest::newRow("CR only") << crOnly << numbered("L", 32) << QString::fromLatin1(fortyLines);
-
+    // The memo shows its lines with plain line breaks and a no-break space as a blank, and
+    // a save gives back what was opened all the same. What the file's lines become is
+    // tested on the engine alone.
     QStringList mixedFields = {"a", "b", "", "c", "d"};
     while (mixedFields.size() < 32)
         mixedFields << QString();
     QTest::newRow("mixed breaks") << QByteArray("a\rb\n\r\nc\r\nd") << mixedFields
                                   << QStringLiteral("a\r\nb\r\n\r\nc\r\nd");
-
-    QStringList bomFields = defaultFields();
-    bomFields[0] = QStringLiteral("\u00EF\u00BB\u00BF") + bomFields[0];
-    QTest::newRow("byte-order mark kept in the first field")
-        << QByteArray("\xEF\xBB\xBF") + crLfLines(defaultFields()) << bomFields
-        << QString::fromLatin1(QByteArray("\xEF\xBB\xBF") + crLfLines(defaultFields()));
-
-    QStringList nulFields = {"A", "B"};
-    while (nulFields.size() < 32)
-        nulFields << QString();
-    QTest::newRow("NUL ends the text")
-        << QByteArray("A\r\nB\0C\r\nD\r\n", 11) << nulFields << QStringLiteral("A\r\nB");
-
-    QTest::newRow("empty file") << QByteArray() << QStringList(32, QString()) << QString();
 
     QStringList latinFields = {QStringLiteral("Müller \u00B0"), QStringLiteral("\u00A0x")};
     while (latinFields.size() < 32)
@@ -245,7 +181,7 @@ void TestScheduleFile::open_data()
                                       << QStringLiteral("Müller \u00B0\r\n\u00A0x\r\n");
 }
 
-void TestScheduleFile::open()
+void TestScheduleMenu::open()
 {
     QFETCH(QByteArray, file);
     QFETCH(QStringList, expectedFields);
@@ -276,7 +212,7 @@ void TestScheduleFile::open()
     QCOMPARE(readFile(copy), crLfLines(expectedFields) + memoText.toLatin1());
 }
 
-void TestScheduleFile::openCancelledAfterANameReloadsThatFile()
+void TestScheduleMenu::openCancelledAfterANameReloadsThatFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.zct"));
@@ -294,7 +230,7 @@ void TestScheduleFile::openCancelledAfterANameReloadsThatFile()
     QCOMPARE(fixture.log.lines(), (QStringList{openDialog(QString()), openDialog(path)}));
 }
 
-void TestScheduleFile::failedOpenOrSaveChangesNothing_data()
+void TestScheduleMenu::failedOpenOrSaveChangesNothing_data()
 {
     QTest::addColumn<bool>("save");
     // The name given in the file dialog, within the test's folder unless it is absolute; an
@@ -312,15 +248,6 @@ void TestScheduleFile::failedOpenOrSaveChangesNothing_data()
     QTest::newRow("open a missing file")
         << false << "nirgends.zct" << QByteArray() << false
         << "Datei %1 kann nicht geöffnet werden. No such file or directory.";
-    const QByteArray lines = crLfLines(numbered("L", 32));
-    QTest::newRow("open a file above capacity")
-        << false << "gross.zct"
-        << lines + QByteArray(ScheduleFile::capacity + 1 - lines.size(), 'x') << false
-        << "Text überschreitet Memo-Kapazität.";
-    // A device that gives bytes without end is refused the same way, without hanging.
-    if (QFile::exists(QStringLiteral("/dev/zero")))
-        QTest::newRow("open an endless device") << false << "/dev/zero" << QByteArray() << false
-                                                << "Text überschreitet Memo-Kapazität.";
     QTest::newRow("save into a missing folder")
         << true << "fehlt/plan.zct" << QByteArray() << false
         << "Datei \"%1\" kann nicht erstellt werden. No such file or directory.";
@@ -328,7 +255,7 @@ void TestScheduleFile::failedOpenOrSaveChangesNothing_data()
         << true << "plan.zct" << crLfLines(numbered("alt", 40)) << true << "Stream-Schreibfehler.";
 }
 
-void TestScheduleFile::failedOpenOrSaveChangesNothing()
+void TestScheduleMenu::failedOpenOrSaveChangesNothing()
 {
     QFETCH(bool, save);
     QFETCH(QString, name);
@@ -344,7 +271,7 @@ void TestScheduleFile::failedOpenOrSaveChangesNothing()
     Fixture fixture;
     TTime1& window = timeWindow(fixture);
     if (diskFull)
-        window.scheduleFile().setWriter(fullAfter100Bytes);
+        fixture.core().schedule.file().setWriter(fullAfter100Bytes);
     setFields(fixture, numbered("typed", 32));
     window.Memo1->setPlainText(QStringLiteral("Notiz"));
     fixture.log.clear();
@@ -369,21 +296,7 @@ void TestScheduleFile::failedOpenOrSaveChangesNothing()
     QCOMPARE((save ? window.SaveDialog1 : window.OpenDialog1).fileName(), path);
 }
 
-void TestScheduleFile::openAtCapacity()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("voll.zct"));
-    const QByteArray lines = crLfLines(numbered("L", 32));
-    QVERIFY(writeFile(path, lines + QByteArray(ScheduleFile::capacity - lines.size(), 'x')));
-    Fixture fixture;
-    fixture.log.clear();
-    openFile(fixture, path);
-
-    QCOMPARE(fixture.log.lines(), QStringList{openDialog(QString())});
-    QCOMPARE(fields(fixture), numbered("L", 32));
-}
-
-void TestScheduleFile::openOverwritesLockedDates()
+void TestScheduleMenu::openOverwritesLockedDates()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.zct"));
@@ -402,17 +315,17 @@ void TestScheduleFile::openOverwritesLockedDates()
     QVERIFY(!window.Edit3->isEnabled());
 }
 
-void TestScheduleFile::memoEditedByTheUserIsSaved()
+void TestScheduleMenu::memoEditedByTheUserIsSaved()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.zct"));
     Fixture fixture;
     timeWindow(fixture).Memo1->setPlainText(QStringLiteral("Notiz\nzweite Zeile"));
     saveFile(fixture, path);
-    QCOMPARE(readFile(path), crLfLines(defaultFields()) + "Notiz\r\nzweite Zeile");
+    QCOMPARE(readFile(path), crLfLines(defaultTexts()) + "Notiz\r\nzweite Zeile");
 }
 
-void TestScheduleFile::saveCancelled()
+void TestScheduleMenu::saveCancelled()
 {
     QTemporaryDir dir;
     Fixture fixture;
@@ -421,27 +334,11 @@ void TestScheduleFile::saveCancelled()
     saveFile(fixture, std::nullopt);
 
     QCOMPARE(fixture.log.lines(), (QStringList{saveDialog(QString()), saveDialog(QString())}));
-    QCOMPARE(memo(fixture), (defaultFields() + defaultFields()).join(u'\n') + "\n\n");
+    QCOMPARE(memo(fixture), (defaultTexts() + defaultTexts()).join(u'\n') + "\n\n");
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-void TestScheduleFile::saveWithRoomAgainReplacesTheFile()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("plan.zct"));
-    QVERIFY(writeFile(path, crLfLines(numbered("alt", 40))));
-    Fixture fixture;
-    TTime1& window = timeWindow(fixture);
-    window.scheduleFile().setWriter(fullAfter100Bytes);
-    saveFile(fixture, path);
-
-    window.scheduleFile().setWriter(
-        [](QIODevice& file, const QByteArray& bytes) { return file.write(bytes); });
-    saveFile(fixture, path);
-    QCOMPARE(readFile(path), crLfLines(defaultFields() + defaultFields()) + "\r\n");
-}
-
-void TestScheduleFile::saveAndOpenFromTheWindow()
+void TestScheduleMenu::saveAndOpenFromTheWindow()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("plan.zct"));
@@ -465,10 +362,10 @@ void TestScheduleFile::saveAndOpenFromTheWindow()
                           error("Datei  kann nicht geöffnet werden. No file name specified."),
                           "t=0 hidden Time1"}));
     QCOMPARE(window.Edit1->text(), QStringLiteral("anders"));
-    QStringList saved = defaultFields();
+    QStringList saved = defaultTexts();
     saved[0] = QStringLiteral("00:00:001");
     QCOMPARE(readFile(path), crLfLines(saved) + "\r\n");
 }
 
-QTEST_MAIN(TestScheduleFile)
-#include "tst_schedule_file.moc"
+QTEST_MAIN(TestScheduleMenu)
+#include "tst_schedule_menu.moc"
