@@ -313,7 +313,7 @@ void TestBoardWiring::boardFoundLaterIsNotWrittenWhileAnotherProgramHasIt()
     Fixture f(false);
     f.options.port = OutputAddress::fromCommandLine(QStringLiteral("hid:"));
     f.start();
-    f.form1().clickLedButton(1);
+    f.core().switchboard.toggle(1);
     f.advance(500);
     QCOMPARE(errorBoxes(f).size(), 1);
 

@@ -194,7 +194,7 @@ void TestSettingsDialogs::portOkRefusesWhatIsNoParallelPort()
     QFETCH(QString, text);
     QFETCH(QString, refusal);
     Fixture f;
-    f.form1().clickLedButton(1);
+    f.core().switchboard.toggle(1);
     f.advance(15);
     f.log.clear();
     QString line;
