@@ -90,6 +90,17 @@ std::variant<ServiceConfig, QString> ServiceConfig::read(const QString& fileName
     const SettingsStore::Reading reading = SettingsStore::read(fileName);
     if (!reading.error.isEmpty())
         return reading.error;
+    // A value with a comma outside quotes reads as a list, which the keys take for a missing
+    // value: a board such as gpio:gpiochip0:5,6 would quietly become the default port.
+    for (auto it = reading.values.constBegin(); it != reading.values.constEnd(); ++it) {
+        if (it.value().typeId() != QMetaType::QStringList)
+            continue;
+        const QString value = it.value().toStringList().join(u',');
+        return badValue(it.key(), value,
+                        QStringLiteral("ein Wert mit Komma gehört in Anführungszeichen: "
+                                       "%1=\"%2\"")
+                            .arg(it.key(), shownText(value)));
+    }
 
     ServiceConfig config;
     config.fileName = fileName;
