@@ -149,6 +149,8 @@ void TestVelumatd::badConfigurationEndsWithItsReason_data()
         << QByteArray("[Port1]\nPortAddress=$37Z\n") << QStringLiteral("Port1/PortAddress");
     QTest::newRow("board address wrong") << QByteArray("[Port1]\nPortAddress=gpio:gpiochip0:\n")
                                          << QStringLiteral("fehlen die Leitungen");
+    QTest::newRow("port refused") << QByteArray("[Port1]\nPortAddress=$CF9\n")
+                                  << QStringLiteral("Port1/PortAddress: Adresse CF9 wird nicht");
     QTest::newRow("comma outside quotes")
         << QByteArray("[Port1]\nPortAddress=gpio:gpiochip0:5,6\n")
         << QStringLiteral("Port1/PortAddress=\"gpio:gpiochip0:5,6\"");

@@ -1,5 +1,6 @@
 #include "service_config.h"
 
+#include "board_address.h"
 #include "board_address_error.h"
 #include "convert_error.h"
 #include "cycle_row.h"
@@ -38,6 +39,26 @@ std::optional<QString> readFlag(const Settings& values, const FlagKey& key, bool
     }
     return badValue(key.name(), values.values().value(key.name()).toString(),
                     QStringLiteral("erwartet wird true oder false."));
+}
+
+// Why a stored address is none: a board's address says what is wrong after its colon, a port
+// address why it is refused; anything else is neither.
+QString addressProblem(const QString& key, const QString& stored)
+{
+    if (BoardAddress::namesKind(stored)) {
+        try {
+            BoardAddress::parse(stored);
+        } catch (const BoardAddressError& error) {
+            return QStringLiteral("%1: %2").arg(key, error.message());
+        }
+    } else if (stored.startsWith(u'$')) {
+        const OutputAddress port = OutputAddress::fromDialogText(stored.mid(1));
+        if (const QString refusal = port.refusal(); !refusal.isEmpty())
+            return QStringLiteral("%1: %2").arg(key, refusal);
+    }
+    return badValue(key, stored,
+                    QStringLiteral("erwartet wird eine Portadresse wie $378 oder eine "
+                                   "Relaiskarte wie hid:ABCDE."));
 }
 
 QString onOff(bool on)
@@ -111,19 +132,7 @@ std::variant<ServiceConfig, QString> ServiceConfig::read(const QString& fileName
     if (const std::optional<QString> stored = values.text(addressKey)) {
         const std::optional<OutputAddress> address = OutputAddress::fromStoredText(*stored);
         if (!address)
-            return badValue(addressKey.name(), *stored,
-                            QStringLiteral("erwartet wird eine Portadresse wie $378 oder eine "
-                                           "Relaiskarte wie hid:ABCDE."));
-        try {
-            if (address->isBoard())
-                address->board();
-            else
-                address->portNumber();
-        } catch (const BoardAddressError& error) {
-            return QStringLiteral("%1: %2").arg(addressKey.name(), error.message());
-        } catch (const ConvertError& error) {
-            return QStringLiteral("%1: %2").arg(addressKey.name(), error.message());
-        }
+            return addressProblem(addressKey.name(), *stored);
         config.address = *address;
     }
 
