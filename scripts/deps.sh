@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libglib2.0-dev
     libqt6multimedia6 qt6-qpa-plugins
     libmosquitto-dev mosquitto mosquitto-clients openssl
-    libhidapi-dev libftdi1-dev libgpiod-dev
+    libhidapi-dev libftdi1-dev libgpiod-dev libsystemd-dev
     dpkg-dev file
     "$@"
 )

@@ -149,6 +149,11 @@ void TestVelumatd::badConfigurationEndsWithItsReason_data()
         << QByteArray("[Port1]\nPortAddress=$37Z\n") << QStringLiteral("Port1/PortAddress");
     QTest::newRow("board address wrong") << QByteArray("[Port1]\nPortAddress=gpio:gpiochip0:\n")
                                          << QStringLiteral("fehlen die Leitungen");
+    QTest::newRow("port refused") << QByteArray("[Port1]\nPortAddress=$CF9\n")
+                                  << QStringLiteral("Port1/PortAddress: Adresse CF9 wird nicht");
+    QTest::newRow("comma outside quotes")
+        << QByteArray("[Port1]\nPortAddress=gpio:gpiochip0:5,6\n")
+        << QStringLiteral("Port1/PortAddress=\"gpio:gpiochip0:5,6\"");
     QTest::newRow("interval no number") << QByteArray("[Aktualisierung]\nEdit1=schnell\n")
                                         << QStringLiteral("Aktualisierung/Edit1");
     QTest::newRow("mode neither true nor false")

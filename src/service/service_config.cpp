@@ -1,5 +1,6 @@
 #include "service_config.h"
 
+#include "board_address.h"
 #include "board_address_error.h"
 #include "convert_error.h"
 #include "cycle_row.h"
@@ -38,6 +39,26 @@ std::optional<QString> readFlag(const Settings& values, const FlagKey& key, bool
     }
     return badValue(key.name(), values.values().value(key.name()).toString(),
                     QStringLiteral("erwartet wird true oder false."));
+}
+
+// Why a stored address is none: a board's address says what is wrong after its colon, a port
+// address why it is refused; anything else is neither.
+QString addressProblem(const QString& key, const QString& stored)
+{
+    if (BoardAddress::namesKind(stored)) {
+        try {
+            BoardAddress::parse(stored);
+        } catch (const BoardAddressError& error) {
+            return QStringLiteral("%1: %2").arg(key, error.message());
+        }
+    } else if (stored.startsWith(u'$')) {
+        const OutputAddress port = OutputAddress::fromDialogText(stored.mid(1));
+        if (const QString refusal = port.refusal(); !refusal.isEmpty())
+            return QStringLiteral("%1: %2").arg(key, refusal);
+    }
+    return badValue(key, stored,
+                    QStringLiteral("erwartet wird eine Portadresse wie $378 oder eine "
+                                   "Relaiskarte wie hid:ABCDE."));
 }
 
 QString onOff(bool on)
@@ -90,6 +111,17 @@ std::variant<ServiceConfig, QString> ServiceConfig::read(const QString& fileName
     const SettingsStore::Reading reading = SettingsStore::read(fileName);
     if (!reading.error.isEmpty())
         return reading.error;
+    // A value with a comma outside quotes reads as a list, which the keys take for a missing
+    // value: a board such as gpio:gpiochip0:5,6 would quietly become the default port.
+    for (auto it = reading.values.constBegin(); it != reading.values.constEnd(); ++it) {
+        if (it.value().typeId() != QMetaType::QStringList)
+            continue;
+        const QString value = it.value().toStringList().join(u',');
+        return badValue(it.key(), value,
+                        QStringLiteral("ein Wert mit Komma gehört in Anführungszeichen: "
+                                       "%1=\"%2\"")
+                            .arg(it.key(), shownText(value)));
+    }
 
     ServiceConfig config;
     config.fileName = fileName;
@@ -100,19 +132,7 @@ std::variant<ServiceConfig, QString> ServiceConfig::read(const QString& fileName
     if (const std::optional<QString> stored = values.text(addressKey)) {
         const std::optional<OutputAddress> address = OutputAddress::fromStoredText(*stored);
         if (!address)
-            return badValue(addressKey.name(), *stored,
-                            QStringLiteral("erwartet wird eine Portadresse wie $378 oder eine "
-                                           "Relaiskarte wie hid:ABCDE."));
-        try {
-            if (address->isBoard())
-                address->board();
-            else
-                address->portNumber();
-        } catch (const BoardAddressError& error) {
-            return QStringLiteral("%1: %2").arg(addressKey.name(), error.message());
-        } catch (const ConvertError& error) {
-            return QStringLiteral("%1: %2").arg(addressKey.name(), error.message());
-        }
+            return addressProblem(addressKey.name(), *stored);
         config.address = *address;
     }
 
