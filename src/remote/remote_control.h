@@ -1,5 +1,6 @@
 #pragma once
 
+#include "node_ownership.h"
 #include "remote_instance.h"
 #include "remote_settings.h"
 #include "remote_topics.h"
@@ -8,7 +9,6 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 class EventBoundary;
@@ -30,24 +30,14 @@ class TimerEngine;
 // login is not tried again until the settings are applied anew: the same name and password
 // would only be refused again.
 //
-// A node belongs to one program at a time. Each program connects with a client id of its own
-// (so that the broker never drops one for the other) and owns the node while its claim is the
-// one kept on the node's instance topic. Every attempt first looks without a will: it learns
-// what the broker keeps for the node (a probe message to itself comes back after all of it).
-// A node that another program holds (its claim is kept and the status is not "offline") is
-// left alone: nothing is published under it, the status names the other program, and the
-// program watches until the holder's status turns "offline" or its claim is cleared; a holder
-// that does not say its claim again when asked is gone (a broker that kept the claim over its
-// own restart never sends a will for it). A free node is claimed on a second connection that
-// carries the will, as the will of a program that does not own the node would say "offline"
-// for the one that does. Of two claims made at the same time the one the broker took first
-// wins, as every client sees the claims in the broker's order; the loser leaves without a word
-// under the node.
+// Which program may publish under a node is settled on every connection by NodeOwnership before
+// anything is published: remote control makes the connections it asks for, and publishes and
+// obeys commands only while this program owns the node.
 //
 // Besides a bad command, standard error gets one line for each change of the connection that a
 // user running the program unattended wants to find in its log: connected, lost or failing
 // (once, not for every new attempt), login refused, settings unusable, node held by another.
-class RemoteControl : public QObject {
+class RemoteControl : public QObject, private NodeOwnership::User {
     Q_OBJECT
 public:
     // Writes one line for standard error (a bad command, news of the connection); the program
@@ -75,8 +65,8 @@ public:
     // The node under which this program's retained messages may still lie on the broker,
     // remembered from an earlier run. Once the program owns another node, that one is emptied
     // unless another program holds it.
-    QString publishedNode() const { return m_publishedNode; }
-    void setPublishedNode(const QString& node) { m_publishedNode = node; }
+    QString publishedNode() const { return m_node.publishedNode(); }
+    void setPublishedNode(const QString& node) { m_node.setPublishedNode(node); }
 
     // Calls of the program when something changed; published at once while connected.
     void outputChanged(int output, bool on);
@@ -92,7 +82,7 @@ public:
     // "getrennt, neuer Versuch in 4 s (Connection refused)".
     QString statusLine() const;
     // Connected and owner of the node.
-    bool isConnected() const { return m_state == State::Connected; }
+    bool isConnected() const { return m_state == State::Linked && m_node.owns(); }
     // Whether remote control is switched on, connected or not.
     bool isInUse() const { return m_state != State::Off; }
 
@@ -111,26 +101,15 @@ private:
         Waiting,
         // A connection is being made; looking, or claiming when it carries the will.
         Connecting,
-        // Connected, waiting for the probe to learn what the broker keeps for the node.
-        Checking,
-        // Connected without a will while another program holds the node.
-        Watching,
-        // The claim is sent; waiting for it to come back.
-        Claiming,
-        // Owner of the node.
-        Connected,
-    };
-
-    // What the broker keeps for a node: the claim on its instance topic and its status.
-    struct NodeSeen {
-        QByteArray instance;
-        QByteArray status;
+        // Connected to the broker; whether the node is this program's is m_node's to say.
+        Linked,
     };
 
     // A connection is being made or is up.
     bool hasConnection() const;
     // Connected to the broker, owner of the node or not.
-    bool isLinked() const;
+    bool isLinked() const { return m_state == State::Linked; }
+    const RemoteTopics& topics() const { return m_node.topics(); }
     void connectNow();
     void attempt(bool claiming);
     void endConnection(bool emptyNode);
@@ -140,20 +119,15 @@ private:
 
     void onConnected();
     void onMessage(const QString& topic, const QByteArray& payload, bool retained);
-    void nodeMessage(bool isInstance, const QByteArray& payload);
-    void checked();
-    void claim();
-    void won();
-    void leaveFor(const QByteArray& holder);
-    void showHolder(const QByteArray& holder);
-    void askHolder(const QByteArray& holder);
-    void holderGone();
-    QByteArray holderOf(const NodeSeen& seen) const;
-    void subscribe(const QString& filter);
-    // Ends every subscription before the last messages of a connection that carries the will.
-    void quiet();
-    bool hasOldNode() const;
-    void setPublishedNodeTo(const QString& node);
+
+    // What the node's ownership asks of remote control.
+    void connectAgain(bool claiming) override;
+    void showConnecting() override;
+    void showHeld(const QString& text, bool tell) override;
+    void brokerSilent(const QString& topic) override;
+    void owned() override;
+    void publishDiscovery() override;
+    void publishStates() override;
 
     void command(const QString& topic, const QByteArray& payload);
     void outputCommand(const QString& topic, const QString& number, const QByteArray& payload);
@@ -163,20 +137,13 @@ private:
     void tellStatus();
 
     void publishState(const QString& topic, bool on);
-    void publishStates();
-    void publishDiscovery();
-    void announce();
-    void empty(const RemoteTopics& topics);
 
     MqttLink& m_link;
     RemoteTarget& m_target;
     EventBoundary& m_events;
     const QString m_version;
-    const RemoteInstance m_self;
-    const QByteArray m_claim;
     Reporter m_report;
     RemoteSettings m_settings;
-    RemoteTopics m_topics{QString()};
     QByteArray m_password;
     State m_state = State::Off;
     QString m_status;
@@ -187,23 +154,6 @@ private:
     Timer m_retry;
     // Runs while a connection is up; a connection that lasts until it fires resets the pause.
     Timer m_lasting;
-    // Runs while an answer of the broker to the probe or the claim, or of the holder to the
-    // question whether it is there, is awaited.
-    Timer m_answerLimit;
-    // Whether the current connection carries the will and so may claim the node.
-    bool m_claiming = false;
-    QStringList m_subscriptions;
-    NodeSeen m_seen;
-    NodeSeen m_oldSeen;
-    // A claim of another program that this program's claim replaced: its owner was gone. Should
-    // it claim again, it was there first, and this program gives the node back.
-    QByteArray m_replacedClaim;
-    // The claim that won over this program's own; a claim of this program's still kept on the
-    // broker then stands for it.
-    QByteArray m_lostTo;
-    // The holder last named on standard error.
-    QByteArray m_toldHolder;
-    // A claim whose program did not answer when asked: left over, not held.
-    QByteArray m_goneHolder;
-    QString m_publishedNode;
+    // Settles on every connection whether the node is this program's to publish under.
+    NodeOwnership m_node;
 };
