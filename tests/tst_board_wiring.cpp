@@ -21,6 +21,7 @@ private slots:
     void commandsInAnOutageShowTheirBoxTheRefreshOnce();
     void wrongBoardTextFailsBeforeAnythingIsWritten();
     void anotherAddressClosesTheBoard();
+    void refreshRestsWhileTheBoardHasTheOutputs();
     void statusBarSaysWhenTheBoardIsBack();
     void startOnABoardAnotherProgramDrives_data();
     void startOnABoardAnotherProgramDrives();
@@ -206,6 +207,38 @@ void TestBoardWiring::anotherAddressClosesTheBoard()
     f.program->port().setAddress(OutputAddress::fromDialogText(QStringLiteral("HID:ABCDE")));
     f.advance(10);
     QCOMPARE(rig.outputs(), quint8(0x03));
+    QCOMPARE(errorBoxes(f), QStringList());
+}
+
+// The board's writer keeps the board right by itself, so the refresh rests once the board has
+// the outputs instead of waking the program a hundred times a second: a change still goes out
+// at once, and a port taken in the board's place is refreshed again straight away.
+void TestBoardWiring::refreshRestsWhileTheBoardHasTheOutputs()
+{
+    HidRig rig;
+    Fixture f(false);
+    f.options.port = OutputAddress::fromCommandLine(QStringLiteral("hid:ABCDE"));
+    f.start();
+    const Timer& refresh = f.core().switchboard.refreshTimer();
+    f.advance(100);
+    QCOMPARE(f.engine.nextTick(refresh), -1);
+
+    f.core().switchboard.toggle(1);
+    Fixture::settle();
+    QCOMPARE(rig.outputs(), quint8(0x01));
+    QCOMPARE(f.engine.nextTick(refresh), -1);
+    // Nothing due for a while: the board's own timer sends the whole state, the refresh sleeps.
+    f.advance(3000);
+    QCOMPARE(f.engine.nextTick(refresh), -1);
+    QCOMPARE(rig.outputs(), quint8(0x01));
+
+    // A port in the board's place, with no output changed.
+    f.port.clearWrites();
+    f.program->port().setAddress(OutputAddress::fromDialogText(QStringLiteral("378")));
+    f.advance(10);
+    QCOMPARE(f.port.byteAt(888), 1);
+    f.advance(10);
+    QCOMPARE(f.engine.nextTick(refresh), f.engine.now() + 10);
     QCOMPARE(errorBoxes(f), QStringList());
 }
 

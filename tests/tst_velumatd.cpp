@@ -5,6 +5,7 @@
 #include "test_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +97,18 @@ public:
         return ended;
     }
     bool signal(int number) { return ::kill(pid_t(m_process.processId()), number) == 0; }
+    // Whether the program has its own handler for the signal yet (SigCgt of /proc/PID/status):
+    // a program ends in order on SIGTERM only from then on; before, the signal ends it at once.
+    bool catches(int number) const
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("SigCgt:"))
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (number - 1)) & 1U;
+        return false;
+    }
 
     QProcess& process() { return m_process; }
     int portByte() const { return byteAt(portFile(), portOffset); }
@@ -336,6 +349,8 @@ void TestVelumatd::sharesThePortLockWithTheProgram()
     QVERIFY(writeFile(first.configFile(), "[velumatd]\nOnStop=keep\n"));
     first.start();
     QTRY_COMPARE_WITH_TIMEOUT(first.portByte(), 0, limitMs);
+    // Stopped before it set up its end, the window program would not end in order later.
+    QTRY_VERIFY_WITH_TIMEOUT(first.catches(SIGTERM), limitMs);
     // Held still, the first writes nothing: a byte it does not hold shows any other write.
     QVERIFY(::kill(pid_t(first.process().processId()), SIGSTOP) == 0);
     QVERIFY(putByte(first.portFile(), portOffset, 0x55));

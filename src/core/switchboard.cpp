@@ -4,6 +4,7 @@
 #include "cue_requests.h"
 #include "cycle_engine.h"
 #include "design_refresh_interval.h"
+#include "event_boundary.h"
 #include "outputs.h"
 #include "port.h"
 #include "questions.h"
@@ -23,6 +24,7 @@ Switchboard::Switchboard(const CoreServices& services, Port& port, Outputs& outp
     , m_cues(cues)
     , m_questions(questions)
     , m_timers(services.timers)
+    , m_events(services.events)
     , m_refreshIntervalText(QString::number(designRefreshIntervalMs))
     , m_refresh(
           services.timers, services.events, [this] { refreshTick(); }, true,
@@ -30,8 +32,13 @@ Switchboard::Switchboard(const CoreServices& services, Port& port, Outputs& outp
 {
     // From before the start-up clear, which is the first write to a board.
     m_port.watchBoard([this](const QString& board, const std::optional<QString>& fault) {
+        // A board given up for a port or another board: the refresh runs again until it has
+        // written to what is now in use.
+        m_refresh.setEnabled(true);
         emit boardStateChanged(board, fault);
     });
+    connect(&m_outputs, &Outputs::changed, this, &Switchboard::wakeRefresh);
+    connect(&m_outputs, &Outputs::allSet, this, &Switchboard::wakeRefresh);
 }
 
 Switchboard::~Switchboard()
@@ -84,9 +91,41 @@ void Switchboard::confirmRefreshInterval()
 void Switchboard::refreshTick()
 {
     m_port.WritePort(m_outputs.byte(), Port::Caller::Refresh);
+    // A relay board's writer has the state now and keeps the board right on its own timer, so
+    // the cycle rests until an output changes instead of waking the machine a hundred times a
+    // second for nothing. A write that threw (no board found yet) leaves it running to try
+    // again at the next tick.
+    if (m_port.address().isBoard())
+        m_refresh.setEnabled(false);
     // After the write: a new interval takes effect from the next tick, and a text that is no
     // number loses nothing but the interval change.
     applyRefreshInterval();
+}
+
+void Switchboard::wakeRefresh()
+{
+    // A port is written by the running cycle; it runs again after a board is given up.
+    if (!m_port.address().isBoard()) {
+        m_refresh.setEnabled(true);
+        return;
+    }
+    // On a board, one write right after the handler that changed the outputs, so that all it
+    // changed goes out together and at once rather than up to an interval later.
+    if (m_boardWriteDue || m_ended)
+        return;
+    m_boardWriteDue = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_boardWriteDue = false;
+            if (m_ended)
+                return;
+            // Left running when the write fails, to try again at every tick as on a port.
+            m_refresh.setEnabled(true);
+            if (m_refresh.running())
+                m_events.run([this] { refreshTick(); });
+        },
+        Qt::QueuedConnection);
 }
 
 void Switchboard::applyRefreshInterval()

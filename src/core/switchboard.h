@@ -10,6 +10,7 @@
 
 class CueRequests;
 class CycleEngine;
+class EventBoundary;
 class OutputAddress;
 class Outputs;
 class Port;
@@ -24,7 +25,9 @@ struct CoreServices;
 //
 // The refresh cycle writes the byte every refresh interval and then converts the interval
 // text anew, so a new text takes effect from the next tick and a text that is no number loses
-// nothing but the interval change. The interval text is kept exactly as typed.
+// nothing but the interval change. The interval text is kept exactly as typed. A relay
+// board's writer keeps the board right by itself, so on a board the cycle rests once a write
+// got through, and a change of the outputs is written right after the handler that made it.
 //
 // A mode switched on or off asks for its cue, starts or stops its engine and announces the
 // change, also when starting failed part-way (the mode is on, as its switch shows).
@@ -88,6 +91,7 @@ signals:
 
 private:
     void refreshTick();
+    void wakeRefresh();
     void applyRefreshInterval();
     void clearOutputs();
     // Sets the flag, runs what switching it does and announces it, also when that fails.
@@ -101,9 +105,11 @@ private:
     CueRequests& m_cues;
     Questions& m_questions;
     TimerEngine& m_timers;
+    EventBoundary& m_events;
     QString m_refreshIntervalText;
     Timer m_refresh;
     bool m_automaticControl = false;
     bool m_timeControl = false;
     bool m_ended = false;
+    bool m_boardWriteDue = false;
 };

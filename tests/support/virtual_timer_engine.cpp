@@ -78,6 +78,8 @@ bool VirtualTimerEngine::fireNext(qint64 limit)
 
 void VirtualTimerEngine::advanceTo(qint64 time)
 {
+    // What the test did just now, a real loop would take up before any time passes.
+    QCoreApplication::sendPostedEvents();
     while (fireNext(time)) {
     }
     m_now = qMax(m_now, time);
