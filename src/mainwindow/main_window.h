@@ -144,6 +144,8 @@ private:
         LedButton* led;
     };
 
+    // The controls, the menu and the size as designed (main_window_build.cpp).
+    void build();
     void buildControls();
     QGroupBox* buildOutputs(QWidget* parent);
     QGroupBox* buildClock(QWidget* parent);
