@@ -19,19 +19,12 @@ const QString licenceText =
 
 CommandLine::Result usageError(const QString& message)
 {
-    CommandLine::Result result;
-    result.outcome = CommandLine::Outcome::UsageError;
-    result.exitCode = 2;
-    result.text = CommandLine::usageText(message);
-    return result;
+    return CommandLine::Result::usageError(programName, message);
 }
 
 CommandLine::Result showText(const QString& text)
 {
-    CommandLine::Result result;
-    result.outcome = CommandLine::Outcome::ShowText;
-    result.text = text;
-    return result;
+    return CommandLine::Result::showText(text);
 }
 
 // The options of remote control.
@@ -91,7 +84,7 @@ QString takeRemoteOptions(const QCommandLineParser& parser, const RemoteOptions&
 
 QString CommandLine::usageText(const QString& message)
 {
-    return QStringLiteral("%1: %2\n»%1 --help« zeigt alle Optionen.\n").arg(programName, message);
+    return ::usageText(programName, message);
 }
 
 CommandLine::Result CommandLine::parse(const QStringList& arguments)
@@ -100,10 +93,7 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
     parser.setApplicationDescription(
         QStringLiteral("Velumat schaltet acht Ausgänge an einem PC-Parallelport oder einer "
                        "Relaiskarte: von Hand, automatisch und nach Datum und Uhrzeit."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Zeigt diese Hilfe an und beendet sich."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Zeigt die Version an und beendet sich."));
+    const CommonOptions common;
     const QCommandLineOption port(
         QStringLiteral("port"),
         QStringLiteral("Verwendet diese Portadresse, als wäre sie unter »Port Einstellungen« "
@@ -116,12 +106,6 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
         QStringLiteral("defaults"),
         QStringLiteral("Beginnt mit den Voreinstellungen statt mit den gemerkten "
                        "Einstellungen."));
-    const QCommandLineOption timeControl(
-        QStringLiteral("time-control"),
-        QStringLiteral("Schaltet nach dem Start die »Zeitsteuerung« ein."));
-    const QCommandLineOption autoControl(
-        QStringLiteral("auto-control"),
-        QStringLiteral("Schaltet nach dem Start die »Automatischesteuerung« ein."));
     const QCommandLineOption listPorts(
         QStringLiteral("list-ports"),
         QStringLiteral("Listet die Parallelports und Relaiskarten dieses Rechners auf und "
@@ -149,8 +133,8 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
         QStringLiteral("CA-Datei, gegen die das Zertifikat des Brokers bei mqtts:// geprüft "
                        "wird, für diesen Lauf (sonst die Stammzertifikate des Systems)."),
         QStringLiteral("DATEI"));
-    parser.addOptions({help, version, port, defaults, timeControl, autoControl, listPorts, mqtt,
-                       mqttNode, mqttPasswordFile, mqttCa});
+    parser.addOptions({common.help, common.version, port, defaults, common.timeControl,
+                       common.autoControl, listPorts, mqtt, mqttNode, mqttPasswordFile, mqttCa});
     parser.addPositionalArgument(
         QStringLiteral("ZEITPLAN.zct"),
         QStringLiteral("Zeitplandatei, die beim Start geöffnet wird wie mit »Datei« / "
@@ -159,9 +143,9 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
 
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
-    if (parser.isSet(help))
+    if (parser.isSet(common.help))
         return showText(parser.helpText());
-    if (parser.isSet(version))
+    if (parser.isSet(common.version))
         return showText(QStringLiteral("%1 %2\n%3")
                             .arg(programName, QStringLiteral(VELUMAT_VERSION), licenceText));
 
@@ -199,8 +183,8 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
     // Made absolute now, as a file dialog would give it: the current folder may change.
     if (!files.isEmpty())
         result.options.scheduleFile = QFileInfo(files.first()).absoluteFilePath();
-    result.options.timeControl = parser.isSet(timeControl);
-    result.options.autoControl = parser.isSet(autoControl);
+    result.options.timeControl = parser.isSet(common.timeControl);
+    result.options.autoControl = parser.isSet(common.autoControl);
     result.options.listPorts = parser.isSet(listPorts);
     if (const QString problem =
             takeRemoteOptions(parser, {mqtt, mqttNode, mqttPasswordFile, mqttCa}, result.options);

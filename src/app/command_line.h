@@ -1,5 +1,6 @@
 #pragma once
 
+#include "command_line_parts.h"
 #include "start_options.h"
 
 #include <QString>
@@ -10,18 +11,8 @@
 // name and Qt's translated texts) but no display.
 class CommandLine {
 public:
-    enum class Outcome {
-        Start,      // start the program with options
-        ShowText,   // print text on standard output and exit with 0 (--help, --version)
-        UsageError, // print text on standard error and exit with 2; no window
-    };
-
-    struct Result {
-        Outcome outcome = Outcome::Start;
-        StartOptions options;
-        QString text;
-        int exitCode = 0;
-    };
+    using Outcome = CommandLineOutcome;
+    using Result = CommandLineResult<StartOptions>;
 
     // arguments include the program's name first, as QCoreApplication::arguments() gives.
     static Result parse(const QStringList& arguments);

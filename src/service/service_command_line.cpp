@@ -11,20 +11,12 @@ const QString programName = QStringLiteral("velumatd");
 
 ServiceCommandLine::Result usageError(const QString& message)
 {
-    ServiceCommandLine::Result result;
-    result.outcome = ServiceCommandLine::Outcome::UsageError;
-    result.exitCode = 2;
-    result.text =
-        QStringLiteral("%1: %2\n»%1 --help« zeigt alle Optionen.\n").arg(programName, message);
-    return result;
+    return ServiceCommandLine::Result::usageError(programName, message);
 }
 
 ServiceCommandLine::Result showText(const QString& text)
 {
-    ServiceCommandLine::Result result;
-    result.outcome = ServiceCommandLine::Outcome::ShowText;
-    result.text = text;
-    return result;
+    return ServiceCommandLine::Result::showText(text);
 }
 
 } // namespace
@@ -36,10 +28,7 @@ ServiceCommandLine::Result ServiceCommandLine::parse(const QStringList& argument
         "velumatd schaltet die acht Ausgänge eines PC-Parallelports oder einer Relaiskarte als "
         "Systemdienst, ohne Bildschirm: automatisch, nach Datum und Uhrzeit und über MQTT, mit "
         "den Einstellungen aus der Konfigurationsdatei."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Zeigt diese Hilfe an und beendet sich."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Zeigt die Version an und beendet sich."));
+    const CommonOptions common;
     const QCommandLineOption config(
         QStringLiteral("config"),
         QStringLiteral("Liest die Einstellungen aus dieser Datei (sonst "
@@ -50,19 +39,14 @@ ServiceCommandLine::Result ServiceCommandLine::parse(const QStringList& argument
         QStringLiteral("check-config"),
         QStringLiteral("Liest die Konfigurationsdatei, sagt, was laufen würde, und beendet "
                        "sich, ohne den Port anzufassen (Status 0, oder 2 bei einem Fehler)."));
-    const QCommandLineOption timeControl(
-        QStringLiteral("time-control"),
-        QStringLiteral("Schaltet nach dem Start die »Zeitsteuerung« ein."));
-    const QCommandLineOption autoControl(
-        QStringLiteral("auto-control"),
-        QStringLiteral("Schaltet nach dem Start die »Automatischesteuerung« ein."));
-    parser.addOptions({help, version, config, checkConfig, timeControl, autoControl});
+    parser.addOptions(
+        {common.help, common.version, config, checkConfig, common.timeControl, common.autoControl});
 
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
-    if (parser.isSet(help))
+    if (parser.isSet(common.help))
         return showText(parser.helpText());
-    if (parser.isSet(version))
+    if (parser.isSet(common.version))
         return showText(QStringLiteral("%1 %2\nLizenz: GPL-3.0-or-later\n")
                             .arg(programName, QStringLiteral(VELUMAT_VERSION)));
     if (!parser.positionalArguments().isEmpty())
@@ -79,7 +63,7 @@ ServiceCommandLine::Result ServiceCommandLine::parse(const QStringList& argument
         result.options.configFile = QFileInfo(name).absoluteFilePath();
     }
     result.options.checkOnly = parser.isSet(checkConfig);
-    result.options.timeControl = parser.isSet(timeControl);
-    result.options.autoControl = parser.isSet(autoControl);
+    result.options.timeControl = parser.isSet(common.timeControl);
+    result.options.autoControl = parser.isSet(common.autoControl);
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "command_line_parts.h"
 #include "service_options.h"
 
 #include <QString>
@@ -9,18 +10,8 @@
 // but nothing else.
 class ServiceCommandLine {
 public:
-    enum class Outcome {
-        Start,      // start the service with options
-        ShowText,   // print text on standard output and exit with 0 (--help, --version)
-        UsageError, // print text on standard error and exit with 2
-    };
-
-    struct Result {
-        Outcome outcome = Outcome::Start;
-        ServiceOptions options;
-        QString text;
-        int exitCode = 0;
-    };
+    using Outcome = CommandLineOutcome;
+    using Result = CommandLineResult<ServiceOptions>;
 
     // arguments include the program's name first, as QCoreApplication::arguments() gives.
     static Result parse(const QStringList& arguments);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QString>
+
+// What the window program's and the service's command lines have in common: what a parse
+// comes to, the text of a usage error, and the options both programs take.
+
+enum class CommandLineOutcome {
+    Start,      // start the program with the options
+    ShowText,   // print text on standard output and exit with 0 (--help, --version)
+    UsageError, // print text on standard error and exit with 2; nothing is started
+};
+
+// What a usage error puts on standard error: the program, the message and where the options
+// are explained.
+QString usageText(const QString& program, const QString& message);
+
+template <class Options> struct CommandLineResult {
+    CommandLineOutcome outcome = CommandLineOutcome::Start;
+    Options options;
+    QString text;
+    int exitCode = 0;
+
+    static CommandLineResult usageError(const QString& program, const QString& message)
+    {
+        CommandLineResult result;
+        result.outcome = CommandLineOutcome::UsageError;
+        result.exitCode = 2;
+        result.text = usageText(program, message);
+        return result;
+    }
+    static CommandLineResult showText(const QString& text)
+    {
+        CommandLineResult result;
+        result.outcome = CommandLineOutcome::ShowText;
+        result.text = text;
+        return result;
+    }
+};
+
+// The options of both programs, with their descriptions.
+struct CommonOptions {
+    CommonOptions();
+
+    QCommandLineOption help;
+    QCommandLineOption version;
+    QCommandLineOption timeControl;
+    QCommandLineOption autoControl;
+};
