@@ -232,11 +232,24 @@ void TestBoardWiring::refreshRestsWhileTheBoardHasTheOutputs()
     QCOMPARE(f.engine.nextTick(refresh), -1);
     QCOMPARE(rig.outputs(), quint8(0x01));
 
+    // An interval of 0 stops the writes on a board too, until another interval is confirmed.
+    Switchboard& switchboard = f.core().switchboard;
+    switchboard.setRefreshIntervalText(QStringLiteral("0"));
+    switchboard.confirmRefreshInterval();
+    switchboard.toggle(2);
+    f.advance(3000);
+    QCOMPARE(rig.outputs(), quint8(0x01));
+    switchboard.setRefreshIntervalText(QStringLiteral("10"));
+    switchboard.confirmRefreshInterval();
+    f.advance(100);
+    QCOMPARE(rig.outputs(), quint8(0x03));
+    QCOMPARE(f.engine.nextTick(refresh), -1);
+
     // A port in the board's place, with no output changed.
     f.port.clearWrites();
     f.program->port().setAddress(OutputAddress::fromDialogText(QStringLiteral("378")));
     f.advance(10);
-    QCOMPARE(f.port.byteAt(888), 1);
+    QCOMPARE(f.port.byteAt(888), 3);
     f.advance(10);
     QCOMPARE(f.engine.nextTick(refresh), f.engine.now() + 10);
     QCOMPARE(errorBoxes(f), QStringList());
