@@ -42,6 +42,19 @@ std::optional<Usage> usageOf(long long pid)
     return usage;
 }
 
+std::optional<double> peakMemoryMb(long long pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024.0 / 1e6;
+    }
+    return std::nullopt;
+}
+
 std::optional<Turn> measureTurn(const QProcess& process, int sliceMs)
 {
     const auto pid = pid_t(process.processId());
@@ -57,6 +70,40 @@ std::optional<Turn> measureTurn(const QProcess& process, int sliceMs)
     if (!before || !after || process.state() != QProcess::Running)
         return std::nullopt;
     return Turn{{after->cpuNs - before->cpuNs, after->switches - before->switches}, wallNs};
+}
+
+std::optional<std::vector<std::vector<Turn>>>
+takeTurns(const std::vector<const QProcess*>& processes, int rounds, int sliceMs)
+{
+    std::vector<std::vector<Turn>> turns(processes.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t i = 0; i < processes.size(); ++i) {
+            const std::optional<Turn> turn = measureTurn(*processes[i], sliceMs);
+            if (!turn)
+                return std::nullopt;
+            turns[i].push_back(*turn);
+        }
+    }
+    return turns;
+}
+
+std::vector<double> cpuPercent(const std::vector<Turn>& turns)
+{
+    std::vector<double> percent;
+    for (const Turn& turn : turns)
+        percent.push_back(100.0 * turn.used.cpuNs / turn.wallNs);
+    return percent;
+}
+
+double switchesPerSecond(const std::vector<Turn>& turns)
+{
+    double switches = 0;
+    double wallNs = 0;
+    for (const Turn& turn : turns) {
+        switches += turn.used.switches;
+        wallNs += turn.wallNs;
+    }
+    return switches / (wallNs / 1e9);
 }
 
 void end(QProcess& process)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 class QProcess;
 
@@ -21,6 +22,10 @@ struct Usage {
 // Nothing when /proc cannot be read.
 std::optional<Usage> usageOf(long long pid);
 
+// The peak resident memory in MB (10^6 bytes), VmHWM of /proc/<pid>/status; nothing when it
+// cannot be read.
+std::optional<double> peakMemoryMb(long long pid);
+
 // One turn of a stopped process: what it used while it ran alone for sliceMs, and the
 // turn's wall time in ns.
 struct Turn {
@@ -32,6 +37,17 @@ struct Turn {
 // idling), measures one slice and stops it again. Nothing when /proc cannot be read or the
 // process has ended.
 std::optional<Turn> measureTurn(const QProcess& process, int sliceMs);
+
+// Lets the stopped processes run alone one after the other, each for one turn a round, in the
+// order given: per process, its turns. Nothing when a process has ended or /proc cannot be
+// read.
+std::optional<std::vector<std::vector<Turn>>>
+takeTurns(const std::vector<const QProcess*>& processes, int rounds, int sliceMs);
+
+// What each turn's process used in per cent of one core.
+std::vector<double> cpuPercent(const std::vector<Turn>& turns);
+// The process's thread wake-ups a second over all its turns.
+double switchesPerSecond(const std::vector<Turn>& turns);
 
 // Ends the process, stopped or not: SIGTERM, and SIGKILL if it does not end within 5 s.
 void end(QProcess& process);
