@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <optional>
@@ -63,7 +62,7 @@ void benchIdleCost(const QString& dir)
             return;
         }
         runEventLoopFor(settleMs);
-        ::kill(pid_t(each.process.processId()), SIGSTOP);
+        ProcessTurns::hold(each.process);
     }
 
     const auto turns = ProcessTurns::takeTurns({&velumat.process, &qtLoop.process, &bare.process},

@@ -9,7 +9,6 @@
 
 #include <QProcess>
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -63,8 +62,8 @@ void benchMqttIdleCost(const QString& dir)
         return;
     }
     runEventLoopFor(settleMs);
-    ::kill(pid_t(plain.processId()), SIGSTOP);
-    ::kill(pid_t(connected.processId()), SIGSTOP);
+    ProcessTurns::hold(plain);
+    ProcessTurns::hold(connected);
 
     // Per program: CPU ns, wake-ups and wall seconds, summed over its slices.
     std::array<ProcessTurns::Usage, 2> used{};

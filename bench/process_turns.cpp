@@ -55,8 +55,16 @@ std::optional<double> peakMemoryMb(long long pid)
     return std::nullopt;
 }
 
+void hold(const QProcess& process)
+{
+    if (process.state() == QProcess::Running)
+        ::kill(pid_t(process.processId()), SIGSTOP);
+}
+
 std::optional<Turn> measureTurn(const QProcess& process, int sliceMs)
 {
+    if (process.state() != QProcess::Running)
+        return std::nullopt;
     const auto pid = pid_t(process.processId());
     ::kill(pid, SIGCONT);
     runEventLoopFor(resumeMs);
@@ -66,7 +74,7 @@ std::optional<Turn> measureTurn(const QProcess& process, int sliceMs)
     const std::optional<Usage> after = usageOf(pid);
     const double wallNs =
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    ::kill(pid, SIGSTOP);
+    hold(process);
     if (!before || !after || process.state() != QProcess::Running)
         return std::nullopt;
     return Turn{{after->cpuNs - before->cpuNs, after->switches - before->switches}, wallNs};
@@ -110,7 +118,8 @@ void end(QProcess& process)
 {
     if (process.state() == QProcess::NotRunning)
         return;
-    ::kill(pid_t(process.processId()), SIGCONT);
+    if (process.state() == QProcess::Running)
+        ::kill(pid_t(process.processId()), SIGCONT);
     process.terminate();
     if (!process.waitForFinished(endLimitMs)) {
         process.kill();

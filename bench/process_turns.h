@@ -33,6 +33,10 @@ struct Turn {
     double wallNs = 0;
 };
 
+// Stops a started process until its turn. One that has ended is left alone: its process id
+// reads 0 then, and a signal to 0 would stop the benchmark's own process group.
+void hold(const QProcess& process);
+
 // Lets the stopped process go on, leaves it first to catch up with its timers (that is not
 // idling), measures one slice and stops it again. Nothing when /proc cannot be read or the
 // process has ended.
