@@ -36,8 +36,12 @@ std::optional<Usage> usageOf(long long pid)
         if (!ok)
             return std::nullopt;
         for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.contains("ctxt_switches:"))
-                usage.switches += line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+            if (line.contains("ctxt_switches:")) {
+                const double count = line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+                usage.switches += count;
+                if (line.startsWith("voluntary_ctxt_switches:"))
+                    usage.wakeUps += count;
+            }
     }
     return usage;
 }
@@ -77,7 +81,9 @@ std::optional<Turn> measureTurn(const QProcess& process, int sliceMs)
     hold(process);
     if (!before || !after || process.state() != QProcess::Running)
         return std::nullopt;
-    return Turn{{after->cpuNs - before->cpuNs, after->switches - before->switches}, wallNs};
+    return Turn{{after->cpuNs - before->cpuNs, after->switches - before->switches,
+                 after->wakeUps - before->wakeUps},
+                wallNs};
 }
 
 std::optional<std::vector<std::vector<Turn>>>
@@ -103,15 +109,15 @@ std::vector<double> cpuPercent(const std::vector<Turn>& turns)
     return percent;
 }
 
-double switchesPerSecond(const std::vector<Turn>& turns)
+double perSecond(const std::vector<Turn>& turns, double Usage::*count)
 {
-    double switches = 0;
+    double sum = 0;
     double wallNs = 0;
     for (const Turn& turn : turns) {
-        switches += turn.used.switches;
+        sum += turn.used.*count;
         wallNs += turn.wallNs;
     }
-    return switches / (wallNs / 1e9);
+    return sum / (wallNs / 1e9);
 }
 
 void end(QProcess& process)

@@ -17,6 +17,9 @@ namespace ProcessTurns {
 struct Usage {
     double cpuNs = 0;
     double switches = 0;
+    // Of those, the times they gave up the CPU to wait: their wake-ups. The rest were taken
+    // off it by the scheduler, which other work on the machine makes more frequent.
+    double wakeUps = 0;
 };
 
 // Nothing when /proc cannot be read.
@@ -50,8 +53,8 @@ takeTurns(const std::vector<const QProcess*>& processes, int rounds, int sliceMs
 
 // What each turn's process used in per cent of one core.
 std::vector<double> cpuPercent(const std::vector<Turn>& turns);
-// The process's thread wake-ups a second over all its turns.
-double switchesPerSecond(const std::vector<Turn>& turns);
+// A count of the usage (e.g. &Usage::wakeUps) a second over all the turns.
+double perSecond(const std::vector<Turn>& turns, double Usage::*count);
 
 // Ends the process, stopped or not: SIGTERM, and SIGKILL if it does not end within 5 s.
 void end(QProcess& process);
