@@ -1,6 +1,7 @@
 #include "command_latency.h"
 #include "address_lock.h"
 
+#include "bench_broker.h"
 #include "bench_services.h"
 #include "broker_client.h"
 #include "event_loop_wait.h"
@@ -13,8 +14,8 @@
 #include "test_broker.h"
 #include "timerfd_engine.h"
 #include "timestamping_port_device.h"
+#include "wall_clock.h"
 
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -28,28 +29,13 @@ constexpr int commandTimeoutMs = 5000;
 constexpr int pauseMs = 20;
 constexpr int pauseSpreadMs = 10;
 
-using WallClock = std::chrono::steady_clock;
-
-double msBetween(WallClock::time_point from, WallClock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
 } // namespace
 
 void benchCommandLatency(const QString& dir)
 {
-    if (!TestBroker::available()) {
-        std::printf("(e) MQTT command to port write: skipped, %s is missing (Debian package "
-                    "mosquitto)\n",
-                    qPrintable(TestBroker::program()));
-        return;
-    }
     TestBroker broker;
-    if (!broker.start()) {
-        std::printf("(e) MQTT command to port write: the broker did not start\n");
+    if (!startBenchBroker(broker, "(e) MQTT command to port write"))
         return;
-    }
     TimerfdEngine timers;
     BenchServices bench(timers);
     const QString portFile = dir + QStringLiteral("/port-mqtt");

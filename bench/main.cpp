@@ -3,6 +3,8 @@
 #include "idle_cost.h"
 #include "mqtt_idle_cost.h"
 #include "refresh_period.h"
+#include "service_command_latency.h"
+#include "service_idle_cost.h"
 #include "tick_cost.h"
 
 #include <QApplication>
@@ -25,12 +27,21 @@ struct Part {
     void (*run)(const QString& dir);
 };
 
-const std::array<Part, 6> parts{{{"tick", &benchTickCost},
+// The service, velumatd, idle and with a command over MQTT.
+void benchService(const QString& dir)
+{
+    benchServiceIdleCost(dir);
+    std::fflush(stdout);
+    benchServiceCommandLatency(dir);
+}
+
+const std::array<Part, 7> parts{{{"tick", &benchTickCost},
                                  {"refresh", &benchRefreshPeriod},
                                  {"idle", &benchIdleCost},
                                  {"automatic", &benchAutomaticTiming},
                                  {"mqtt-latency", &benchCommandLatency},
-                                 {"mqtt-idle", &benchMqttIdleCost}}};
+                                 {"mqtt-idle", &benchMqttIdleCost},
+                                 {"service", &benchService}}};
 
 // The parts the arguments name ("mqtt" for both MQTT parts), in their fixed order; every part
 // without arguments. Nothing when a name is unknown.
@@ -56,10 +67,10 @@ std::optional<std::vector<Part>> chosenParts(const QStringList& names)
 
 } // namespace
 
-// Prints the figures of Velumat's refresh cycle, idle cost, automatic-control timing and
-// remote control over MQTT:
+// Prints the figures of Velumat's refresh cycle, idle cost, automatic-control timing, remote
+// control over MQTT and the service velumatd:
 //
-//     velumat_bench [tick|refresh|idle|automatic|mqtt-latency|mqtt-idle|mqtt ...]
+//     velumat_bench [tick|refresh|idle|automatic|mqtt-latency|mqtt-idle|mqtt|service ...]
 //
 // runs the parts named ("mqtt" for both MQTT parts), or all of them.
 // Figures depend on the machine and on whatever else runs on it; they are reported, never
@@ -75,7 +86,7 @@ int main(int argc, char* argv[])
         chosenParts(QCoreApplication::arguments().mid(1));
     if (!chosen) {
         std::fprintf(stderr, "usage: velumat_bench [tick|refresh|idle|automatic|mqtt-latency|"
-                             "mqtt-idle|mqtt ...]\n");
+                             "mqtt-idle|mqtt|service ...]\n");
         return 2;
     }
 

@@ -1,15 +1,14 @@
 #include "mqtt_idle_cost.h"
 
+#include "bench_broker.h"
 #include "broker_client.h"
 #include "event_loop_wait.h"
 #include "process_turns.h"
+#include "started_program.h"
 #include "test_broker.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -27,37 +26,21 @@ constexpr int sliceMs = 3000;
 
 bool start(QProcess& process, const QString& dir, const QString& name, const QStringList& arguments)
 {
-    const QString program = QStringLiteral(VELUMAT_PROGRAM);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("VELUMAT_PORT_DEVICE"), dir + u'/' + name + ".port");
-    // Nothing remembered by the user who runs the benchmark reaches either program.
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir + u'/' + name + ".config");
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(QFileInfo(program).absolutePath());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    return process.waitForStarted(startTimeoutMs) &&
-           runEventLoopUntil([&] { return QFile::exists(dir + u'/' + name + ".port"); },
-                             startTimeoutMs);
+    ProgramStart start(QStringLiteral(VELUMAT_PROGRAM), arguments, dir + u'/' + name + ".port");
+    start.configHome = dir + u'/' + name + ".config";
+    return !startProgram(process, start);
 }
 
 } // namespace
 
 void benchMqttIdleCost(const QString& dir)
 {
-    if (!TestBroker::available()) {
-        std::printf("(f) idle CPU with MQTT: skipped, %s is missing (Debian package "
-                    "mosquitto)\n",
-                    qPrintable(TestBroker::program()));
-        return;
-    }
     TestBroker broker;
+    if (!startBenchBroker(broker, "(f) idle CPU with MQTT"))
+        return;
     BrokerClient watcher(QStringLiteral("velumat-bench-watcher"));
-    if (!broker.start() ||
-        !watcher.watch(broker.port(), QStringLiteral("velumat/bench-idle/status"))) {
-        std::printf("(f) idle CPU with MQTT: the broker did not start\n");
+    if (!watcher.watch(broker.port(), QStringLiteral("velumat/bench-idle/status"))) {
+        std::printf("(f) idle CPU with MQTT: no connection to the broker\n");
         return;
     }
     QProcess plain;
@@ -79,8 +62,8 @@ void benchMqttIdleCost(const QString& dir)
         return;
     }
     runEventLoopFor(settleMs);
-    ::kill(pid_t(plain.processId()), SIGSTOP);
-    ::kill(pid_t(connected.processId()), SIGSTOP);
+    ProcessTurns::hold(plain);
+    ProcessTurns::hold(connected);
 
     // Per program: CPU ns, wake-ups and wall seconds, summed over its slices.
     std::array<ProcessTurns::Usage, 2> used{};
