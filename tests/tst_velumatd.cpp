@@ -20,6 +20,8 @@ class TestVelumatd : public QObject {
     Q_OBJECT
 private slots:
     void checkConfigSaysWhatWouldRunAndTouchesNothing();
+    void rowsTheClockNeverShowsAreTold_data();
+    void rowsTheClockNeverShowsAreTold();
     void badConfigurationEndsWithItsReason_data();
     void badConfigurationEndsWithItsReason();
     void startsClearedRunsAndTellsSystemd();
@@ -63,6 +65,10 @@ public:
     }
 
     QString configFile() const { return m_folder + QStringLiteral("/velumat.conf"); }
+    void setEnvironment(const QString& name, const QString& value)
+    {
+        m_environment.insert(name, value);
+    }
     QString portFile() const { return m_folder + QStringLiteral("/port.bin"); }
 
     void start(const QStringList& arguments = {}, NotifySocket* notify = nullptr)
@@ -71,6 +77,7 @@ public:
         env.insert(QStringLiteral("VELUMAT_PORT_DEVICE"), portFile());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder + QStringLiteral("/config"));
+        env.insert(m_environment);
         env.remove(QStringLiteral("NOTIFY_SOCKET"));
         env.remove(QStringLiteral("WATCHDOG_USEC"));
         if (notify)
@@ -121,6 +128,7 @@ public:
 
 private:
     QString m_folder;
+    QProcessEnvironment m_environment;
     Program m_program;
     QProcess m_process;
     QString m_err;
@@ -151,6 +159,57 @@ void TestVelumatd::checkConfigSaysWhatWouldRunAndTouchesNothing()
         QVERIFY2(said.contains(QString::fromUtf8(line)), qPrintable(said));
     QCOMPARE(byteAt(run.portFile(), 0x3BC), 0xAA);
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.lock")}, QDir::Files), QStringList());
+}
+
+void TestVelumatd::rowsTheClockNeverShowsAreTold_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("warning");
+    // Output 1 on a date in the German short format, output 2 every day (the time alone).
+    QTest::newRow("German") << QStringLiteral("de_DE.UTF-8") << QString();
+    QTest::newRow("C") << QStringLiteral("C.UTF-8")
+                       << QStringLiteral("Zeitsteuerung, Anschluss 1: »24.12.26« zeigt die Uhr nie "
+                                         "(sie schreibt »13:05:00« und »24 Dec 2026«)");
+}
+
+// Rows written under another regional format than the service's never match its clock: the
+// check and the start say so, once for each such row.
+void TestVelumatd::rowsTheClockNeverShowsAreTold()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, warning);
+    QTemporaryDir dir;
+    Run run(dir);
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"})
+        run.setEnvironment(QString::fromLatin1(name), locale);
+    QVERIFY(makePortFile(run.portFile(), char(0xAA)));
+    QVERIFY(writeFile(run.configFile(),
+                      "[Time1]\nCheckBox1=true\nEdit1=13:05:12\nEdit13=24.12.26\n"
+                      "Edit25=13:06:00\nEdit23=24.12.26\nCheckBox2=true\nCheckBox10=true\n"
+                      "Edit2=13:05:12\nEdit5=13:06:00\n[velumatd]\nTimeControl=true\n"));
+    run.start({QStringLiteral("--check-config")});
+    QVERIFY(run.finish());
+    QCOMPARE(run.process().exitCode(), 0);
+    const QString said = run.out();
+    QCOMPARE(said.count(QStringLiteral("Achtung: ")), warning.isEmpty() ? 0 : 1);
+    QVERIFY2(said.contains(warning), qPrintable(said));
+
+    Run service(dir);
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"})
+        service.setEnvironment(QString::fromLatin1(name), locale);
+    service.start();
+    QTRY_COMPARE_WITH_TIMEOUT(service.portByte(), 0, limitMs);
+    QVERIFY(service.signal(SIGTERM));
+    QVERIFY(service.finish());
+    QCOMPARE(service.process().exitCode(), 0);
+    const QStringList told = service.err().split(u'\n').filter(QStringLiteral("zeigt die Uhr nie"));
+    if (warning.isEmpty()) {
+        QCOMPARE(told, QStringList());
+    } else {
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.constFirst().startsWith(QStringLiteral("<4>velumatd: ") + warning),
+                 qPrintable(told.constFirst()));
+    }
 }
 
 void TestVelumatd::badConfigurationEndsWithItsReason_data()

@@ -63,7 +63,7 @@ int main(int argc, char* argv[])
     }
     ServiceConfig& config = std::get<ServiceConfig>(read);
     if (options.checkOnly) {
-        std::fputs(qPrintable(config.description()), stdout);
+        std::fputs(qPrintable(config.description(QLocale::system())), stdout);
         return 0;
     }
 

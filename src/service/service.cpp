@@ -2,6 +2,7 @@
 
 #include "address_lock.h"
 #include "board_maker.h"
+#include "clock.h"
 #include "core_services.h"
 #include "event_boundary.h"
 #include "journal.h"
@@ -83,10 +84,17 @@ void Service::start()
                                                              ? QStringLiteral("die Karte")
                                                              : QStringLiteral("den Port")));
     m_engine.restoreSettings(m_config.values);
+    warnOfMomentsNeverShown();
     m_services.events.run([this] { m_engine.switchboard.start(m_config.address); });
     m_remote->apply(remoteSettings());
     startModes();
     showStatus();
+}
+
+void Service::warnOfMomentsNeverShown()
+{
+    for (const QString& line : m_config.momentsNeverShown(m_services.clock.locale()))
+        m_journal.warning(line);
 }
 
 void Service::startModes()
@@ -110,6 +118,7 @@ void Service::reload(ServiceConfig config)
     m_config = std::move(config);
     m_journal.forgetErrors();
     m_engine.restoreSettings(m_config.values);
+    warnOfMomentsNeverShown();
     m_services.events.run([this] {
         m_engine.switchboard.takeModes(m_config.autoControl || m_options.autoControl,
                                        m_config.timeControl || m_options.timeControl);

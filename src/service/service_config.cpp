@@ -2,6 +2,7 @@
 
 #include "board_address.h"
 #include "board_address_error.h"
+#include "clock.h"
 #include "convert_error.h"
 #include "cycle_row.h"
 #include "design_refresh_interval.h"
@@ -169,7 +170,42 @@ std::variant<ServiceConfig, QString> ServiceConfig::read(const QString& fileName
     return config;
 }
 
-QString ServiceConfig::description() const
+QStringList ServiceConfig::momentsNeverShown(const QLocale& locale) const
+{
+    // An example of each, as the clock writes it.
+    const QString timeSample = longTimeText(locale, QTime(13, 5, 0));
+    const QString dateSample = shortDateText(locale, QDate(2026, 12, 24));
+    QStringList lines;
+    for (int n = 1; n <= outputCount; ++n) {
+        if (!values.flag(SettingsKeys::timeSwitchSelected(n)).value_or(false))
+            continue;
+        const bool everyDay = values.flag(SettingsKeys::everyDay(n)).value_or(false);
+        QStringList unread;
+        for (const TextKey& key : {SettingsKeys::startTime(n), SettingsKeys::endTime(n)}) {
+            const QString time = text(values, key, SwitchRow::designTime());
+            if (!timeFromLongText(locale, time).isValid() && !unread.contains(time))
+                unread << time;
+        }
+        for (const TextKey& key : {SettingsKeys::startDate(n), SettingsKeys::endDate(n)}) {
+            const QString date = text(values, key, SwitchRow::designDate());
+            if (!everyDay && !dateFromShortText(locale, date).isValid() && !unread.contains(date))
+                unread << date;
+        }
+        if (unread.isEmpty())
+            continue;
+        QStringList quoted;
+        for (const QString& moment : unread)
+            quoted << QStringLiteral("»%1«").arg(shownText(moment));
+        lines << QStringLiteral("Zeitsteuerung, Anschluss %1: %2 zeigt die Uhr nie (sie schreibt "
+                                "»%3« und »%4«), die Zeile schaltet so nie; Zeit und Datum folgen "
+                                "der Region des Dienstes (LC_TIME, LANG).")
+                     .arg(n)
+                     .arg(quoted.join(QStringLiteral(", ")), timeSample, dateSample);
+    }
+    return lines;
+}
+
+QString ServiceConfig::description(const QLocale& locale) const
 {
     QStringList lines;
     lines << QStringLiteral("Konfiguration: %1").arg(QDir::toNativeSeparators(fileName));
@@ -208,6 +244,9 @@ QString ServiceConfig::description() const
                      .arg(moment(SettingsKeys::startTime(n), SettingsKeys::startDate(n)),
                           moment(SettingsKeys::endTime(n), SettingsKeys::endDate(n)));
     }
+
+    for (const QString& line : momentsNeverShown(locale))
+        lines << QStringLiteral("  Achtung: ") + line;
 
     if (remote.enabled)
         lines << QStringLiteral("Fernsteuerung: %1://%2:%3, Knoten »%4«, Home Assistant %5")

@@ -5,6 +5,7 @@
 #include "remote_settings.h"
 #include "settings.h"
 
+#include <QLocale>
 #include <QString>
 #include <variant>
 
@@ -33,6 +34,11 @@ struct ServiceConfig {
     static std::variant<ServiceConfig, QString> read(const QString& fileName,
                                                      const QString& hostName);
 
-    // What the service would run, in lines for a person to read.
-    QString description() const;
+    // What the service would run, in lines for a person to read; the clock shows its times
+    // and dates in locale's formats.
+    QString description(const QLocale& locale) const;
+    // The selected rows of the time switch with a time or date the clock under locale never
+    // shows, so that the row never switches (rows written where another format was in use):
+    // one line each, naming the row, the text and how the clock writes it.
+    QStringList momentsNeverShown(const QLocale& locale) const;
 };
