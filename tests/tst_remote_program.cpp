@@ -346,7 +346,7 @@ void TestRemoteProgram::menuItemAfterSprachausgabe()
     QCOMPARE(f.log.lines(),
              (QStringList{port(0, 0), at(0, "show Fernsteuerung"), at(0, "hidden Fernsteuerung")}));
     // Nothing remembered: switched off, and the node named after the machine.
-    const RemoteSettings shown = *f.program->Fernsteuerung().settings();
+    const RemoteSettings shown = *f.program->Fernsteuerung().enteredSettings();
     QVERIFY(!shown.enabled);
     QCOMPARE(shown.node, QStringLiteral("werkstatt"));
     QVERIFY(shown.discovery);
@@ -506,7 +506,7 @@ void TestRemoteProgram::remembersWhatOkConfirmed()
     expected.caFile = QStringLiteral("/etc/ssl/heim-ca.crt");
     expected.node = QStringLiteral("keller");
     expected.discovery = false;
-    QCOMPARE(f.program->Fernsteuerung().settings(), expected);
+    QCOMPARE(f.program->Fernsteuerung().enteredSettings(), expected);
     QCOMPARE(f.log.lines().filter(QStringLiteral("connect")),
              QStringList{at(0, "connect broker.lan:8884 id=velumat_keller_t1_look user=ha "
                                "password=yes tls=/etc/ssl/heim-ca.crt will=none")});
@@ -546,14 +546,15 @@ void TestRemoteProgram::commandLineSettingsHoldForThisRunOnly()
         f.start();
         QCOMPARE(f.log.lines().filter(QStringLiteral("connect")),
                  connect.isEmpty() ? QStringList() : QStringList{at(0, connect)});
-        const RemoteSettings shown = *f.program->Fernsteuerung().settings();
+        const RemoteSettings shown = *f.program->Fernsteuerung().enteredSettings();
         QCOMPARE(shown, parsed.options.remoteSettings(RemoteSettings::defaultsFor("werkstatt")));
         f.form1().close();
     }
     Fixture next(false);
     next.settings = &s.store;
     next.start();
-    QCOMPARE(next.program->Fernsteuerung().settings(), RemoteSettings::defaultsFor("werkstatt"));
+    QCOMPARE(next.program->Fernsteuerung().enteredSettings(),
+             RemoteSettings::defaultsFor("werkstatt"));
     QCOMPARE(next.log.lines().filter(QStringLiteral("connect")), QStringList());
 }
 

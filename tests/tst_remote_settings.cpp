@@ -497,11 +497,11 @@ void TestRemoteSettings::windowControlsAreNamed()
 void TestRemoteSettings::windowShowsAndReturnsTheSettings()
 {
     WindowRig rig;
-    QCOMPARE(rig.window.settings()->discovery, true);
+    QCOMPARE(rig.window.enteredSettings()->discovery, true);
     rig.window.setSettings(full());
     QCOMPARE(rig.window.Edit1->text(), QStringLiteral("broker.lan"));
     QCOMPARE(rig.window.Edit2->text(), QStringLiteral("8884"));
-    QCOMPARE(rig.window.settings(), full());
+    QCOMPARE(rig.window.enteredSettings(), full());
 
     // The standard port shows as a hint that follows the TLS box.
     RemoteSettings standard = full();
@@ -512,7 +512,7 @@ void TestRemoteSettings::windowShowsAndReturnsTheSettings()
     QCOMPARE(rig.window.Edit2->placeholderText(), QStringLiteral("1883"));
     rig.window.CheckBox2->setChecked(true);
     QCOMPARE(rig.window.Edit2->placeholderText(), QStringLiteral("8883"));
-    QCOMPARE(rig.window.settings()->port, 0);
+    QCOMPARE(rig.window.enteredSettings()->port, 0);
 
     rig.window.showStatus(QStringLiteral("getrennt, neuer Versuch in 4 s"));
     QCOMPARE(rig.window.Label8->text(), QStringLiteral("getrennt, neuer Versuch in 4 s"));

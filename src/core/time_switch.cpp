@@ -65,7 +65,7 @@ TimeSwitch::TimeSwitch(const CoreServices& services, Outputs& outputs, const Clo
 
 TimeSwitch::~TimeSwitch() = default;
 
-TimeSwitch::Switch& TimeSwitch::at(int output)
+TimeSwitch::Switch& TimeSwitch::switchOf(int output)
 {
     return *m_switches.at(std::size_t(output - 1));
 }
@@ -77,17 +77,17 @@ const SwitchRow& TimeSwitch::row(int output) const
 
 Timer& TimeSwitch::startWatcher(int output)
 {
-    return at(output).startWatcher;
+    return switchOf(output).startWatcher;
 }
 
 Timer& TimeSwitch::endWatcher(int output)
 {
-    return at(output).endWatcher;
+    return switchOf(output).endWatcher;
 }
 
 void TimeSwitch::change(int output, SwitchRow row)
 {
-    SwitchRow& current = at(output).row;
+    SwitchRow& current = switchOf(output).row;
     if (row == current)
         return;
     current = std::move(row);

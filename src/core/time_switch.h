@@ -76,7 +76,7 @@ private:
     struct Switch;
     struct Watch;
 
-    Switch& at(int output);
+    Switch& switchOf(int output);
     void change(int output, SwitchRow row);
     // Every-day rows take this date into both their date texts.
     void followDate(const QString& date);

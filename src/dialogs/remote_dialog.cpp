@@ -160,7 +160,7 @@ TFernsteuerung::TFernsteuerung(Services& services, PasswordPrompt& passwordPromp
     showStandardPort();
     resize(windowWidth, sizeHint().height());
     CheckBox1->setFocus();
-    m_remembered = *settings();
+    m_remembered = *enteredSettings();
 }
 
 void TFernsteuerung::setSettings(const RemoteSettings& settings)
@@ -176,7 +176,7 @@ void TFernsteuerung::setSettings(const RemoteSettings& settings)
     CheckBox3->setChecked(settings.discovery);
 }
 
-std::optional<RemoteSettings> TFernsteuerung::settings() const
+std::optional<RemoteSettings> TFernsteuerung::enteredSettings() const
 {
     RemoteSettings settings;
     settings.enabled = CheckBox1->isChecked();
@@ -224,7 +224,7 @@ void TFernsteuerung::Button1Click()
     // A broker address pasted as on the command line is read as the address it is.
     if (Edit1->text().contains(QStringLiteral("://")))
         takeBrokerUrl();
-    const std::optional<RemoteSettings> chosen = settings();
+    const std::optional<RemoteSettings> chosen = enteredSettings();
     if (!chosen) {
         throw PlatformError(QStringLiteral("Der Port »%1« ist keine Zahl von 1 bis %2.")
                                 .arg(Edit2->text())
@@ -289,9 +289,9 @@ void TFernsteuerung::restoreSettings(const Settings& remembered)
     restoreControl(remembered, SettingsKeys::remoteDiscovery(), *CheckBox3);
     // O.K. confirms only a port that is a number; anything else was not written by this
     // program and gives the standard port.
-    if (!settings())
+    if (!enteredSettings())
         Edit2->clear();
-    m_remembered = *settings();
+    m_remembered = *enteredSettings();
 }
 
 void TFernsteuerung::saveSettings(Settings& settings) const

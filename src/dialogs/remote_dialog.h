@@ -40,7 +40,7 @@ public:
     void setSettings(const RemoteSettings& settings);
     // What the controls say; the port as typed must be a number (or empty for the standard
     // one), else nothing.
-    std::optional<RemoteSettings> settings() const;
+    std::optional<RemoteSettings> enteredSettings() const;
     // The status line.
     void showStatus(const QString& text);
 
