@@ -27,6 +27,7 @@ private slots:
     void startsClearedRunsAndTellsSystemd();
     void reloadTakesNewRowsWithoutSwitching();
     void reloadKeepsTheSetupWhenTheFileDoesNotRead();
+    void reloadTakesANewRefreshInterval();
     void endsInOrderOnASignal_data();
     void endsInOrderOnASignal();
     void sharesThePortLockWithTheProgram_data();
@@ -350,6 +351,32 @@ void TestVelumatd::reloadKeepsTheSetupWhenTheFileDoesNotRead()
     QVERIFY(run.finish());
     QCOMPARE(run.process().exitCode(), 0);
     QCOMPARE(run.portByte(), 0);
+}
+
+// An interval of 0 stops the writes to the port after the first; a reload with an interval
+// that is a number starts them again, so the port follows the outputs once more.
+void TestVelumatd::reloadTakesANewRefreshInterval()
+{
+    QTemporaryDir dir;
+    NotifySocket notify;
+    QVERIFY(notify.isBound());
+    Run run(dir);
+    QVERIFY(makePortFile(run.portFile(), char(0xAA)));
+    QVERIFY(writeFile(run.configFile(), "[Aktualisierung]\nEdit1=0\n" + outputOneForAnHour));
+    run.start({}, &notify);
+    QVERIFY(waitForLine(notify, QStringLiteral("READY=1")));
+    QTRY_COMPARE_WITH_TIMEOUT(run.portByte(), 1, limitMs);
+
+    QVERIFY(writeFile(run.configFile(),
+                      "[Aktualisierung]\nEdit1=10\n[Auto]\nCheckBox1=true\nEdit1=3600000\n"
+                      "CheckBox2=true\nEdit6=300\nEdit4=3600000\n[velumatd]\nAutoControl=true\n"));
+    const qsizetype before = notify.lines().size();
+    QVERIFY(run.signal(SIGHUP));
+    QVERIFY(waitForLine(notify, QStringLiteral("STATUS=Port 378, an: 1, 2"), before));
+    QTRY_COMPARE_WITH_TIMEOUT(run.portByte(), 3, limitMs);
+    QVERIFY(run.signal(SIGTERM));
+    QVERIFY(run.finish());
+    QCOMPARE(run.process().exitCode(), 0);
 }
 
 void TestVelumatd::endsInOrderOnASignal_data()
