@@ -28,6 +28,8 @@ private slots:
     void reloadTakesNewRowsWithoutSwitching();
     void reloadKeepsTheSetupWhenTheFileDoesNotRead();
     void reloadTakesANewRefreshInterval();
+    void signalDuringTheStartIsTakenAfterIt_data();
+    void signalDuringTheStartIsTakenAfterIt();
     void endsInOrderOnASignal_data();
     void endsInOrderOnASignal();
     void sharesThePortLockWithTheProgram_data();
@@ -377,6 +379,47 @@ void TestVelumatd::reloadTakesANewRefreshInterval()
     QVERIFY(run.signal(SIGTERM));
     QVERIFY(run.finish());
     QCOMPARE(run.process().exitCode(), 0);
+}
+
+void TestVelumatd::signalDuringTheStartIsTakenAfterIt_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// A signal that comes while the service is still starting (here: the start-up clear done, its
+// first message to systemd waiting) neither ends it at once nor is lost: an end is the orderly
+// end, a reload reads the file, both once the start is done.
+void TestVelumatd::signalDuringTheStartIsTakenAfterIt()
+{
+    QFETCH(int, signalNumber);
+    QTemporaryDir dir;
+    NotifySocket notify;
+    QVERIFY(notify.isBound());
+    Run run(dir);
+    QVERIFY(makePortFile(run.portFile(), char(0xAA)));
+    QVERIFY(writeFile(run.configFile(), outputOneForAnHour + "OnStop=clear\n"));
+    QVERIFY(notify.holdUp());
+    run.start({}, &notify);
+    QTRY_COMPARE_WITH_TIMEOUT(run.portByte(), 0, limitMs);
+    QVERIFY(run.signal(signalNumber));
+    notify.release();
+
+    if (signalNumber == SIGHUP) {
+        QVERIFY(waitForLine(notify, QStringLiteral("RELOADING=1")));
+        const qsizetype reloading = notify.lines().indexOf(QStringLiteral("RELOADING=1"));
+        QVERIFY(waitForLine(notify, QStringLiteral("READY=1"), reloading));
+        QTRY_COMPARE_WITH_TIMEOUT(run.portByte(), 1, limitMs);
+        QCOMPARE(run.process().state(), QProcess::Running);
+        QVERIFY(run.signal(SIGTERM));
+    }
+    QVERIFY(run.finish());
+    QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process().exitCode(), 0);
+    QVERIFY(notify.lines().contains(QStringLiteral("STOPPING=1")));
+    QCOMPARE(run.portByte(), 0);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.lock")}, QDir::Files), QStringList());
 }
 
 void TestVelumatd::endsInOrderOnASignal_data()
