@@ -151,7 +151,9 @@ void TestVelumatd::checkConfigSaysWhatWouldRunAndTouchesNothing()
     QVERIFY(makePortFile(run.portFile(), char(0xAA)));
     QVERIFY(writeFile(run.configFile(),
                       "[Port1]\nPortAddress=$3BC\n[Auto]\nCheckBox2=true\nEdit6=250\nEdit4=750\n"
-                      "[velumatd]\nTimeControl=true\nOnStop=clear\n"));
+                      "[velumatd]\nTimeControl=true\nOnStop=clear\n"
+                      // Remote control as the window program leaves it: off, the port empty.
+                      "[Fernsteuerung]\nCheckBox1=false\nEdit2=\nCheckBox2=false\n"));
     run.start({QStringLiteral("--check-config")});
     QVERIFY(run.finish());
     QCOMPARE(run.process().exitCode(), 0);
@@ -235,6 +237,23 @@ void TestVelumatd::badConfigurationEndsWithItsReason_data()
         << QByteArray("[velumatd]\nTimeControl=ja\n") << QStringLiteral("velumatd/TimeControl");
     QTest::newRow("stop neither clear nor keep")
         << QByteArray("[velumatd]\nOnStop=aus\n") << QStringLiteral("velumatd/OnStop");
+    QTest::newRow("remote flag neither true nor false")
+        << QByteArray("[Fernsteuerung]\nCheckBox1=true\nEdit1=broker\nCheckBox2=ja\n")
+        << QStringLiteral("Fernsteuerung/CheckBox2 = »ja«");
+    QTest::newRow("remote control on as no flag")
+        << QByteArray("[Fernsteuerung]\nCheckBox1=ja\nEdit1=broker\n")
+        << QStringLiteral("Fernsteuerung/CheckBox1 = »ja«");
+    QTest::newRow("broker port out of range")
+        << QByteArray("[Fernsteuerung]\nCheckBox1=true\nEdit1=broker\nEdit2=70000\n")
+        << QStringLiteral("Fernsteuerung/Edit2 = »70000«");
+    QTest::newRow("broker port no number")
+        << QByteArray("[Fernsteuerung]\nCheckBox1=true\nEdit1=broker\nEdit2=mqtt\n")
+        << QStringLiteral("Fernsteuerung/Edit2 = »mqtt«");
+    QTest::newRow("cycle row selection neither true nor false")
+        << QByteArray("[Auto]\nCheckBox1=ja\n") << QStringLiteral("Auto/CheckBox1 = »ja«");
+    QTest::newRow("time row every day neither true nor false")
+        << QByteArray("[Time1]\nCheckBox1=true\nCheckBox9=1\n")
+        << QStringLiteral("Time1/CheckBox9 = »1«");
     QTest::newRow("remote control without a broker")
         << QByteArray("[Fernsteuerung]\nCheckBox1=true\n") << QStringLiteral("kein Broker");
 }
