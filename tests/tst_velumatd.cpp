@@ -27,6 +27,9 @@ private slots:
     void startsClearedRunsAndTellsSystemd();
     void reloadTakesNewRowsWithoutSwitching();
     void reloadKeepsTheSetupWhenTheFileDoesNotRead();
+    void reloadTakesANewRefreshInterval();
+    void signalDuringTheStartIsTakenAfterIt_data();
+    void signalDuringTheStartIsTakenAfterIt();
     void endsInOrderOnASignal_data();
     void endsInOrderOnASignal();
     void sharesThePortLockWithTheProgram_data();
@@ -148,7 +151,9 @@ void TestVelumatd::checkConfigSaysWhatWouldRunAndTouchesNothing()
     QVERIFY(makePortFile(run.portFile(), char(0xAA)));
     QVERIFY(writeFile(run.configFile(),
                       "[Port1]\nPortAddress=$3BC\n[Auto]\nCheckBox2=true\nEdit6=250\nEdit4=750\n"
-                      "[velumatd]\nTimeControl=true\nOnStop=clear\n"));
+                      "[velumatd]\nTimeControl=true\nOnStop=clear\n"
+                      // Remote control as the window program leaves it: off, the port empty.
+                      "[Fernsteuerung]\nCheckBox1=false\nEdit2=\nCheckBox2=false\n"));
     run.start({QStringLiteral("--check-config")});
     QVERIFY(run.finish());
     QCOMPARE(run.process().exitCode(), 0);
@@ -232,6 +237,23 @@ void TestVelumatd::badConfigurationEndsWithItsReason_data()
         << QByteArray("[velumatd]\nTimeControl=ja\n") << QStringLiteral("velumatd/TimeControl");
     QTest::newRow("stop neither clear nor keep")
         << QByteArray("[velumatd]\nOnStop=aus\n") << QStringLiteral("velumatd/OnStop");
+    QTest::newRow("remote flag neither true nor false")
+        << QByteArray("[Fernsteuerung]\nCheckBox1=true\nEdit1=broker\nCheckBox2=ja\n")
+        << QStringLiteral("Fernsteuerung/CheckBox2 = »ja«");
+    QTest::newRow("remote control on as no flag")
+        << QByteArray("[Fernsteuerung]\nCheckBox1=ja\nEdit1=broker\n")
+        << QStringLiteral("Fernsteuerung/CheckBox1 = »ja«");
+    QTest::newRow("broker port out of range")
+        << QByteArray("[Fernsteuerung]\nCheckBox1=true\nEdit1=broker\nEdit2=70000\n")
+        << QStringLiteral("Fernsteuerung/Edit2 = »70000«");
+    QTest::newRow("broker port no number")
+        << QByteArray("[Fernsteuerung]\nCheckBox1=true\nEdit1=broker\nEdit2=mqtt\n")
+        << QStringLiteral("Fernsteuerung/Edit2 = »mqtt«");
+    QTest::newRow("cycle row selection neither true nor false")
+        << QByteArray("[Auto]\nCheckBox1=ja\n") << QStringLiteral("Auto/CheckBox1 = »ja«");
+    QTest::newRow("time row every day neither true nor false")
+        << QByteArray("[Time1]\nCheckBox1=true\nCheckBox9=1\n")
+        << QStringLiteral("Time1/CheckBox9 = »1«");
     QTest::newRow("remote control without a broker")
         << QByteArray("[Fernsteuerung]\nCheckBox1=true\n") << QStringLiteral("kein Broker");
 }
@@ -350,6 +372,73 @@ void TestVelumatd::reloadKeepsTheSetupWhenTheFileDoesNotRead()
     QVERIFY(run.finish());
     QCOMPARE(run.process().exitCode(), 0);
     QCOMPARE(run.portByte(), 0);
+}
+
+// An interval of 0 stops the writes to the port after the first; a reload with an interval
+// that is a number starts them again, so the port follows the outputs once more.
+void TestVelumatd::reloadTakesANewRefreshInterval()
+{
+    QTemporaryDir dir;
+    NotifySocket notify;
+    QVERIFY(notify.isBound());
+    Run run(dir);
+    QVERIFY(makePortFile(run.portFile(), char(0xAA)));
+    QVERIFY(writeFile(run.configFile(), "[Aktualisierung]\nEdit1=0\n" + outputOneForAnHour));
+    run.start({}, &notify);
+    QVERIFY(waitForLine(notify, QStringLiteral("READY=1")));
+    QTRY_COMPARE_WITH_TIMEOUT(run.portByte(), 1, limitMs);
+
+    QVERIFY(writeFile(run.configFile(),
+                      "[Aktualisierung]\nEdit1=10\n[Auto]\nCheckBox1=true\nEdit1=3600000\n"
+                      "CheckBox2=true\nEdit6=300\nEdit4=3600000\n[velumatd]\nAutoControl=true\n"));
+    const qsizetype before = notify.lines().size();
+    QVERIFY(run.signal(SIGHUP));
+    QVERIFY(waitForLine(notify, QStringLiteral("STATUS=Port 378, an: 1, 2"), before));
+    QTRY_COMPARE_WITH_TIMEOUT(run.portByte(), 3, limitMs);
+    QVERIFY(run.signal(SIGTERM));
+    QVERIFY(run.finish());
+    QCOMPARE(run.process().exitCode(), 0);
+}
+
+void TestVelumatd::signalDuringTheStartIsTakenAfterIt_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// A signal that comes while the service is still starting (here: the start-up clear done, its
+// first message to systemd waiting) neither ends it at once nor is lost: an end is the orderly
+// end, a reload reads the file, both once the start is done.
+void TestVelumatd::signalDuringTheStartIsTakenAfterIt()
+{
+    QFETCH(int, signalNumber);
+    QTemporaryDir dir;
+    NotifySocket notify;
+    QVERIFY(notify.isBound());
+    Run run(dir);
+    QVERIFY(makePortFile(run.portFile(), char(0xAA)));
+    QVERIFY(writeFile(run.configFile(), outputOneForAnHour + "OnStop=clear\n"));
+    QVERIFY(notify.holdUp());
+    run.start({}, &notify);
+    QTRY_COMPARE_WITH_TIMEOUT(run.portByte(), 0, limitMs);
+    QVERIFY(run.signal(signalNumber));
+    notify.release();
+
+    if (signalNumber == SIGHUP) {
+        QVERIFY(waitForLine(notify, QStringLiteral("RELOADING=1")));
+        const qsizetype reloading = notify.lines().indexOf(QStringLiteral("RELOADING=1"));
+        QVERIFY(waitForLine(notify, QStringLiteral("READY=1"), reloading));
+        QTRY_COMPARE_WITH_TIMEOUT(run.portByte(), 1, limitMs);
+        QCOMPARE(run.process().state(), QProcess::Running);
+        QVERIFY(run.signal(SIGTERM));
+    }
+    QVERIFY(run.finish());
+    QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.process().exitCode(), 0);
+    QVERIFY(notify.lines().contains(QStringLiteral("STOPPING=1")));
+    QCOMPARE(run.portByte(), 0);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.lock")}, QDir::Files), QStringList());
 }
 
 void TestVelumatd::endsInOrderOnASignal_data()

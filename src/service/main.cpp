@@ -89,13 +89,8 @@ int main(int argc, char* argv[])
                      RemoteInstance::ofThisProcess(hostName),
                      {}},
                     std::move(config), options);
-    try {
-        service.start();
-    } catch (const PortHeld& held) {
-        journal.error(held.message());
-        return exitPortHeld;
-    }
-
+    // Caught before the start, which may take its time on a board: a signal that comes
+    // meanwhile neither ends the service at once nor is lost, but is taken once it runs.
     EndSignals endSignals(EndSignals::HangUp::Reloads);
     QObject::connect(&endSignals, &EndSignals::endRequested, &app, [&] {
         notifier.stopping();
@@ -112,6 +107,13 @@ int main(int argc, char* argv[])
             service.reload(std::move(std::get<ServiceConfig>(again)));
         notifier.ready();
     });
+    try {
+        service.start();
+    } catch (const PortHeld& held) {
+        journal.error(held.message());
+        return exitPortHeld;
+    }
+
     journal.info(QStringLiteral("läuft mit %1").arg(QDir::toNativeSeparators(fileName)));
     notifier.ready();
     return QCoreApplication::exec();

@@ -120,6 +120,9 @@ void Service::reload(ServiceConfig config)
     m_engine.restoreSettings(m_config.values);
     warnOfMomentsNeverShown();
     m_services.events.run([this] {
+        // Taken at once, as a confirmed interval is: it also restarts the writes that an
+        // interval of 0 stopped.
+        m_engine.switchboard.confirmRefreshInterval();
         m_engine.switchboard.takeModes(m_config.autoControl || m_options.autoControl,
                                        m_config.timeControl || m_options.timeControl);
     });

@@ -42,6 +42,47 @@ std::optional<QString> readFlag(const Settings& values, const FlagKey& key, bool
                     QStringLiteral("erwartet wird true oder false."));
 }
 
+// A flag the file must hold as "true" or "false" if it holds it at all, whose value is read
+// elsewhere.
+std::optional<QString> checkFlag(const Settings& values, const FlagKey& key)
+{
+    bool unused = false;
+    return readFlag(values, key, unused);
+}
+
+// The rows' flags, which would otherwise quietly count as not ticked: a row left out.
+std::optional<QString> rowFlagProblem(const Settings& values)
+{
+    for (int n = 1; n <= outputCount; ++n) {
+        for (const FlagKey& key : {SettingsKeys::cycleSelected(n),
+                                   SettingsKeys::timeSwitchSelected(n), SettingsKeys::everyDay(n)})
+            if (auto problem = checkFlag(values, key))
+                return problem;
+    }
+    return std::nullopt;
+}
+
+// Remote control's flags and port, which would otherwise quietly take their defaults: a broker
+// spoken to without TLS, or on another port.
+std::optional<QString> remoteProblem(const Settings& values)
+{
+    for (const FlagKey& key : {SettingsKeys::remoteTls(), SettingsKeys::remoteDiscovery()})
+        if (auto problem = checkFlag(values, key))
+            return problem;
+    const TextKey portKey = SettingsKeys::remotePort();
+    // Empty stands for the usual port, as the window program writes it.
+    const QString port = values.text(portKey).value_or(QString()).trimmed();
+    if (port.isEmpty())
+        return std::nullopt;
+    bool isNumber = false;
+    const int number = port.toInt(&isNumber);
+    if (isNumber && number >= 1 && number <= 65535)
+        return std::nullopt;
+    return badValue(portKey.name(), port,
+                    QStringLiteral("erwartet wird die Portnummer des Brokers von 1 bis 65535, "
+                                   "oder nichts für 1883 (8883 mit TLS)."));
+}
+
 // Why a stored address is none: a board's address says what is wrong after its colon, a port
 // address why it is refused; anything else is neither.
 QString addressProblem(const QString& key, const QString& stored)
@@ -162,8 +203,14 @@ std::variant<ServiceConfig, QString> ServiceConfig::read(const QString& fileName
                                            "(Anschlüsse beibehalten)."));
     }
 
+    if (auto problem = rowFlagProblem(values))
+        return *problem;
+    if (auto problem = checkFlag(values, SettingsKeys::remoteEnabled()))
+        return *problem;
     config.remote = readRemoteSettings(values, RemoteSettings::defaultsFor(hostName));
     if (config.remote.enabled) {
+        if (auto problem = remoteProblem(values))
+            return *problem;
         if (const QString problem = config.remote.problem(); !problem.isEmpty())
             return QStringLiteral("Fernsteuerung: %1").arg(problem);
     }

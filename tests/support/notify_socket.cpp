@@ -1,6 +1,7 @@
 #include "notify_socket.h"
 
 #include <QSocketNotifier>
+#include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -32,6 +33,34 @@ NotifySocket::~NotifySocket()
     m_notifier.reset();
     if (m_fd >= 0)
         ::close(m_fd);
+}
+
+bool NotifySocket::holdUp()
+{
+    if (m_fd < 0)
+        return false;
+    m_notifier->setEnabled(false);
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    const QByteArray path = m_path.toLocal8Bit();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    static const char filling[] = "TEST_FILLING=1";
+    int sent = 0;
+    while (::sendto(fd, filling, sizeof(filling) - 1, 0,
+                    reinterpret_cast<const sockaddr*>(&address), sizeof(address)) > 0)
+        ++sent;
+    const bool full = errno == EAGAIN && sent > 0;
+    ::close(fd);
+    return full;
+}
+
+void NotifySocket::release()
+{
+    read();
+    m_notifier->setEnabled(true);
 }
 
 void NotifySocket::read()

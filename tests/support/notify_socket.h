@@ -21,6 +21,12 @@ public:
     bool isBound() const { return m_fd >= 0; }
     QString path() const { return m_path; }
 
+    // Stops reading and fills the socket's queue, as a systemd that does not read yet: the
+    // service's next message waits in its send until release().
+    bool holdUp();
+    // Reads again, the filling as lines "TEST_FILLING=1" and all that waited.
+    void release();
+
     // Every line received so far, reading what waits first.
     const QStringList& lines();
     // The lines from the index on.
