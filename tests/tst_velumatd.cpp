@@ -25,9 +25,9 @@ private slots:
     void badConfigurationEndsWithItsReason_data();
     void badConfigurationEndsWithItsReason();
     void startsClearedRunsAndTellsSystemd();
+    void reloadTakesNewRowsWithoutSwitching_data();
     void reloadTakesNewRowsWithoutSwitching();
     void reloadKeepsTheSetupWhenTheFileDoesNotRead();
-    void reloadTakesANewRefreshInterval();
     void signalDuringTheStartIsTakenAfterIt_data();
     void signalDuringTheStartIsTakenAfterIt();
     void endsInOrderOnASignal_data();
@@ -106,7 +106,13 @@ public:
         m_err += QString::fromUtf8(m_process.readAllStandardError());
         return ended;
     }
-    bool signal(int number) { return ::kill(pid_t(m_process.processId()), number) == 0; }
+    // Only to the running program: the process ID of one that ended reads 0, and a signal to
+    // 0 would go to the test's own process group.
+    bool signal(int number)
+    {
+        const qint64 pid = m_process.processId();
+        return pid > 0 && ::kill(pid_t(pid), number) == 0;
+    }
     // Whether the program has its own handler for the signal yet (SigCgt of /proc/PID/status):
     // a program ends in order on SIGTERM only from then on; before, the signal ends it at once.
     bool catches(int number) const
@@ -312,23 +318,35 @@ void TestVelumatd::startsClearedRunsAndTellsSystemd()
     QVERIFY2(!run.err().contains(QStringLiteral("<3>")), qPrintable(run.err()));
 }
 
+void TestVelumatd::reloadTakesNewRowsWithoutSwitching_data()
+{
+    QTest::addColumn<QByteArray>("intervalBefore");
+    QTest::addColumn<QByteArray>("intervalAfter");
+    QTest::newRow("same interval") << QByteArray() << QByteArray();
+    // An interval of 0 stops the writes after the first; a number starts them again.
+    QTest::newRow("interval 0, then 10")
+        << QByteArray("[Aktualisierung]\nEdit1=0\n") << QByteArray("[Aktualisierung]\nEdit1=10\n");
+}
+
 // A new row and selection take effect at the reload, and nothing switches at that moment:
-// output 1 stays on, output 2 starts its cycle from the reload on.
+// output 1 stays on, output 2 starts its cycle from the reload on, and the port follows.
 void TestVelumatd::reloadTakesNewRowsWithoutSwitching()
 {
+    QFETCH(QByteArray, intervalBefore);
+    QFETCH(QByteArray, intervalAfter);
     QTemporaryDir dir;
     NotifySocket notify;
     QVERIFY(notify.isBound());
     Run run(dir);
     QVERIFY(makePortFile(run.portFile(), char(0xAA)));
-    QVERIFY(writeFile(run.configFile(), outputOneForAnHour));
+    QVERIFY(writeFile(run.configFile(), intervalBefore + outputOneForAnHour));
     run.start({}, &notify);
     QVERIFY(waitForLine(notify, QStringLiteral("READY=1")));
     QTRY_COMPARE_WITH_TIMEOUT(run.portByte(), 1, limitMs);
 
     QVERIFY(writeFile(run.configFile(),
-                      "[Auto]\nCheckBox1=true\nEdit1=3600000\nCheckBox2=true\n"
-                      "Edit6=300\nEdit4=3600000\n[velumatd]\nAutoControl=true\n"));
+                      intervalAfter + "[Auto]\nCheckBox1=true\nEdit1=3600000\nCheckBox2=true\n"
+                                      "Edit6=300\nEdit4=3600000\n[velumatd]\nAutoControl=true\n"));
     const qsizetype before = notify.lines().size();
     QVERIFY(run.signal(SIGHUP));
     QVERIFY(waitForLine(notify, QStringLiteral("READY=1"), before));
@@ -372,32 +390,6 @@ void TestVelumatd::reloadKeepsTheSetupWhenTheFileDoesNotRead()
     QVERIFY(run.finish());
     QCOMPARE(run.process().exitCode(), 0);
     QCOMPARE(run.portByte(), 0);
-}
-
-// An interval of 0 stops the writes to the port after the first; a reload with an interval
-// that is a number starts them again, so the port follows the outputs once more.
-void TestVelumatd::reloadTakesANewRefreshInterval()
-{
-    QTemporaryDir dir;
-    NotifySocket notify;
-    QVERIFY(notify.isBound());
-    Run run(dir);
-    QVERIFY(makePortFile(run.portFile(), char(0xAA)));
-    QVERIFY(writeFile(run.configFile(), "[Aktualisierung]\nEdit1=0\n" + outputOneForAnHour));
-    run.start({}, &notify);
-    QVERIFY(waitForLine(notify, QStringLiteral("READY=1")));
-    QTRY_COMPARE_WITH_TIMEOUT(run.portByte(), 1, limitMs);
-
-    QVERIFY(writeFile(run.configFile(),
-                      "[Aktualisierung]\nEdit1=10\n[Auto]\nCheckBox1=true\nEdit1=3600000\n"
-                      "CheckBox2=true\nEdit6=300\nEdit4=3600000\n[velumatd]\nAutoControl=true\n"));
-    const qsizetype before = notify.lines().size();
-    QVERIFY(run.signal(SIGHUP));
-    QVERIFY(waitForLine(notify, QStringLiteral("STATUS=Port 378, an: 1, 2"), before));
-    QTRY_COMPARE_WITH_TIMEOUT(run.portByte(), 3, limitMs);
-    QVERIFY(run.signal(SIGTERM));
-    QVERIFY(run.finish());
-    QCOMPARE(run.process().exitCode(), 0);
 }
 
 void TestVelumatd::signalDuringTheStartIsTakenAfterIt_data()
