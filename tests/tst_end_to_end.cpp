@@ -1,5 +1,6 @@
 #include "broker_client.h"
 #include "clock.h"
+#include "process_signal.h"
 #include "pty_board.h"
 #include "shown_text.h"
 #include "test_broker.h"
@@ -306,7 +307,7 @@ void TestEndToEnd::endsInOrderOnASignal()
     QCOMPARE(readFile(settingsFile), before);
     QCOMPARE(lockFiles(dir.path()).size(), 1);
 
-    QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
+    QVERIFY(signalProcess(program, signalNumber));
     QVERIFY(program.waitForFinished(limitMs));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
@@ -343,7 +344,7 @@ void TestEndToEnd::secondProgramOnThePortWritesNothingAndEnds()
     QVERIFY2(listed.contains(QStringLiteral("Adresse 378 ist ") + heldBy + u'.'),
              qPrintable(listed));
 
-    QCOMPARE(::kill(pid_t(first.processId()), SIGSTOP), 0);
+    QVERIFY(signalProcess(first, SIGSTOP));
     QVERIFY(putByte(portFile, portOffset, 0x5A));
     const QByteArray before = readFile(portFile);
     QProcess second;
@@ -355,7 +356,7 @@ void TestEndToEnd::secondProgramOnThePortWritesNothingAndEnds()
     QTRY_VERIFY_WITH_TIMEOUT(
         (errors += QString::fromUtf8(second.readAllStandardError())).contains(told), limitMs);
     QCOMPARE(second.state(), QProcess::Running);
-    QCOMPARE(::kill(pid_t(second.processId()), SIGTERM), 0);
+    QVERIFY(signalProcess(second, SIGTERM));
     QVERIFY(second.waitForFinished(limitMs));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 3);
@@ -363,7 +364,7 @@ void TestEndToEnd::secondProgramOnThePortWritesNothingAndEnds()
     QCOMPARE(readFile(portFile), before);
     QCOMPARE(lockFiles(dir.path()).size(), 1);
 
-    QCOMPARE(::kill(pid_t(first.processId()), SIGCONT), 0);
+    QVERIFY(signalProcess(first, SIGCONT));
     QTRY_COMPARE_WITH_TIMEOUT(byteAt(portFile, portOffset), 0, limitMs);
     QCOMPARE(first.state(), QProcess::Running);
     stopProgram(first);
@@ -515,7 +516,7 @@ void TestEndToEnd::mqttPublishesEverythingAndObeysCommands()
     QCOMPARE(client.on(QStringLiteral("velumat/test/automatic")).size(), 1);
 
     client.clear();
-    QCOMPARE(::kill(pid_t(program.process().processId()), SIGTERM), 0);
+    QVERIFY(signalProcess(program.process(), SIGTERM));
     QVERIFY(program.process().waitForFinished(limitMs));
     QCOMPARE(program.process().exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(client.on(QStringLiteral("velumat/test/status")),
@@ -584,7 +585,7 @@ void TestEndToEnd::mqttSecondProgramOnTheNodeLeavesItToTheFirst()
 
     // The second claims the node beside the first's "offline", so it says "online" before its
     // claim, and again once its states are out.
-    QCOMPARE(::kill(pid_t(first.process().processId()), SIGTERM), 0);
+    QVERIFY(signalProcess(first.process(), SIGTERM));
     QVERIFY(first.process().waitForFinished(limitMs));
     QTRY_COMPARE_WITH_TIMEOUT(client.on(QStringLiteral("velumat/test/status")),
                               (QStringList{"online", "offline", "online", "online"}), limitMs);
@@ -844,7 +845,7 @@ void TestEndToEnd::drivesAnLcusBoardOnAPseudoTerminal()
         QVERIFY2(!frame.contains(QLatin1String("bad")) && !frame.startsWith(QLatin1String("stray")),
                  qPrintable(frame));
 
-    QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+    QVERIFY(signalProcess(program, SIGTERM));
     QVERIFY(program.waitForFinished(limitMs));
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(board.relays(), quint8(0x05));
@@ -869,7 +870,7 @@ void TestEndToEnd::secondProgramOnTheBoardByAnotherPathWritesNothingAndEnds()
     QStringList frames;
     QTRY_VERIFY_WITH_TIMEOUT((frames += board.frames()).size() >= 8, limitMs);
 
-    QCOMPARE(::kill(pid_t(first.processId()), SIGSTOP), 0);
+    QVERIFY(signalProcess(first, SIGSTOP));
     board.frames();
     QProcess second;
     startProgram(second, dir.path(), portFile,
@@ -885,14 +886,14 @@ void TestEndToEnd::secondProgramOnTheBoardByAnotherPathWritesNothingAndEnds()
     QString errors;
     QTRY_VERIFY_WITH_TIMEOUT(
         (errors += QString::fromUtf8(second.readAllStandardError())).contains(told), limitMs);
-    QCOMPARE(::kill(pid_t(second.processId()), SIGTERM), 0);
+    QVERIFY(signalProcess(second, SIGTERM));
     QVERIFY(second.waitForFinished(limitMs));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 3);
     QCOMPARE(board.frames(), QStringList());
 
     // The first goes on: the whole state comes again.
-    QCOMPARE(::kill(pid_t(first.processId()), SIGCONT), 0);
+    QVERIFY(signalProcess(first, SIGCONT));
     frames.clear();
     QTRY_VERIFY_WITH_TIMEOUT((frames += board.frames()).size() >= 8, limitMs);
     stopProgram(first);

@@ -1,5 +1,6 @@
 #include "broker_client.h"
 #include "notify_socket.h"
+#include "process_signal.h"
 #include "pty_board.h"
 #include "test_broker.h"
 #include "test_files.h"
@@ -106,13 +107,7 @@ public:
         m_err += QString::fromUtf8(m_process.readAllStandardError());
         return ended;
     }
-    // Only to the running program: the process ID of one that ended reads 0, and a signal to
-    // 0 would go to the test's own process group.
-    bool signal(int number)
-    {
-        const qint64 pid = m_process.processId();
-        return pid > 0 && ::kill(pid_t(pid), number) == 0;
-    }
+    bool signal(int number) { return signalProcess(m_process, number); }
     // Whether the program has its own handler for the signal yet (SigCgt of /proc/PID/status):
     // a program ends in order on SIGTERM only from then on; before, the signal ends it at once.
     bool catches(int number) const
@@ -492,7 +487,7 @@ void TestVelumatd::sharesThePortLockWithTheProgram()
     // Stopped before it set up its end, the window program would not end in order later.
     QTRY_VERIFY_WITH_TIMEOUT(first.catches(SIGTERM), limitMs);
     // Held still, the first writes nothing: a byte it does not hold shows any other write.
-    QVERIFY(::kill(pid_t(first.process().processId()), SIGSTOP) == 0);
+    QVERIFY(signalProcess(first.process(), SIGSTOP));
     QVERIFY(putByte(first.portFile(), portOffset, 0x55));
 
     Run second(dir, windowSecond ? Run::Program::Window : Run::Program::Service);
@@ -503,7 +498,7 @@ void TestVelumatd::sharesThePortLockWithTheProgram()
         second.signal(SIGTERM);
     const bool ended = second.finish();
     const int byte = second.portByte();
-    ::kill(pid_t(first.process().processId()), SIGCONT);
+    signalProcess(first.process(), SIGCONT);
     QVERIFY2(told, qPrintable(second.err()));
     QVERIFY(ended);
     QCOMPARE(second.process().exitCode(), 3);
