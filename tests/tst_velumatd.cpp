@@ -69,9 +69,11 @@ public:
     }
 
     QString configFile() const { return m_folder + QStringLiteral("/velumat.conf"); }
-    void setEnvironment(const QString& name, const QString& value)
+    // The regional settings the program starts under, whatever the test's own are.
+    void setLocale(const QString& locale)
     {
-        m_environment.insert(name, value);
+        for (const char* name : {"LC_ALL", "LC_TIME", "LANG"})
+            m_environment.insert(QString::fromLatin1(name), locale);
     }
     QString portFile() const { return m_folder + QStringLiteral("/port.bin"); }
 
@@ -186,8 +188,7 @@ void TestVelumatd::rowsTheClockNeverShowsAreTold()
     QFETCH(QString, warning);
     QTemporaryDir dir;
     Run run(dir);
-    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"})
-        run.setEnvironment(QString::fromLatin1(name), locale);
+    run.setLocale(locale);
     QVERIFY(makePortFile(run.portFile(), char(0xAA)));
     QVERIFY(writeFile(run.configFile(),
                       "[Time1]\nCheckBox1=true\nEdit1=13:05:12\nEdit13=24.12.26\n"
@@ -201,8 +202,7 @@ void TestVelumatd::rowsTheClockNeverShowsAreTold()
     QVERIFY2(said.contains(warning), qPrintable(said));
 
     Run service(dir);
-    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"})
-        service.setEnvironment(QString::fromLatin1(name), locale);
+    service.setLocale(locale);
     service.start();
     QTRY_COMPARE_WITH_TIMEOUT(service.portByte(), 0, limitMs);
     QVERIFY(service.signal(SIGTERM));

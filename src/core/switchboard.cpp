@@ -37,8 +37,8 @@ Switchboard::Switchboard(const CoreServices& services, Port& port, Outputs& outp
         m_refresh.setEnabled(true);
         emit boardStateChanged(board, fault);
     });
+    // Every output that changes says so, also while all are set at once.
     connect(&m_outputs, &Outputs::changed, this, &Switchboard::wakeRefresh);
-    connect(&m_outputs, &Outputs::allSet, this, &Switchboard::wakeRefresh);
 }
 
 Switchboard::~Switchboard()
