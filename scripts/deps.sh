@@ -6,7 +6,8 @@ source "$(dirname "$0")/lib.sh"
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libglib2.0-dev
+    qt6-base-dev qt6-multimedia-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools
+    libglib2.0-dev
     libqt6multimedia6 qt6-qpa-plugins
     libmosquitto-dev mosquitto mosquitto-clients openssl
     libhidapi-dev libftdi1-dev libgpiod-dev libsystemd-dev

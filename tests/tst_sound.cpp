@@ -195,6 +195,10 @@ void TestSound::cueFilesMatchTheTable()
     for (const QString& cue : table)
         expected << cue.section(u'\\', 1);
     QCOMPARE(files, expected);
+    // Each cue is spoken in English too, under the same name.
+    QStringList english = QDir(folder + QStringLiteral("/en")).entryList(QDir::Files);
+    english.sort();
+    QCOMPARE(english, expected);
 }
 
 void TestSound::initTestCase()
@@ -204,7 +208,8 @@ void TestSound::initTestCase()
     for (const char* const file :
          {"here/Sounds/A1Start.wav", "here/Sounds/extra/A5Start.wav", "first/Sounds/A1Start.wav",
           "first/Sounds/A2Start.wav", "first/Sounds/A6Start.wav", "second/Sounds/A2Start.wav",
-          "second/Sounds/A3Start.wav"}) {
+          "second/Sounds/A3Start.wav", "second/Sounds/en/A1Start.wav",
+          "first/Sounds/en/A3Start.wav"}) {
         QVERIFY(writeFile(root.filePath(QLatin1String(file)), {}));
     }
     QVERIFY(root.mkpath(QStringLiteral("here/Sounds/A6Start.wav")));
@@ -213,29 +218,40 @@ void TestSound::initTestCase()
 void TestSound::resolve_data()
 {
     QTest::addColumn<QString>("cue");
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("found");
-    QTest::newRow("current directory first") << "Sounds\\A1Start.wav"
+    QTest::newRow("current directory first") << "Sounds\\A1Start.wav" << ""
                                              << "here/Sounds/A1Start.wav";
-    QTest::newRow("then the first folder") << "Sounds\\A2Start.wav"
+    QTest::newRow("then the first folder") << "Sounds\\A2Start.wav" << ""
                                            << "first/Sounds/A2Start.wav";
-    QTest::newRow("then the second folder") << "Sounds\\A3Start.wav"
+    QTest::newRow("then the second folder") << "Sounds\\A3Start.wav" << ""
                                             << "second/Sounds/A3Start.wav";
-    QTest::newRow("every backslash separates") << "Sounds\\extra\\A5Start.wav"
+    QTest::newRow("every backslash separates") << "Sounds\\extra\\A5Start.wav" << ""
                                                << "here/Sounds/extra/A5Start.wav";
-    QTest::newRow("a folder is no file") << "Sounds\\A6Start.wav"
+    QTest::newRow("a folder is no file") << "Sounds\\A6Start.wav" << ""
                                          << "first/Sounds/A6Start.wav";
-    QTest::newRow("missing") << "Sounds\\A4Start.wav"
+    QTest::newRow("missing") << "Sounds\\A4Start.wav" << ""
                              << "";
+    QTest::newRow("English before German, wherever it is")
+        << "Sounds\\A1Start.wav" << "en" << "second/Sounds/en/A1Start.wav";
+    QTest::newRow("English from the first folder that has it")
+        << "Sounds\\A3Start.wav" << "en" << "first/Sounds/en/A3Start.wav";
+    QTest::newRow("without an English cue, the German one")
+        << "Sounds\\A2Start.wav" << "en" << "first/Sounds/A2Start.wav";
+    QTest::newRow("German never takes the English cue")
+        << "Sounds\\A3Start.wav" << "" << "second/Sounds/A3Start.wav";
 }
 
 void TestSound::resolve()
 {
     QFETCH(QString, cue);
+    QFETCH(QString, language);
     QFETCH(QString, found);
     const QDir root(m_folders.path());
     const CurrentDirectory here(root.filePath(QStringLiteral("here")));
     const QString file = QtSoundOutput::resolve(
-        cue, {root.filePath(QStringLiteral("first")), root.filePath(QStringLiteral("second"))});
+        cue, {root.filePath(QStringLiteral("first")), root.filePath(QStringLiteral("second"))},
+        language);
     QCOMPARE(file, found.isEmpty() ? QString() : root.filePath(found));
 }
 

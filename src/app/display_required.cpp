@@ -1,6 +1,9 @@
 #include "display_required.h"
 
+#include "language.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +13,13 @@ namespace {
 // Qt's handler takes a plain function: the one it had before is kept here for the messages
 // that are not fatal, for as long as a DisplayRequired lives.
 QtMessageHandler previousHandler = nullptr;
+const Translations* lineTranslations = nullptr;
+
+const char* const noDisplayLine = QT_TRANSLATE_NOOP(
+    "DisplayRequired",
+    "velumat: Velumat braucht eine grafische Sitzung, aber es ist keine Anzeige erreichbar (%1, "
+    "%2, %3). Velumat in der grafischen Sitzung starten; ohne Anzeige gehen nur --help, "
+    "--version und --list-ports.\n");
 
 QString environment(const char* name)
 {
@@ -24,9 +34,7 @@ void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const 
         return;
     }
     const QString line =
-        QStringLiteral("velumat: Velumat braucht eine grafische Sitzung, aber es ist keine "
-                       "Anzeige erreichbar (%1, %2, %3). Velumat in der grafischen Sitzung "
-                       "starten; ohne Anzeige gehen nur --help, --version und --list-ports.\n")
+        lineTranslations->text("DisplayRequired", noDisplayLine)
             .arg(environment("DISPLAY"), environment("WAYLAND_DISPLAY"),
                  environment("QT_QPA_PLATFORM"));
     std::fputs(line.toLocal8Bit().constData(), stderr);
@@ -37,14 +45,16 @@ void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const 
 
 } // namespace
 
-DisplayRequired::DisplayRequired()
+DisplayRequired::DisplayRequired(const Translations& translations)
     : m_previous(qInstallMessageHandler(endWithoutDisplay))
 {
     previousHandler = m_previous;
+    lineTranslations = &translations;
 }
 
 DisplayRequired::~DisplayRequired()
 {
     qInstallMessageHandler(m_previous);
     previousHandler = nullptr;
+    lineTranslations = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "error_box.h"
 #include "file_port_device.h"
 #include "ignored_options.h"
+#include "language.h"
 #include "main_window.h"
 #include "mosquitto_link.h"
 #include "port_discovery.h"
@@ -20,7 +21,7 @@
 #include <QApplication>
 #include <QSysInfo>
 #include <QTextStream>
-#include <QTranslator>
+#include <QLocale>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -57,12 +58,15 @@ std::unique_ptr<PortDevice> makePortDevice(const QString& simulated)
 }
 
 // Reads the command line before any window or display is needed: --help, --version and
-// errors answer on the terminal alone. Returns the options to start with, or the exit code.
-std::variant<StartOptions, int> readCommandLine(int& argc, char* argv[])
+// errors answer on the terminal alone, in the language chosen for the run, which is kept in
+// TRANSLATIONS for the windows. Returns the options to start with, or the exit code.
+std::variant<StartOptions, int> readCommandLine(int& argc, char* argv[],
+                                                std::optional<Translations>& translations)
 {
     const QCoreApplication core(argc, argv);
-    QTranslator qtTranslator;
-    installGermanQtTexts(qtTranslator);
+    translations.emplace(
+        Language::forRun(QCoreApplication::arguments(), QLocale::system().uiLanguages()));
+    translations->install();
     const CommandLine::Result parsed = CommandLine::parse(QCoreApplication::arguments());
     switch (parsed.outcome) {
     case CommandLine::Outcome::Start:
@@ -97,7 +101,10 @@ int endOnHeldPort(const PortHeld& held, Prompts& prompts)
 int main(int argc, char* argv[])
 {
     occupyStandardDescriptors();
-    const std::variant<StartOptions, int> commandLine = readCommandLine(argc, argv);
+    // Outlives both application objects: each installs it in turn.
+    std::optional<Translations> translations;
+    const std::variant<StartOptions, int> commandLine =
+        readCommandLine(argc, argv, translations);
     if (const int* exitCode = std::get_if<int>(&commandLine))
         return *exitCode;
     const StartOptions& options = std::get<StartOptions>(commandLine);
@@ -111,13 +118,12 @@ int main(int argc, char* argv[])
         return printPortList(discovery, lock, out);
     }
 
-    std::optional<DisplayRequired> displayRequired(std::in_place);
+    std::optional<DisplayRequired> displayRequired(std::in_place, *translations);
     QApplication app(argc, argv);
     displayRequired.reset();
-    QTranslator qtTranslator;
-    setUpApplication(qtTranslator);
+    setUpApplication(*translations);
 
-    ProgramServices services;
+    ProgramServices services(Language::cueFolder(translations->language()));
     const std::unique_ptr<PortDevice> device = makePortDevice(simulatedPort);
 
     SettingsStore settings(SettingsStore::defaultFileName());

@@ -29,8 +29,10 @@ public:
         SoundOutput* sound = nullptr;
     };
 
-    ProgramServices();
-    explicit ProgramServices(const Replacements& replacements);
+    // CUE_LANGUAGE: the folder of the spoken cues' language beside the German ones, empty for
+    // German (Language::cueFolder()).
+    explicit ProgramServices(const QString& cueLanguage = {});
+    explicit ProgramServices(const Replacements& replacements, const QString& cueLanguage = {});
 
     Services& services() { return m_services; }
     EventBoundary& events() { return m_events; }

@@ -4,6 +4,7 @@
 #include "event_boundary.h"
 #include "file_port_device.h"
 #include "journal.h"
+#include "language.h"
 #include "mosquitto_link.h"
 #include "port_discovery.h"
 #include "port_held.h"
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 #include <QSysInfo>
 #include <cstdio>
 #include <memory>
@@ -41,6 +43,10 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velumatd"));
+    // Under systemd there is normally no LANG: the C locale, and so German.
+    Translations translations(
+        Language::forRun(QCoreApplication::arguments(), QLocale::system().uiLanguages()));
+    translations.install();
 
     const ServiceCommandLine::Result parsed =
         ServiceCommandLine::parse(QCoreApplication::arguments());

@@ -22,8 +22,9 @@ QtSoundOutput::Backend QtSoundOutput::qtBackend()
     return backend;
 }
 
-QtSoundOutput::QtSoundOutput(QStringList folders, Backend backend)
+QtSoundOutput::QtSoundOutput(QStringList folders, Backend backend, QString languageFolder)
     : m_folders(std::move(folders))
+    , m_languageFolder(std::move(languageFolder))
     , m_backend(std::move(backend))
     // Asking for the device now sets the audio system up at start-up, not at the first cue.
     , m_device(m_backend.defaultDevice())
@@ -38,17 +39,25 @@ QStringList QtSoundOutput::installedFolders()
     return {programDir, QDir(programDir).filePath(QStringLiteral("../share/velumat"))};
 }
 
-QString QtSoundOutput::resolve(const QString& cue, const QStringList& searchFolders)
+QString QtSoundOutput::resolve(const QString& cue, const QStringList& searchFolders,
+                              const QString& languageFolder)
 {
     QString relative = cue;
     relative.replace(u'\\', u'/');
+    QStringList names{relative};
+    if (!languageFolder.isEmpty()) {
+        const QFileInfo german(relative);
+        names.prepend(QDir(german.path()).filePath(languageFolder + u'/' + german.fileName()));
+    }
     const auto playable = [](const QFileInfo& file) { return file.isFile() && file.isReadable(); };
-    if (const QFileInfo here(relative); playable(here))
-        return here.absoluteFilePath();
-    for (const QString& folder : searchFolders) {
-        const QFileInfo candidate(QDir(folder).filePath(relative));
-        if (playable(candidate))
-            return candidate.absoluteFilePath();
+    for (const QString& name : names) {
+        if (const QFileInfo here(name); playable(here))
+            return here.absoluteFilePath();
+        for (const QString& folder : searchFolders) {
+            const QFileInfo candidate(QDir(folder).filePath(name));
+            if (playable(candidate))
+                return candidate.absoluteFilePath();
+        }
     }
     return {};
 }
@@ -60,7 +69,7 @@ void QtSoundOutput::play(const QString& cue)
         m_playing->stop();
         m_playing = nullptr;
     }
-    const QString file = resolve(cue, m_folders);
+    const QString file = resolve(cue, m_folders, m_languageFolder);
     if (file.isEmpty()) {
         m_backend.beep();
         return;

@@ -1,5 +1,6 @@
 #include "address_lock.h"
 #include "application_setup.h"
+#include "language.h"
 #include "broker_client.h"
 #include "file_port_device.h"
 #include "mosquitto_link.h"
@@ -20,7 +21,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTranslator>
 #include <cstdio>
 #include <optional>
 
@@ -57,8 +57,9 @@ std::optional<int> durationArgument(const QStringList& arguments)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QTranslator qtTranslator;
-    setUpApplication(qtTranslator);
+    // The script reads the windows' German texts.
+    Translations translations(QStringLiteral("de"));
+    setUpApplication(translations);
 
     const std::optional<int> duration = durationArgument(QApplication::arguments());
     if (!duration) {
