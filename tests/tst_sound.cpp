@@ -220,26 +220,36 @@ void TestSound::resolve_data()
     QTest::addColumn<QString>("cue");
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("found");
-    QTest::newRow("current directory first") << "Sounds\\A1Start.wav" << ""
+    QTest::newRow("current directory first") << "Sounds\\A1Start.wav"
+                                             << ""
                                              << "here/Sounds/A1Start.wav";
-    QTest::newRow("then the first folder") << "Sounds\\A2Start.wav" << ""
+    QTest::newRow("then the first folder") << "Sounds\\A2Start.wav"
+                                           << ""
                                            << "first/Sounds/A2Start.wav";
-    QTest::newRow("then the second folder") << "Sounds\\A3Start.wav" << ""
+    QTest::newRow("then the second folder") << "Sounds\\A3Start.wav"
+                                            << ""
                                             << "second/Sounds/A3Start.wav";
-    QTest::newRow("every backslash separates") << "Sounds\\extra\\A5Start.wav" << ""
+    QTest::newRow("every backslash separates") << "Sounds\\extra\\A5Start.wav"
+                                               << ""
                                                << "here/Sounds/extra/A5Start.wav";
-    QTest::newRow("a folder is no file") << "Sounds\\A6Start.wav" << ""
+    QTest::newRow("a folder is no file") << "Sounds\\A6Start.wav"
+                                         << ""
                                          << "first/Sounds/A6Start.wav";
-    QTest::newRow("missing") << "Sounds\\A4Start.wav" << ""
+    QTest::newRow("missing") << "Sounds\\A4Start.wav"
+                             << ""
                              << "";
-    QTest::newRow("English before German, wherever it is")
-        << "Sounds\\A1Start.wav" << "en" << "second/Sounds/en/A1Start.wav";
-    QTest::newRow("English from the first folder that has it")
-        << "Sounds\\A3Start.wav" << "en" << "first/Sounds/en/A3Start.wav";
-    QTest::newRow("without an English cue, the German one")
-        << "Sounds\\A2Start.wav" << "en" << "first/Sounds/A2Start.wav";
-    QTest::newRow("German never takes the English cue")
-        << "Sounds\\A3Start.wav" << "" << "second/Sounds/A3Start.wav";
+    QTest::newRow("English before German, wherever it is") << "Sounds\\A1Start.wav"
+                                                           << "en"
+                                                           << "second/Sounds/en/A1Start.wav";
+    QTest::newRow("English from the first folder that has it") << "Sounds\\A3Start.wav"
+                                                               << "en"
+                                                               << "first/Sounds/en/A3Start.wav";
+    QTest::newRow("without an English cue, the German one") << "Sounds\\A2Start.wav"
+                                                            << "en"
+                                                            << "first/Sounds/A2Start.wav";
+    QTest::newRow("German never takes the English cue") << "Sounds\\A3Start.wav"
+                                                        << ""
+                                                        << "second/Sounds/A3Start.wav";
 }
 
 void TestSound::resolve()

@@ -33,10 +33,9 @@ void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const 
             previousHandler(type, context, message);
         return;
     }
-    const QString line =
-        lineTranslations->text("DisplayRequired", noDisplayLine)
-            .arg(environment("DISPLAY"), environment("WAYLAND_DISPLAY"),
-                 environment("QT_QPA_PLATFORM"));
+    const QString line = lineTranslations->text("DisplayRequired", noDisplayLine)
+                             .arg(environment("DISPLAY"), environment("WAYLAND_DISPLAY"),
+                                  environment("QT_QPA_PLATFORM"));
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     // In the middle of making the application object: nothing may be destroyed now.

@@ -9,8 +9,9 @@ class Translations;
 // while the application object is made: a core dump and the exit status 134 instead of a
 // word the user understands. While this object lives, a fatal message from Qt ends the
 // program with one line on standard error, in the run's language, saying that it needs a
-// graphical session, and the exit status 1. Made right before the QApplication and ended right after it: nothing
-// has been written and no lock taken by then, so ending at once leaves nothing behind.
+// graphical session, and the exit status 1. Made right before the QApplication and ended right
+// after it: nothing has been written and no lock taken by then, so ending at once leaves nothing
+// behind.
 class DisplayRequired {
 public:
     // The line comes from TRANSLATIONS: the application object being made has none yet.

@@ -19,9 +19,9 @@
 #include "system_port_device.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QSysInfo>
 #include <QTextStream>
-#include <QLocale>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -103,8 +103,7 @@ int main(int argc, char* argv[])
     occupyStandardDescriptors();
     // Outlives both application objects: each installs it in turn.
     std::optional<Translations> translations;
-    const std::variant<StartOptions, int> commandLine =
-        readCommandLine(argc, argv, translations);
+    const std::variant<StartOptions, int> commandLine = readCommandLine(argc, argv, translations);
     if (const int* exitCode = std::get_if<int>(&commandLine))
         return *exitCode;
     const StartOptions& options = std::get<StartOptions>(commandLine);

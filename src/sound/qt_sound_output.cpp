@@ -40,7 +40,7 @@ QStringList QtSoundOutput::installedFolders()
 }
 
 QString QtSoundOutput::resolve(const QString& cue, const QStringList& searchFolders,
-                              const QString& languageFolder)
+                               const QString& languageFolder)
 {
     QString relative = cue;
     relative.replace(u'\\', u'/');
