@@ -319,6 +319,16 @@ void TestBoardDiscovery::verdict_data()
         << "hid:QWERT"
         << "Keine HID-Relaiskarte mit der Kennung QWERT gefunden; Abhilfe: die Karte anstecken "
            "und „Suchen“. Velumat schaltet sie, sobald sie angesteckt ist.";
+    QTest::newRow("no HID board for hid:")
+        << QStringList{"ftdi 1-2 A50285BI 1 5 660"} << "member"
+        << "hid:"
+        << "Keine HID-Relaiskarte gefunden; Abhilfe: die Karte anstecken und „Suchen“. Velumat "
+           "schaltet sie, sobald sie angesteckt ist.";
+    QTest::newRow("no FT245 board for ftdi:")
+        << QStringList{"hid hidraw3 ABCDE 4 660"} << "member"
+        << "ftdi:"
+        << "Keine FT245-Karte gefunden; Abhilfe: die Karte anstecken und „Suchen“. Velumat "
+           "schaltet sie, sobald sie angesteckt ist.";
     QTest::newRow("HID board by ID that cannot be read yet")
         << QStringList{"hid hidraw3 ABCDE 4 600 locked"} << "stranger"
         << "hid:ABCDE"

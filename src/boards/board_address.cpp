@@ -3,6 +3,7 @@
 #include "board_address_error.h"
 #include "shown_text.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -48,7 +49,8 @@ QString withoutBlanks(const QString& text)
 // The text comes from outside: it is echoed with its control characters escaped and cut.
 BoardAddressError wrong(const QString& text, const QString& why)
 {
-    return BoardAddressError(QStringLiteral("„%1“: %2").arg(shownText(text), why));
+    return BoardAddressError(
+        QCoreApplication::translate("BoardAddress", "„%1“: %2").arg(shownText(text), why));
 }
 
 void parseHid(const QString& text, BoardAddress& address)
@@ -60,28 +62,34 @@ void parseHid(const QString& text, BoardAddress& address)
     for (const QChar c : id)
         printable = printable && c.unicode() > 0x20 && c.unicode() < 0x7F;
     if (!printable)
-        throw wrong(text, QStringLiteral("Die Kennung einer HID-Relaiskarte hat fünf Zeichen ohne "
-                                         "Leerzeichen, z. B. hid:ABCDE; „hid:“ allein wählt die "
-                                         "einzige angeschlossene Karte."));
+        throw wrong(text,
+                    QCoreApplication::translate(
+                        "BoardAddress", "Die Kennung einer HID-Relaiskarte hat fünf Zeichen ohne "
+                                        "Leerzeichen, z. B. hid:ABCDE; „hid:“ allein wählt die "
+                                        "einzige angeschlossene Karte."));
 }
 
 void parseFtdi(const QString& text, const BoardAddress& address)
 {
     if (hasBlankOrControl(address.argument))
-        throw wrong(text, QStringLiteral("Die Seriennummer darf keine Leer- oder Steuerzeichen "
-                                         "enthalten, z. B. ftdi:A50285BI; „ftdi:“ allein wählt "
-                                         "die einzige angeschlossene Karte."));
+        throw wrong(text,
+                    QCoreApplication::translate(
+                        "BoardAddress", "Die Seriennummer darf keine Leer- oder Steuerzeichen "
+                                        "enthalten, z. B. ftdi:A50285BI; „ftdi:“ allein wählt "
+                                        "die einzige angeschlossene Karte."));
 }
 
 void parseLcus(const QString& text, const BoardAddress& address)
 {
     if (address.argument.isEmpty())
-        throw wrong(text, QStringLiteral("Nach „lcus:“ fehlt der Pfad der seriellen "
-                                         "Schnittstelle, z. B. lcus:/dev/ttyUSB0."));
+        throw wrong(text, QCoreApplication::translate("BoardAddress",
+                                                      "Nach „lcus:“ fehlt der Pfad der seriellen "
+                                                      "Schnittstelle, z. B. lcus:/dev/ttyUSB0."));
     if (!address.argument.startsWith(u'/') || hasBlankOrControl(address.argument))
-        throw wrong(text, QStringLiteral("Der Pfad der seriellen Schnittstelle muss mit / "
-                                         "beginnen und ohne Leerzeichen sein, z. B. "
-                                         "lcus:/dev/ttyUSB0."));
+        throw wrong(text, QCoreApplication::translate(
+                              "BoardAddress", "Der Pfad der seriellen Schnittstelle muss mit / "
+                                              "beginnen und ohne Leerzeichen sein, z. B. "
+                                              "lcus:/dev/ttyUSB0."));
 }
 
 void parseGpio(const QString& text, BoardAddress& address)
@@ -90,20 +98,25 @@ void parseGpio(const QString& text, BoardAddress& address)
     const QString chip = address.argument.left(colon);
     const QString list = colon < 0 ? QString() : address.argument.mid(colon + 1);
     if (chip.isEmpty())
-        throw wrong(text, QStringLiteral("Nach „gpio:“ fehlen der GPIO-Baustein und die "
-                                         "Leitungen, z. B. gpio:gpiochip0:5,6,13."));
+        throw wrong(text, QCoreApplication::translate(
+                              "BoardAddress", "Nach „gpio:“ fehlen der GPIO-Baustein und die "
+                                              "Leitungen, z. B. gpio:gpiochip0:5,6,13."));
     if (chip.contains(u'/') || hasBlankOrControl(chip))
-        throw wrong(text, QStringLiteral("„%1“ ist kein Name eines GPIO-Bausteins wie gpiochip0.")
-                              .arg(shownText(chip)));
+        throw wrong(text,
+                    QCoreApplication::translate(
+                        "BoardAddress", "„%1“ ist kein Name eines GPIO-Bausteins wie gpiochip0.")
+                        .arg(shownText(chip)));
     if (withoutBlanks(list).isEmpty())
-        throw wrong(text, QStringLiteral("Nach dem GPIO-Baustein fehlen die Leitungen, z. B. "
-                                         "gpio:%1:5,6,13.")
+        throw wrong(text, QCoreApplication::translate(
+                              "BoardAddress", "Nach dem GPIO-Baustein fehlen die Leitungen, z. B. "
+                                              "gpio:%1:5,6,13.")
                               .arg(chip));
 
     const QStringList items = list.split(u',');
     if (items.size() > BoardAddress::maxOutputs)
-        throw wrong(text, QStringLiteral("Höchstens %1 Leitungen, eine je Ausgang; angegeben "
-                                         "sind %2.")
+        throw wrong(text, QCoreApplication::translate(
+                              "BoardAddress", "Höchstens %1 Leitungen, eine je Ausgang; angegeben "
+                                              "sind %2.")
                               .arg(BoardAddress::maxOutputs)
                               .arg(items.size()));
     for (const QString& item : items) {
@@ -113,11 +126,14 @@ void parseGpio(const QString& text, BoardAddress& address)
             ok = ok && c >= u'0' && c <= u'9';
         const uint line = ok ? digits.toUInt(&ok) : 0;
         if (!ok || line > highestLine)
-            throw wrong(text, QStringLiteral("„%1“ ist keine Leitungsnummer; erwartet werden "
-                                             "Zahlen mit Komma getrennt, z. B. 5,6,13.")
+            throw wrong(text, QCoreApplication::translate(
+                                  "BoardAddress", "„%1“ ist keine Leitungsnummer; erwartet werden "
+                                                  "Zahlen mit Komma getrennt, z. B. 5,6,13.")
                                   .arg(shownText(item)));
         if (address.lines.contains(line))
-            throw wrong(text, QStringLiteral("Die Leitung %1 ist mehrfach angegeben.").arg(line));
+            throw wrong(text, QCoreApplication::translate("BoardAddress",
+                                                          "Die Leitung %1 ist mehrfach angegeben.")
+                                  .arg(line));
         address.lines.append(line);
     }
     address.argument = chip;

@@ -2,7 +2,7 @@
 
 #include "platform_error.h"
 
-// A board that cannot be opened, written or read. The message is the reason in German, short
+// A board that cannot be opened, written or read. The message is the reason, in words, short
 // enough to follow "Relaiskarte hid:ABCDE nicht erreichbar: "; detail is what the library or
 // the system said, for standard error.
 class BoardFault : public PlatformError {

@@ -4,6 +4,7 @@
 #include "board_fault.h"
 #include "board_held.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace {
@@ -46,7 +47,8 @@ BoardWriter::~BoardWriter()
         try {
             m_device->write(lines(), lines() ^ m_sent);
         } catch (const BoardFault& fault) {
-            m_links.diagnostics(QStringLiteral("%1: letzte Ausgänge nicht gesendet: %2 (%3)")
+            m_links.diagnostics(QCoreApplication::translate(
+                                    "BoardWriter", "%1: letzte Ausgänge nicht gesendet: %2 (%3)")
                                     .arg(name(), fault.message(), fault.detail()));
         }
     }
@@ -72,7 +74,7 @@ quint8 BoardWriter::lines() const
 
 QString BoardWriter::name() const
 {
-    return QStringLiteral("Relaiskarte ") + m_address.text();
+    return QCoreApplication::translate("BoardWriter", "Relaiskarte %1").arg(m_address.text());
 }
 
 void BoardWriter::serve()
@@ -154,8 +156,9 @@ void BoardWriter::check(qint64 now)
     if (!read || (*read & mask()) == m_sent) {
         m_mismatch.reset();
     } else if (!m_mismatch) {
-        m_mismatch = QStringLiteral("%1 schaltet nicht wie verlangt: geschrieben %2, "
-                                    "zurückgelesen %3 (hexadezimal)")
+        m_mismatch = QCoreApplication::translate("BoardWriter",
+                                                 "%1 schaltet nicht wie verlangt: geschrieben %2, "
+                                                 "zurückgelesen %3 (hexadezimal)")
                          .arg(name(), hexByte(m_sent), hexByte(*read & mask()));
         raised = m_mismatch;
         m_links.diagnostics(*m_mismatch + QStringLiteral(" – ") + m_device->description());
@@ -170,7 +173,8 @@ void BoardWriter::lost(const BoardFault& fault, qint64 now, bool toldAnew)
 {
     m_device->close();
     m_failedAt = now;
-    const QString message = QStringLiteral("%1 nicht erreichbar: %2").arg(name(), fault.message());
+    const QString message = QCoreApplication::translate("BoardWriter", "%1 nicht erreichbar: %2")
+                                .arg(name(), fault.message());
     if (m_outage && (!toldAnew || message == *m_outage))
         return;
     m_outage = message;

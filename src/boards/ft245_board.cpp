@@ -2,6 +2,7 @@
 
 #include "board_fault.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <libftdi1/ftdi.h>
 #include <libusb.h>
@@ -56,7 +57,8 @@ QString Ft245Board::find()
     close();
     const Context context(ftdi_new());
     if (!context)
-        throw BoardFault(QStringLiteral("libftdi lässt sich nicht einrichten"));
+        throw BoardFault(
+            QCoreApplication::translate("Ft245Board", "libftdi lässt sich nicht einrichten"));
     DeviceList list;
     m_foundSerial = choose(context.get(), list, m_serial).serial;
     m_found = true;
@@ -70,29 +72,33 @@ void Ft245Board::open(quint8 lines)
     m_found = false;
     Context context(ftdi_new());
     if (!context)
-        throw BoardFault(QStringLiteral("libftdi lässt sich nicht einrichten"));
+        throw BoardFault(
+            QCoreApplication::translate("Ft245Board", "libftdi lässt sich nicht einrichten"));
     DeviceList list;
     // By the serial number find() read, even where the address names none: the board found is
     // the board opened.
     const Found chosen = choose(context.get(), list, m_foundSerial);
     if (ftdi_usb_open_dev(context.get(), chosen.device) < 0)
         throw BoardFault(
-            QStringLiteral("die FT245-Karte %1 lässt sich nicht öffnen").arg(m_foundSerial),
+            QCoreApplication::translate("Ft245Board", "die FT245-Karte %1 lässt sich nicht öffnen")
+                .arg(m_foundSerial),
             errorOf(context.get()));
     m_context = std::move(context);
     // The byte goes first: in bit-bang mode the chip puts it on the lines as soon as they
     // become outputs.
     put(lines);
     if (ftdi_set_bitmode(m_context.get(), allOutputs, BITMODE_BITBANG) < 0)
-        fail(
-            QStringLiteral("die Karte %1 schaltet nicht in den Bit-Bang-Modus").arg(m_foundSerial));
+        fail(QCoreApplication::translate("Ft245Board",
+                                         "die Karte %1 schaltet nicht in den Bit-Bang-Modus")
+                 .arg(m_foundSerial));
 }
 
 Ft245Board::Found Ft245Board::choose(ftdi_context* context, DeviceList& list, const QString& serial)
 {
     const int count = ftdi_usb_find_all(context, list.out(), vendorId, productId);
     if (count < 0)
-        throw BoardFault(QStringLiteral("die USB-Geräte lassen sich nicht durchsuchen"),
+        throw BoardFault(QCoreApplication::translate(
+                             "Ft245Board", "die USB-Geräte lassen sich nicht durchsuchen"),
                          errorOf(context));
 
     std::vector<Found> readable;
@@ -109,11 +115,14 @@ Ft245Board::Found Ft245Board::choose(ftdi_context* context, DeviceList& list, co
         }
     }
     const QString notOpened =
-        unreadable.isEmpty()
-            ? QString()
-            : QStringLiteral("%1 %2 sich nicht öffnen (keine Berechtigung?)")
-                  .arg(unreadable.join(QStringLiteral(", ")),
-                       unreadable.size() == 1 ? QStringLiteral("lässt") : QStringLiteral("lassen"));
+        unreadable.isEmpty() ? QString()
+        : unreadable.size() == 1
+            ? QCoreApplication::translate("Ft245Board",
+                                          "%1 lässt sich nicht öffnen (keine Berechtigung?)")
+                  .arg(unreadable.first())
+            : QCoreApplication::translate("Ft245Board",
+                                          "%1 lassen sich nicht öffnen (keine Berechtigung?)")
+                  .arg(unreadable.join(QStringLiteral(", ")));
 
     std::vector<Found> matches;
     for (const Found& found : readable)
@@ -126,24 +135,30 @@ Ft245Board::Found Ft245Board::choose(ftdi_context* context, DeviceList& list, co
         for (const Found& found : readable)
             serials.append(found.serial);
         throw BoardFault(
-            QStringLiteral("Mehrere FT245-Karten angeschlossen (%1)%2; bitte eine mit "
-                           "ftdi:SERIENNUMMER wählen")
+            QCoreApplication::translate("Ft245Board",
+                                        "Mehrere FT245-Karten angeschlossen (%1)%2; bitte eine mit "
+                                        "ftdi:SERIENNUMMER wählen")
                 .arg(serials.join(QStringLiteral(", ")),
                      notOpened.isEmpty() ? QString() : QStringLiteral("; ") + notOpened),
             detail);
     }
     if (matches.size() > 1)
-        throw BoardFault(QStringLiteral("Die Seriennummer %1 haben %2 FT245-Karten")
-                             .arg(serial)
-                             .arg(matches.size()));
+        throw BoardFault(
+            QCoreApplication::translate("Ft245Board", "Die Seriennummer %1 haben %2 FT245-Karten")
+                .arg(serial)
+                .arg(matches.size()));
     if (matches.empty()) {
         if (serial.isEmpty())
-            throw BoardFault(count == 0 ? QStringLiteral("keine FT245-Karte (0403:6001) "
-                                                         "angeschlossen")
-                                        : QStringLiteral("die FT245-Karte an ") + notOpened,
-                             detail);
+            throw BoardFault(
+                count == 0
+                    ? QCoreApplication::translate("Ft245Board", "keine FT245-Karte (0403:6001) "
+                                                                "angeschlossen")
+                    : QCoreApplication::translate("Ft245Board", "die FT245-Karte an %1")
+                          .arg(notOpened),
+                detail);
         throw BoardFault(
-            QStringLiteral("keine FT245-Karte mit der Seriennummer %1 angeschlossen%2")
+            QCoreApplication::translate("Ft245Board",
+                                        "keine FT245-Karte mit der Seriennummer %1 angeschlossen%2")
                 .arg(serial, notOpened.isEmpty() ? QString() : QStringLiteral("; ") + notOpened),
             detail);
     }
@@ -160,14 +175,17 @@ void Ft245Board::put(quint8 lines)
 {
     unsigned char byte = lines;
     if (ftdi_write_data(m_context.get(), &byte, 1) != 1)
-        fail(QStringLiteral("die Karte %1 nimmt keine Daten an (abgezogen?)").arg(m_foundSerial));
+        fail(QCoreApplication::translate("Ft245Board",
+                                         "die Karte %1 nimmt keine Daten an (abgezogen?)")
+                 .arg(m_foundSerial));
 }
 
 std::optional<quint8> Ft245Board::readBack()
 {
     unsigned char pins = 0;
     if (ftdi_read_pins(m_context.get(), &pins) < 0)
-        fail(QStringLiteral("die Karte %1 meldet ihre Leitungen nicht (abgezogen?)")
+        fail(QCoreApplication::translate("Ft245Board",
+                                         "die Karte %1 meldet ihre Leitungen nicht (abgezogen?)")
                  .arg(m_foundSerial));
     return quint8(pins);
 }
@@ -191,6 +209,8 @@ void Ft245Board::close()
 QString Ft245Board::description() const
 {
     const QString serial = m_foundSerial.isEmpty() ? m_serial : m_foundSerial;
-    return serial.isEmpty() ? QStringLiteral("FT245-Karte, 8 Ausgänge")
-                            : QStringLiteral("FT245-Karte %1, 8 Ausgänge").arg(serial);
+    return serial.isEmpty()
+               ? QCoreApplication::translate("Ft245Board", "FT245-Karte, 8 Ausgänge")
+               : QCoreApplication::translate("Ft245Board", "FT245-Karte %1, 8 Ausgänge")
+                     .arg(serial);
 }

@@ -2,6 +2,7 @@
 
 #include "board_fault.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
@@ -65,10 +66,13 @@ QString GpioBoard::find()
     if (!m_chip) {
         const int error = errno;
         if (error == EACCES || error == EPERM)
-            throw BoardFault(QStringLiteral("keine Berechtigung für %1").arg(m_path),
-                             errnoText(error));
-        throw BoardFault(QStringLiteral("den GPIO-Baustein %1 gibt es nicht").arg(m_path),
-                         errnoText(error));
+            throw BoardFault(
+                QCoreApplication::translate("GpioBoard", "keine Berechtigung für %1").arg(m_path),
+                errnoText(error));
+        throw BoardFault(
+            QCoreApplication::translate("GpioBoard", "den GPIO-Baustein %1 gibt es nicht")
+                .arg(m_path),
+            errnoText(error));
     }
 
     const unsigned int available = gpiod_chip_num_lines(m_chip.get());
@@ -76,7 +80,8 @@ QString GpioBoard::find()
         if (offset >= available) {
             close();
             throw BoardFault(
-                QStringLiteral("der GPIO-Baustein %1 hat keine Leitung %2, nur 0 bis %3")
+                QCoreApplication::translate(
+                    "GpioBoard", "der GPIO-Baustein %1 hat keine Leitung %2, nur 0 bis %3")
                     .arg(m_chipName)
                     .arg(offset)
                     .arg(int(available) - 1));
@@ -92,16 +97,21 @@ void GpioBoard::open(quint8 lines)
     std::vector<unsigned int> offsets(m_offsets.cbegin(), m_offsets.cend());
     gpiod_line_bulk_init(m_bulk.get());
     if (gpiod_chip_get_lines(m_chip.get(), offsets.data(), uint(offsets.size()), m_bulk.get()) < 0)
-        fail(QStringLiteral("die Leitungen von %1 lassen sich nicht ansprechen").arg(m_chipName),
+        fail(QCoreApplication::translate("GpioBoard",
+                                         "die Leitungen von %1 lassen sich nicht ansprechen")
+                 .arg(m_chipName),
              errno);
     const std::vector<int> values = levels(lines);
     if (gpiod_line_request_bulk_output(m_bulk.get(), consumer, values.data()) < 0) {
         const int error = errno;
         if (error == EBUSY)
-            fail(QStringLiteral("Leitungen von %1 sind schon belegt (von einem anderen Programm?)")
-                     .arg(m_chipName),
-                 error);
-        fail(QStringLiteral("die Leitungen von %1 lassen sich nicht als Ausgänge belegen")
+            fail(
+                QCoreApplication::translate(
+                    "GpioBoard", "Leitungen von %1 sind schon belegt (von einem anderen Programm?)")
+                    .arg(m_chipName),
+                error);
+        fail(QCoreApplication::translate(
+                 "GpioBoard", "die Leitungen von %1 lassen sich nicht als Ausgänge belegen")
                  .arg(m_chipName),
              error);
     }
@@ -114,7 +124,8 @@ void GpioBoard::write(quint8 lines, quint8 which)
         return;
     const std::vector<int> values = levels(lines);
     if (gpiod_line_set_value_bulk(m_bulk.get(), values.data()) < 0)
-        fail(QStringLiteral("der GPIO-Baustein %1 nimmt keine Werte an (abgezogen?)")
+        fail(QCoreApplication::translate("GpioBoard",
+                                         "der GPIO-Baustein %1 nimmt keine Werte an (abgezogen?)")
                  .arg(m_chipName),
              errno);
 }
@@ -139,5 +150,6 @@ QString GpioBoard::description() const
     QStringList lines;
     for (const uint offset : m_offsets)
         lines.append(QString::number(offset));
-    return QStringLiteral("GPIO-Leitungen %1 von %2").arg(lines.join(u','), m_chipName);
+    return QCoreApplication::translate("GpioBoard", "GPIO-Leitungen %1 von %2")
+        .arg(lines.join(u','), m_chipName);
 }

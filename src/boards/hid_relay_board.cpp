@@ -2,6 +2,7 @@
 
 #include "board_fault.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <array>
 #include <hidapi/hidapi.h>
@@ -65,8 +66,8 @@ QString listed(const QStringList& items)
 {
     if (items.size() < 2)
         return items.join(QString());
-    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" und ") +
-           items.back();
+    return QCoreApplication::translate("HidRelayBoard", "%1 und %2")
+        .arg(items.mid(0, items.size() - 1).join(QStringLiteral(", ")), items.back());
 }
 
 } // namespace
@@ -133,39 +134,50 @@ QString HidRelayBoard::find()
         }
     }
     const QString notOpened =
-        unreadable.isEmpty()
-            ? QString()
-            : QStringLiteral("%1 %2 sich nicht öffnen (keine Berechtigung?)")
-                  .arg(listed(unreadable),
-                       unreadable.size() == 1 ? QStringLiteral("lässt") : QStringLiteral("lassen"));
+        unreadable.isEmpty() ? QString()
+        : unreadable.size() == 1
+            ? QCoreApplication::translate("HidRelayBoard",
+                                          "%1 lässt sich nicht öffnen (keine Berechtigung?)")
+                  .arg(unreadable.first())
+            : QCoreApplication::translate("HidRelayBoard",
+                                          "%1 lassen sich nicht öffnen (keine Berechtigung?)")
+                  .arg(listed(unreadable));
 
     if (m_id.isEmpty() && matches.size() + std::size_t(unreadable.size()) > 1) {
         QStringList boards;
         for (const Candidate& candidate : found)
-            boards.append(QStringLiteral("%1 an %2")
+            boards.append(QCoreApplication::translate("HidRelayBoard", "%1 an %2")
                               .arg(candidate.handle ? candidate.found.id : QStringLiteral("?????"),
                                    candidate.found.path));
-        throw BoardFault(QStringLiteral("Mehrere HID-Relaiskarten angeschlossen (%1); bitte eine "
+        throw BoardFault(
+            QCoreApplication::translate("HidRelayBoard",
+                                        "Mehrere HID-Relaiskarten angeschlossen (%1); bitte eine "
                                         "mit hid:KENNUNG wählen")
-                             .arg(listed(boards)),
-                         details.join(u'\n'));
+                .arg(listed(boards)),
+            details.join(u'\n'));
     }
     if (matches.size() > 1) {
         QStringList paths;
         for (const Candidate* candidate : matches)
             paths.append(candidate->found.path);
-        throw BoardFault(QStringLiteral("Die Kennung %1 haben %2 HID-Relaiskarten: %3")
+        throw BoardFault(QCoreApplication::translate("HidRelayBoard",
+                                                     "Die Kennung %1 haben %2 HID-Relaiskarten: %3")
                              .arg(m_id)
                              .arg(matches.size())
                              .arg(listed(paths)));
     }
     if (matches.empty()) {
         if (m_id.isEmpty())
-            throw BoardFault(found.empty() ? QStringLiteral("keine HID-Relaiskarte angeschlossen")
-                                           : QStringLiteral("die HID-Relaiskarte an ") + notOpened,
-                             details.join(u'\n'));
+            throw BoardFault(
+                found.empty()
+                    ? QCoreApplication::translate("HidRelayBoard",
+                                                  "keine HID-Relaiskarte angeschlossen")
+                    : QCoreApplication::translate("HidRelayBoard", "die HID-Relaiskarte an %1")
+                          .arg(notOpened),
+                details.join(u'\n'));
         throw BoardFault(
-            QStringLiteral("keine HID-Relaiskarte mit der Kennung %1 angeschlossen%2")
+            QCoreApplication::translate("HidRelayBoard",
+                                        "keine HID-Relaiskarte mit der Kennung %1 angeschlossen%2")
                 .arg(m_id, notOpened.isEmpty() ? QString() : QStringLiteral("; ") + notOpened),
             details.join(u'\n'));
     }
@@ -206,14 +218,18 @@ void HidRelayBoard::send(quint8 command, quint8 relay)
     report[1] = command;
     report[2] = relay;
     if (hid_send_feature_report(m_device.get(), report.data(), report.size()) < 0)
-        fail(QStringLiteral("die Karte an %1 nimmt keine Befehle an (abgezogen?)").arg(m_path));
+        fail(QCoreApplication::translate("HidRelayBoard",
+                                         "die Karte an %1 nimmt keine Befehle an (abgezogen?)")
+                 .arg(m_path));
 }
 
 std::optional<quint8> HidRelayBoard::readBack()
 {
     const std::optional<Report> report = readReport(m_device.get());
     if (!report)
-        fail(QStringLiteral("die Karte an %1 meldet ihren Zustand nicht (abgezogen?)").arg(m_path));
+        fail(QCoreApplication::translate("HidRelayBoard",
+                                         "die Karte an %1 meldet ihren Zustand nicht (abgezogen?)")
+                 .arg(m_path));
     return quint8((*report)[statesByte] & maskOf(m_relays));
 }
 
@@ -233,7 +249,10 @@ QString HidRelayBoard::description() const
 {
     const QString id = m_foundId.isEmpty() ? m_id : m_foundId;
     if (!isOpen())
-        return id.isEmpty() ? QStringLiteral("HID-Relaiskarte")
-                            : QStringLiteral("HID-Relaiskarte %1").arg(id);
-    return QStringLiteral("HID-Relaiskarte %1 an %2, %3 Relais").arg(id, m_path).arg(m_relays);
+        return id.isEmpty()
+                   ? QCoreApplication::translate("HidRelayBoard", "HID-Relaiskarte")
+                   : QCoreApplication::translate("HidRelayBoard", "HID-Relaiskarte %1").arg(id);
+    return QCoreApplication::translate("HidRelayBoard", "HID-Relaiskarte %1 an %2, %n Relais",
+                                       nullptr, m_relays)
+        .arg(id, m_path);
 }

@@ -2,6 +2,7 @@
 
 #include "board_fault.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -44,8 +45,10 @@ QString LcusBoard::find()
     // One board by two paths (/dev/ttyUSB0 and its /dev/serial/by-id link) is one tty.
     m_found = QFileInfo(m_path).canonicalFilePath();
     if (m_found.isEmpty())
-        throw BoardFault(QStringLiteral("%1 lässt sich nicht öffnen (abgezogen?)").arg(m_path),
-                         errnoText(ENOENT));
+        throw BoardFault(
+            QCoreApplication::translate("LcusBoard", "%1 lässt sich nicht öffnen (abgezogen?)")
+                .arg(m_path),
+            errnoText(ENOENT));
     return m_found;
 }
 
@@ -58,21 +61,29 @@ void LcusBoard::open(quint8 lines)
     if (!m_fd.valid()) {
         const int error = errno;
         if (error == EACCES)
-            throw BoardFault(QStringLiteral("keine Berechtigung für %1").arg(m_path),
-                             errnoText(error));
-        throw BoardFault(QStringLiteral("%1 lässt sich nicht öffnen (abgezogen?)").arg(m_path),
-                         errnoText(error));
+            throw BoardFault(
+                QCoreApplication::translate("LcusBoard", "keine Berechtigung für %1").arg(m_path),
+                errnoText(error));
+        throw BoardFault(
+            QCoreApplication::translate("LcusBoard", "%1 lässt sich nicht öffnen (abgezogen?)")
+                .arg(m_path),
+            errnoText(error));
     }
     termios settings{};
     if (::tcgetattr(m_fd.get(), &settings) != 0)
-        fail(QStringLiteral("%1 ist keine serielle Schnittstelle").arg(m_path), errno);
+        fail(QCoreApplication::translate("LcusBoard", "%1 ist keine serielle Schnittstelle")
+                 .arg(m_path),
+             errno);
     ::cfmakeraw(&settings);
     settings.c_cflag &= ~tcflag_t(CSTOPB | PARENB | CRTSCTS | CSIZE);
     settings.c_cflag |= CS8 | CLOCAL | CREAD;
     ::cfsetispeed(&settings, B9600);
     ::cfsetospeed(&settings, B9600);
     if (::tcsetattr(m_fd.get(), TCSANOW, &settings) != 0)
-        fail(QStringLiteral("%1 lässt sich nicht auf 9600 Baud einstellen").arg(m_path), errno);
+        fail(
+            QCoreApplication::translate("LcusBoard", "%1 lässt sich nicht auf 9600 Baud einstellen")
+                .arg(m_path),
+            errno);
     write(lines, 0xFF);
 }
 
@@ -91,9 +102,12 @@ void LcusBoard::write(quint8 lines, quint8 which)
     if (written == frames.size())
         return;
     if (written >= 0 || errno == EAGAIN)
-        fail(QStringLiteral("%1 nimmt nichts mehr an (Schnittstelle hängt?)").arg(m_path),
+        fail(QCoreApplication::translate("LcusBoard",
+                                         "%1 nimmt nichts mehr an (Schnittstelle hängt?)")
+                 .arg(m_path),
              written >= 0 ? EAGAIN : errno);
-    fail(QStringLiteral("%1 ist nicht mehr da (abgezogen?)").arg(m_path), errno);
+    fail(QCoreApplication::translate("LcusBoard", "%1 ist nicht mehr da (abgezogen?)").arg(m_path),
+         errno);
 }
 
 void LcusBoard::fail(const QString& reason, int error)
@@ -113,5 +127,5 @@ void LcusBoard::close()
 
 QString LcusBoard::description() const
 {
-    return QStringLiteral("LCUS-Relaiskarte an %1").arg(m_path);
+    return QCoreApplication::translate("LcusBoard", "LCUS-Relaiskarte an %1").arg(m_path);
 }

@@ -20,14 +20,16 @@ QString fullPath(const QString& fileName)
 // The name is quoted in this message and not in the open error: both kept as users see them.
 PlatformError createError(const QString& fileName, const QString& reason)
 {
-    return PlatformError(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2")
-                             .arg(fullPath(fileName), reason));
+    return PlatformError(
+        QCoreApplication::translate("ScheduleFile", "Datei \"%1\" kann nicht erstellt werden. %2")
+            .arg(fullPath(fileName), reason));
 }
 
 PlatformError openError(const QString& fileName, const QString& reason)
 {
     return PlatformError(
-        QStringLiteral("Datei %1 kann nicht geöffnet werden. %2").arg(fullPath(fileName), reason));
+        QCoreApplication::translate("ScheduleFile", "Datei %1 kann nicht geöffnet werden. %2")
+            .arg(fullPath(fileName), reason));
 }
 
 } // namespace
@@ -45,7 +47,7 @@ void ScheduleFile::write(const QString& fileName, const QString& text) const
         throw createError(fileName, file.errorString());
     // Leaving without commit() discards the new file and keeps the old one.
     if (m_writer(file, bytes) != bytes.size() || !file.commit())
-        throw PlatformError(QStringLiteral("Stream-Schreibfehler"));
+        throw PlatformError(QCoreApplication::translate("ScheduleFile", "Stream-Schreibfehler"));
 }
 
 QString ScheduleFile::read(const QString& fileName) const
@@ -57,7 +59,8 @@ QString ScheduleFile::read(const QString& fileName) const
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw openError(fileName, file.errorString());
-    const PlatformError tooLong(QStringLiteral("Text überschreitet Memo-Kapazität"));
+    const PlatformError tooLong(
+        QCoreApplication::translate("ScheduleFile", "Text überschreitet Memo-Kapazität"));
     if (file.size() > capacity)
         throw tooLong;
     // Devices that report no size (a pipe, /dev/zero) are read no further than one byte
@@ -66,7 +69,7 @@ QString ScheduleFile::read(const QString& fileName) const
     if (bytes.size() > capacity)
         throw tooLong;
     if (file.error() != QFileDevice::NoError)
-        throw PlatformError(QStringLiteral("Stream-Lesefehler"));
+        throw PlatformError(QCoreApplication::translate("ScheduleFile", "Stream-Lesefehler"));
     return textOf(std::move(bytes));
 }
 

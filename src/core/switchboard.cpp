@@ -14,6 +14,8 @@
 #include "time_switch.h"
 #include "timer_engine.h"
 
+#include <QCoreApplication>
+
 Switchboard::Switchboard(const CoreServices& services, Port& port, Outputs& outputs,
                          CycleEngine& cycles, TimeSwitch& timeSwitch, CueRequests& cues,
                          Questions& questions)
@@ -195,8 +197,9 @@ bool Switchboard::confirmExit(ExitChoice choice)
     // "Wollwn" with its typo is kept as users see it. Only "&Nein" (or Escape) stays; "&Ja"
     // and closing the box both continue. If the run ended while the box was open (the program
     // ending on a signal), the answer counts for nothing: nothing is written after the end.
-    const Answer answer = m_questions.confirm(QStringLiteral("Informationen"),
-                                              QStringLiteral("Wollwn Sie fortfahren?"));
+    const Answer answer =
+        m_questions.confirm(QCoreApplication::translate("Switchboard", "Informationen"),
+                            QCoreApplication::translate("Switchboard", "Wollwn Sie fortfahren?"));
     if (answer == Answer::No || m_ended)
         return false;
     if (choice == ExitChoice::ClearOutputs)

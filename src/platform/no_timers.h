@@ -2,11 +2,13 @@
 
 #include "platform_error.h"
 
+#include <QCoreApplication>
+
 // The system has no timer left, or refused to set or stop one.
 class NoTimers : public PlatformError {
 public:
     NoTimers()
-        : PlatformError(QStringLiteral("Nicht genügend Timer verfügbar"))
+        : PlatformError(QCoreApplication::translate("NoTimers", "Nicht genügend Timer verfügbar"))
     {
     }
 };

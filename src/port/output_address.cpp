@@ -4,6 +4,7 @@
 #include "convert_error.h"
 #include "shown_text.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace {
@@ -91,15 +92,19 @@ QString OutputAddress::refusal() const
     if (number >= lowestParallelPort &&
         (number < pciConfigurationFirst || number > pciConfigurationLast))
         return {};
-    const QString why = QStringLiteral(
+    const QString why = QCoreApplication::translate(
+        "OutputAddress",
         "Unter 100 und bei CF8 bis CFF (hexadezimal) liegt kein Parallelport, sondern "
         "DMA-Controller, Tastatur-Controller, PCI-Konfiguration und Reset-Register");
     // A text beyond 16 bits is cut: say which port it comes to.
     if (quint32(StrToInt(m_text)) != number)
-        return QStringLiteral("„%1“ ergibt Adresse %2 (nur die unteren 16 Bit zählen); sie wird "
-                              "nicht beschrieben: %3")
+        return QCoreApplication::translate(
+                   "OutputAddress",
+                   "„%1“ ergibt Adresse %2 (nur die unteren 16 Bit zählen); sie wird "
+                   "nicht beschrieben: %3")
             .arg(shownText(dialogText()), hexText(number), why);
-    return QStringLiteral("Adresse %1 wird nicht beschrieben: %2").arg(hexText(number), why);
+    return QCoreApplication::translate("OutputAddress", "Adresse %1 wird nicht beschrieben: %2")
+        .arg(hexText(number), why);
 }
 
 QString OutputAddress::hexText(quint16 number)

@@ -6,6 +6,8 @@
 #include "port_device.h"
 #include "port_refused.h"
 
+#include <QCoreApplication>
+
 Port::Port(PortDevice& device, Report report, BoardMaker makeBoard)
     : m_device(device)
     , m_report(std::move(report))
@@ -69,7 +71,8 @@ BoardWriter& Port::boardWriter()
         const BoardAddress board = m_address.board();
         if (!m_makeBoard)
             throw PlatformError(
-                QStringLiteral("Relaiskarte %1: hier nicht verfügbar").arg(m_address.dialogText()));
+                QCoreApplication::translate("Port", "Relaiskarte %1: hier nicht verfügbar")
+                    .arg(m_address.dialogText()));
         m_board = m_makeBoard(board, [this] { tellBoard(); });
     }
     return *m_board;

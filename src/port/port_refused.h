@@ -3,12 +3,15 @@
 #include "platform_error.h"
 #include "port_problem.h"
 
+#include <QCoreApplication>
+
 // The system did not allow the write to the port. The message is the same whatever the
 // cause; the cause travels with it for standard error and "Port Einstellungen".
 class PortRefused : public PlatformError {
 public:
     explicit PortRefused(PortProblem problem = {}, bool shown = true)
-        : PlatformError(QStringLiteral("Privilegierte Anweisung"), shown)
+        : PlatformError(QCoreApplication::translate("PortRefused", "Privilegierte Anweisung"),
+                        shown)
         , m_problem(std::move(problem))
     {
     }

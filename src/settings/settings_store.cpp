@@ -1,5 +1,6 @@
 #include "settings_store.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,23 +35,27 @@ SettingsStore::Reading readFile(const QString& fileName)
     QFile file(fileName);
     // A folder in the file's place, or no file at all: nothing is remembered.
     if (!QFileInfo::exists(fileName)) {
-        reading.error = QStringLiteral("Die Datei %1 gibt es nicht.").arg(shown);
+        reading.error =
+            QCoreApplication::translate("SettingsStore", "Die Datei %1 gibt es nicht.").arg(shown);
         return reading;
     }
     if (!QFileInfo(fileName).isFile()) {
-        reading.error = QStringLiteral("%1 ist keine Datei.").arg(shown);
+        reading.error =
+            QCoreApplication::translate("SettingsStore", "%1 ist keine Datei.").arg(shown);
         return reading;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        reading.error = QStringLiteral("Die Datei %1 lässt sich nicht lesen: %2")
-                            .arg(shown, file.errorString());
+        reading.error =
+            QCoreApplication::translate("SettingsStore", "Die Datei %1 lässt sich nicht lesen: %2")
+                .arg(shown, file.errorString());
         return reading;
     }
     QTemporaryFile copy;
     if (!copy.open() || copy.write(file.readAll()) < 0 || !copy.flush()) {
-        reading.error = QStringLiteral("Die Datei %1 lässt sich nicht lesen: %2")
-                            .arg(shown, file.error() != QFile::NoError ? file.errorString()
-                                                                       : copy.errorString());
+        reading.error =
+            QCoreApplication::translate("SettingsStore", "Die Datei %1 lässt sich nicht lesen: %2")
+                .arg(shown,
+                     file.error() != QFile::NoError ? file.errorString() : copy.errorString());
         return reading;
     }
     const QSettings settings(copy.fileName(), QSettings::IniFormat);
@@ -59,7 +64,8 @@ SettingsStore::Reading readFile(const QString& fileName)
         reading.values.insert(key, settings.value(key));
     if (settings.status() == QSettings::FormatError)
         reading.error =
-            QStringLiteral("Die Datei %1 ist keine lesbare Einstellungsdatei (INI-Format).")
+            QCoreApplication::translate(
+                "SettingsStore", "Die Datei %1 ist keine lesbare Einstellungsdatei (INI-Format).")
                 .arg(shown);
     return reading;
 }
@@ -128,8 +134,9 @@ bool SettingsStore::save(const QVariantMap& values)
     }
     if (!written && !m_toldUnwritable) {
         m_toldUnwritable = true;
-        m_report(QStringLiteral("velumat: Die Einstellungen können nicht in %1 gespeichert "
-                                "werden; sie gelten nur für diesen Lauf.")
+        m_report(QCoreApplication::translate(
+                     "SettingsStore", "velumat: Die Einstellungen können nicht in %1 gespeichert "
+                                      "werden; sie gelten nur für diesen Lauf.")
                      .arg(QDir::toNativeSeparators(m_fileName)));
     }
     return written;

@@ -3,6 +3,7 @@
 #include "gpio_board.h"
 #include "hid_relay_board.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,7 +76,8 @@ QList<FoundPort> BoardDiscovery::survey() const
 
 QString BoardDiscovery::usbRemedy() const
 {
-    return QStringLiteral("die udev-Regel 60-velumat.rules aus dem Paket velumat (sie gibt der "
+    return QCoreApplication::translate(
+        "BoardDiscovery", "die udev-Regel 60-velumat.rules aus dem Paket velumat (sie gibt der "
                           "angemeldeten Person und der Gruppe plugdev Zugriff), danach die Karte "
                           "neu einstecken.");
 }
@@ -94,18 +96,23 @@ QList<FoundPort> BoardDiscovery::hidBoards() const
             present.cbegin(), present.cend(),
             [&board](const HidRelayBoard::Present& other) { return other.id == board.id; });
         if (board.id.isEmpty())
-            port.remark = m_access.permits(board.path, readWrite)
-                              ? QStringLiteral("Lässt sich nicht öffnen: %1").arg(board.openError)
-                              : m_access.reason(board.path, usbRemedy());
+            port.remark =
+                m_access.permits(board.path, readWrite)
+                    ? QCoreApplication::translate("BoardDiscovery", "Lässt sich nicht öffnen: %1")
+                          .arg(board.openError)
+                    : m_access.reason(board.path, usbRemedy());
         else if (sameId > 1)
-            port.remark = QStringLiteral("Die Kennung %1 haben %2 Karten, so ist keine davon "
-                                         "wählbar; Abhilfe: eine der Karten abziehen.")
-                              .arg(board.id)
-                              .arg(sameId);
+            port.remark =
+                QCoreApplication::translate("BoardDiscovery",
+                                            "Die Kennung %1 haben %2 Karten, so ist keine davon "
+                                            "wählbar; Abhilfe: eine der Karten abziehen.")
+                    .arg(board.id)
+                    .arg(sameId);
         else
             port.usable = true;
         if (port.usable)
-            port.remark = QStringLiteral("%1 Relais").arg(board.relays);
+            port.remark =
+                QCoreApplication::translate("BoardDiscovery", "%n Relais", nullptr, board.relays);
         found.append(port);
     }
     return found;
@@ -132,7 +139,8 @@ QList<FoundPort> BoardDiscovery::ft245Boards() const
                      QLatin1Char('0'));
         port.usable = m_access.permits(port.device, readWrite);
         // 0403:6001 is also every FT232R serial adapter; the product name tells them apart.
-        port.remark = port.usable ? QStringLiteral("8 Ausgänge, meldet sich als „%1“")
+        port.remark = port.usable ? QCoreApplication::translate("BoardDiscovery",
+                                                                "8 Ausgänge, meldet sich als „%1“")
                                         .arg(readLine(folder + QStringLiteral("/product")))
                                   : m_access.reason(port.device, usbRemedy());
         found.append(port);
@@ -154,13 +162,16 @@ QList<FoundPort> BoardDiscovery::ch340Ports() const
         port.usable = m_access.permits(port.device, readWrite);
         port.remark =
             port.usable
-                ? QStringLiteral("serielle Schnittstelle; ob eine LCUS-Relaiskarte daran hängt, "
-                                 "zeigt erst das Schalten")
-                : m_access.reason(port.device,
-                                  QStringLiteral("eine udev-Regel mit GROUP=\"dialout\", "
-                                                 "MODE=\"0660\" und „sudo usermod -aG dialout "
-                                                 "%1“, danach neu anmelden.")
-                                      .arg(m_access.userName()));
+                ? QCoreApplication::translate(
+                      "BoardDiscovery",
+                      "serielle Schnittstelle; ob eine LCUS-Relaiskarte daran hängt, "
+                      "zeigt erst das Schalten")
+                : m_access.reason(port.device, QCoreApplication::translate(
+                                                   "BoardDiscovery",
+                                                   "eine udev-Regel mit GROUP=\"dialout\", "
+                                                   "MODE=\"0660\" und „sudo usermod -aG dialout "
+                                                   "%1“, danach neu anmelden.")
+                                                   .arg(m_access.userName()));
         found.append(port);
     }
     return found;
@@ -176,20 +187,26 @@ QList<FoundPort> BoardDiscovery::gpioChips() const
         port.device = m_roots.dev + u'/' + name;
         if (!m_access.permits(port.device, readWrite)) {
             port.remark = m_access.reason(
-                port.device, QStringLiteral("eine udev-Regel mit SUBSYSTEM==\"gpio\", "
+                port.device,
+                QCoreApplication::translate("BoardDiscovery",
+                                            "eine udev-Regel mit SUBSYSTEM==\"gpio\", "
                                             "GROUP=\"gpio\", MODE=\"0660\" und „sudo groupadd -f "
                                             "gpio && sudo usermod -aG gpio %1“, danach neu "
                                             "anmelden.")
-                                 .arg(m_access.userName()));
+                    .arg(m_access.userName()));
         } else if (const GpioBoard::Chip chip = GpioBoard::chipAt(port.device); !chip.opened) {
-            port.remark = QStringLiteral("Lässt sich nicht öffnen: %1").arg(chip.error);
+            port.remark =
+                QCoreApplication::translate("BoardDiscovery", "Lässt sich nicht öffnen: %1")
+                    .arg(chip.error);
         } else {
             port.usable = true;
             port.relays = chip.lines;
-            port.remark = QStringLiteral("%1 Leitungen („%2“); die Leitungen der Ausgänge "
-                                         "anhängen, z. B. gpio:%3:5,6,13")
-                              .arg(chip.lines)
-                              .arg(chip.label, name);
+            port.remark =
+                QCoreApplication::translate("BoardDiscovery",
+                                            "%n Leitungen („%1“); die Leitungen der Ausgänge "
+                                            "anhängen, z. B. gpio:%2:5,6,13",
+                                            nullptr, chip.lines)
+                    .arg(chip.label, name);
         }
         found.append(port);
     }

@@ -1,5 +1,6 @@
 #include "device_access.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,10 +72,13 @@ QString DeviceAccess::reason(const QString& path, const QString& otherwise) cons
         m_user.groupName ? m_user.groupName(node.group) : QString::number(node.group);
     const bool groupMayWrite = ((node.mode >> 3) & (readBit | writeBit)) == (readBit | writeBit);
     if (groupMayWrite && group != QLatin1String("root"))
-        return QStringLiteral("Keine Schreibberechtigung auf %1, denn Sie sind nicht in der "
-                              "Gruppe %2; Abhilfe: „sudo usermod -aG %2 %3“, danach neu "
-                              "anmelden.")
+        return QCoreApplication::translate(
+                   "DeviceAccess", "Keine Schreibberechtigung auf %1, denn Sie sind nicht in der "
+                                   "Gruppe %2; Abhilfe: „sudo usermod -aG %2 %3“, danach neu "
+                                   "anmelden.")
             .arg(path, group, userName());
-    return QStringLiteral("Keine Schreibberechtigung auf %1 (Rechte %2, Gruppe %3); Abhilfe: %4")
+    return QCoreApplication::translate(
+               "DeviceAccess",
+               "Keine Schreibberechtigung auf %1 (Rechte %2, Gruppe %3); Abhilfe: %4")
         .arg(path, QString::number(node.mode, 8).rightJustified(4, u'0'), group, otherwise);
 }

@@ -2,6 +2,7 @@
 
 #include "output_address.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <optional>
 
@@ -25,7 +26,7 @@ struct FoundPort {
     QString device;
     bool usable = false;
     // When usable, an optional remark on the way the write goes; otherwise the reason and the
-    // remedy in one German sentence.
+    // remedy in one sentence.
     QString remark;
     // When another running Velumat holds the port: who, in words ("von Velumat belegt
     // (Prozess 4711, Programm velumat)"); the port is then not usable.
@@ -48,9 +49,9 @@ struct FoundPort {
     {
         if (relays <= 0)
             return {};
-        return QStringLiteral("%1 %2").arg(relays).arg(board.startsWith(QLatin1String("gpio:"))
-                                                           ? QStringLiteral("Leitungen")
-                                                           : QStringLiteral("Relais"));
+        if (board.startsWith(QLatin1String("gpio:")))
+            return QCoreApplication::translate("FoundPort", "%n Leitungen", nullptr, relays);
+        return QCoreApplication::translate("FoundPort", "%n Relais", nullptr, relays);
     }
     bool isSimulated() const { return !address.has_value() && !isBoard(); }
 };

@@ -3,6 +3,7 @@
 #include "kernel_parports.h"
 #include "output_address.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -43,7 +44,7 @@ PortSurvey PortDiscovery::survey() const
 FoundPort PortDiscovery::simulatedPort() const
 {
     FoundPort port;
-    port.name = QStringLiteral("simuliert");
+    port.name = QCoreApplication::translate("PortDiscovery", "simuliert");
     port.device = m_simulatedPath;
     // A missing file is created at the first write, so its folder must let us in.
     port.usable = m_access.exists(m_simulatedPath)
@@ -51,9 +52,10 @@ FoundPort PortDiscovery::simulatedPort() const
                       : m_access.permits(QFileInfo(m_simulatedPath).absolutePath(),
                                          DeviceAccess::writeBit | DeviceAccess::searchBit);
     if (port.usable)
-        port.remark = QStringLiteral("VELUMAT_PORT_DEVICE: jede Portadresse wird in diese "
-                                     "Datei geschrieben, kein anderer Port; Relaiskarten werden "
-                                     "trotzdem geschaltet.");
+        port.remark = QCoreApplication::translate(
+            "PortDiscovery", "VELUMAT_PORT_DEVICE: jede Portadresse wird in diese "
+                             "Datei geschrieben, kein anderer Port; Relaiskarten werden "
+                             "trotzdem geschaltet.");
     else
         port.remark = simulatedFileReason();
     return port;
@@ -67,8 +69,9 @@ FoundPort PortDiscovery::parallelPort(const QString& name, quint16 address,
     port.address = address;
     port.device = m_roots.dev + u'/' + name;
     if (!m_simulatedPath.isEmpty()) {
-        port.remark = QStringLiteral("Nicht verwendet, denn VELUMAT_PORT_DEVICE leitet alle "
-                                     "Schreibzugriffe in die Datei %1 um.")
+        port.remark = QCoreApplication::translate(
+                          "PortDiscovery", "Nicht verwendet, denn VELUMAT_PORT_DEVICE leitet alle "
+                                           "Schreibzugriffe in die Datei %1 um.")
                           .arg(m_simulatedPath);
         return port;
     }
@@ -82,8 +85,9 @@ FoundPort PortDiscovery::parallelPort(const QString& name, quint16 address,
     if (devPortWritable) {
         port.usable = true;
         port.device = m_roots.dev + QStringLiteral("/port");
-        port.remark = QStringLiteral("Das geht nur als root; ohne root geht es über %1 "
-                                     "(Modul ppdev, Gruppe lp).")
+        port.remark = QCoreApplication::translate(
+                          "PortDiscovery", "Das geht nur als root; ohne root geht es über %1 "
+                                           "(Modul ppdev, Gruppe lp).")
                           .arg(m_roots.dev + u'/' + name);
         return port;
     }
@@ -103,24 +107,30 @@ bool PortDiscovery::ppdevLoadedFor(const QString& node) const
 QString PortDiscovery::missingNodeReason(const QString& node, bool ppdevLoaded)
 {
     if (!ppdevLoaded)
-        return QStringLiteral("Das Modul ppdev ist nicht geladen; Abhilfe: „sudo modprobe ppdev“ "
-                              "(und /dev/port ist nur für root).");
-    return QStringLiteral("Die Gerätedatei %1 fehlt, obwohl ppdev geladen ist; Abhilfe: „sudo "
-                          "modprobe -r ppdev && sudo modprobe ppdev“.")
+        return QCoreApplication::translate(
+            "PortDiscovery", "Das Modul ppdev ist nicht geladen; Abhilfe: „sudo modprobe ppdev“ "
+                             "(und /dev/port ist nur für root).");
+    return QCoreApplication::translate(
+               "PortDiscovery",
+               "Die Gerätedatei %1 fehlt, obwohl ppdev geladen ist; Abhilfe: „sudo "
+               "modprobe -r ppdev && sudo modprobe ppdev“.")
         .arg(node);
 }
 
 QString PortDiscovery::simulatedFileReason() const
 {
-    return QStringLiteral("Die Datei %1 aus VELUMAT_PORT_DEVICE ist nicht beschreibbar; Abhilfe: "
-                          "VELUMAT_PORT_DEVICE auf eine beschreibbare Datei setzen.")
+    return QCoreApplication::translate(
+               "PortDiscovery",
+               "Die Datei %1 aus VELUMAT_PORT_DEVICE ist nicht beschreibbar; Abhilfe: "
+               "VELUMAT_PORT_DEVICE auf eine beschreibbare Datei setzen.")
         .arg(m_simulatedPath);
 }
 
 QString PortDiscovery::noPortAtAddress(const QString& devPort)
 {
-    return QStringLiteral("Kein Parallelport hat diese Adresse, und %1 ist nur für root "
-                          "beschreibbar")
+    return QCoreApplication::translate(
+               "PortDiscovery", "Kein Parallelport hat diese Adresse, und %1 ist nur für root "
+                                "beschreibbar")
         .arg(devPort);
 }
 
@@ -137,15 +147,18 @@ QString PortDiscovery::explain(const PortProblem& problem) const
     } else if (path == devPort) {
         // /dev/port is taken only for an address that no parallel port has.
         if (cause == PortProblem::Cause::Permission)
-            return noPortAtAddress(devPort) +
-                   QStringLiteral("; Abhilfe: die Adresse eines gefundenen Ports eintragen "
-                                  "(„velumat --list-ports“).");
+            return QCoreApplication::translate("PortDiscovery",
+                                               "%1; Abhilfe: die Adresse eines gefundenen Ports "
+                                               "eintragen („velumat --list-ports“).")
+                .arg(noPortAtAddress(devPort));
         if (cause == PortProblem::Cause::Missing) {
             if (kernelParports(m_roots.parport).isEmpty())
                 return noParallelPortReason();
-            return QStringLiteral("Kein Parallelport hat diese Adresse, und %1 gibt es nicht; "
-                                  "Abhilfe: die Adresse eines gefundenen Ports eintragen "
-                                  "(„velumat --list-ports“).")
+            return QCoreApplication::translate(
+                       "PortDiscovery",
+                       "Kein Parallelport hat diese Adresse, und %1 gibt es nicht; "
+                       "Abhilfe: die Adresse eines gefundenen Ports eintragen "
+                       "(„velumat --list-ports“).")
                 .arg(devPort);
         }
     } else {
@@ -155,31 +168,37 @@ QString PortDiscovery::explain(const PortProblem& problem) const
         case PortProblem::Cause::Missing:
             return missingNodeReason(path, ppdevLoadedFor(path));
         case PortProblem::Cause::Busy:
-            return QStringLiteral("Der Port %1 ist von einem anderen Treiber belegt (etwa lp "
-                                  "für Drucker); Abhilfe: „sudo modprobe -r lp“ oder das "
-                                  "Programm beenden, das den Port belegt.")
+            return QCoreApplication::translate(
+                       "PortDiscovery", "Der Port %1 ist von einem anderen Treiber belegt (etwa lp "
+                                        "für Drucker); Abhilfe: „sudo modprobe -r lp“ oder das "
+                                        "Programm beenden, das den Port belegt.")
                 .arg(path);
         case PortProblem::Cause::Gone:
-            return QStringLiteral("Das Gerät %1 ist nicht mehr da (Adapter abgezogen oder "
-                                  "Treiber neu geladen); Abhilfe: den Adapter wieder anstecken "
-                                  "bzw. „sudo modprobe parport_pc ppdev“. Velumat versucht es "
-                                  "jede Sekunde wieder.")
+            return QCoreApplication::translate(
+                       "PortDiscovery",
+                       "Das Gerät %1 ist nicht mehr da (Adapter abgezogen oder "
+                       "Treiber neu geladen); Abhilfe: den Adapter wieder anstecken "
+                       "bzw. „sudo modprobe parport_pc ppdev“. Velumat versucht es "
+                       "jede Sekunde wieder.")
                 .arg(path);
         case PortProblem::Cause::Other:
             break;
         }
     }
-    return QStringLiteral("Schreiben auf %1 scheitert: %2. Velumat versucht es jede Sekunde "
-                          "wieder.")
+    return QCoreApplication::translate(
+               "PortDiscovery", "Schreiben auf %1 scheitert: %2. Velumat versucht es jede Sekunde "
+                                "wieder.")
         .arg(path, problem.systemText());
 }
 
 QString PortDiscovery::problemSentence(const PortProblem& problem) const
 {
     if (problem.detour)
-        return QStringLiteral("Geschrieben wird ersatzweise über %1: %2")
+        return QCoreApplication::translate("PortDiscovery",
+                                           "Geschrieben wird ersatzweise über %1: %2")
             .arg(m_roots.dev + QStringLiteral("/port"), explain(problem));
-    return QStringLiteral("Der letzte Schreibversuch scheiterte: %1").arg(explain(problem));
+    return QCoreApplication::translate("PortDiscovery", "Der letzte Schreibversuch scheiterte: %1")
+        .arg(explain(problem));
 }
 
 QString PortDiscovery::problemLine(quint16 portNumber, const PortProblem& problem) const
@@ -191,18 +210,22 @@ QString PortDiscovery::problemLine(quint16 portNumber, const PortProblem& proble
 
 QString PortDiscovery::permissionReason(const QString& path) const
 {
-    return m_access.reason(path, QStringLiteral("eine udev-Regel mit GROUP=\"lp\", MODE=\"0660\" "
-                                                "und „sudo usermod -aG lp %1“, danach neu "
-                                                "anmelden.")
-                                     .arg(m_access.userName()));
+    return m_access.reason(
+        path, QCoreApplication::translate("PortDiscovery",
+                                          "eine udev-Regel mit GROUP=\"lp\", MODE=\"0660\" "
+                                          "und „sudo usermod -aG lp %1“, danach neu "
+                                          "anmelden.")
+                  .arg(m_access.userName()));
 }
 
 QString PortDiscovery::noParallelPortReason() const
 {
     if (!QFileInfo::exists(m_roots.modules + QStringLiteral("/parport_pc")))
-        return QStringLiteral("Kein Parallelport gefunden: Das Modul parport_pc ist nicht "
-                              "geladen; Abhilfe: „sudo modprobe parport_pc“.");
-    return QStringLiteral("Kein Parallelport gefunden, obwohl parport_pc geladen ist: Der "
-                          "Rechner hat keine Parallelschnittstelle, sie ist im BIOS "
-                          "abgeschaltet oder ihre Steckkarte wird nicht erkannt.");
+        return QCoreApplication::translate(
+            "PortDiscovery", "Kein Parallelport gefunden: Das Modul parport_pc ist nicht "
+                             "geladen; Abhilfe: „sudo modprobe parport_pc“.");
+    return QCoreApplication::translate(
+        "PortDiscovery", "Kein Parallelport gefunden, obwohl parport_pc geladen ist: Der "
+                         "Rechner hat keine Parallelschnittstelle, sie ist im BIOS "
+                         "abgeschaltet oder ihre Steckkarte wird nicht erkannt.");
 }

@@ -6,6 +6,7 @@
 #include "port_discovery.h"
 #include "shown_text.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -46,50 +47,48 @@ QList<FoundPort> candidatesFor(const QList<FoundPort>& ports, const BoardAddress
     return found;
 }
 
-QString kindText(BoardAddress::Kind kind)
-{
-    switch (kind) {
-    case BoardAddress::Kind::Hid:
-        return QStringLiteral("HID-Relaiskarte");
-    case BoardAddress::Kind::Ftdi:
-        return QStringLiteral("FT245-Karte");
-    case BoardAddress::Kind::Lcus:
-        return QStringLiteral("CH340-Schnittstelle");
-    case BoardAddress::Kind::Gpio:
-        break;
-    }
-    return QStringLiteral("GPIO-Baustein");
-}
-
 QString notFound(const BoardAddress& board)
 {
-    const QString waiting = QStringLiteral(" Velumat schaltet sie, sobald sie angesteckt ist.");
+    const QString waiting = QCoreApplication::translate(
+        "PortSurvey", " Velumat schaltet sie, sobald sie angesteckt ist.");
     switch (board.kind) {
     case BoardAddress::Kind::Hid:
     case BoardAddress::Kind::Ftdi: {
-        QString which;
-        if (!board.argument.isEmpty())
-            which =
-                (board.kind == BoardAddress::Kind::Hid ? QStringLiteral(" mit der Kennung ")
-                                                       : QStringLiteral(" mit der Seriennummer ")) +
-                board.argument;
-        return QStringLiteral("Keine %1%2 gefunden; Abhilfe: die Karte anstecken und "
-                              "„Suchen“.%3")
-            .arg(kindText(board.kind), which, waiting);
+        const bool hid = board.kind == BoardAddress::Kind::Hid;
+        // The part before the semicolon is also shown alone, ended by a full stop (a translation
+        // keeps the semicolon).
+        if (board.argument.isEmpty())
+            return (hid ? QCoreApplication::translate(
+                              "PortSurvey", "Keine HID-Relaiskarte gefunden; Abhilfe: die Karte "
+                                            "anstecken und „Suchen“.%1")
+                        : QCoreApplication::translate(
+                              "PortSurvey", "Keine FT245-Karte gefunden; Abhilfe: die Karte "
+                                            "anstecken und „Suchen“.%1"))
+                .arg(waiting);
+        return (hid ? QCoreApplication::translate(
+                          "PortSurvey", "Keine HID-Relaiskarte mit der Kennung %1 gefunden; "
+                                        "Abhilfe: die Karte anstecken und „Suchen“.%2")
+                    : QCoreApplication::translate(
+                          "PortSurvey", "Keine FT245-Karte mit der Seriennummer %1 gefunden; "
+                                        "Abhilfe: die Karte anstecken und „Suchen“.%2"))
+            .arg(board.argument, waiting);
     }
     case BoardAddress::Kind::Lcus:
         if (QFileInfo::exists(board.argument))
-            return QStringLiteral("%1 ist keine gefundene CH340-Schnittstelle; geschrieben wird "
-                                  "trotzdem dorthin (9600 Baud, 8 Relais).")
+            return QCoreApplication::translate(
+                       "PortSurvey", "%1 ist keine gefundene CH340-Schnittstelle; geschrieben wird "
+                                     "trotzdem dorthin (9600 Baud, 8 Relais).")
                 .arg(board.argument);
-        return QStringLiteral("Die serielle Schnittstelle %1 gibt es nicht; Abhilfe: die Karte "
-                              "anstecken und ihren Pfad aus der Liste wählen.%2")
+        return QCoreApplication::translate(
+                   "PortSurvey", "Die serielle Schnittstelle %1 gibt es nicht; Abhilfe: die Karte "
+                                 "anstecken und ihren Pfad aus der Liste wählen.%2")
             .arg(board.argument, waiting);
     case BoardAddress::Kind::Gpio:
         break;
     }
-    return QStringLiteral("Den GPIO-Baustein %1 gibt es nicht; Abhilfe: einen Baustein aus der "
-                          "Liste wählen.")
+    return QCoreApplication::translate(
+               "PortSurvey", "Den GPIO-Baustein %1 gibt es nicht; Abhilfe: einen Baustein aus der "
+                             "Liste wählen.")
         .arg(board.argument);
 }
 
@@ -105,8 +104,10 @@ QString boardVerdict(const QList<FoundPort>& ports, const OutputAddress& given)
             if (port.board == given.dialogText())
                 return QStringLiteral("%1 %2: %3")
                     .arg(error.message(), port.name,
-                         port.usable ? port.remark
-                                     : QStringLiteral("nicht beschreibbar, ") + port.remark);
+                         port.usable
+                             ? port.remark
+                             : QCoreApplication::translate("PortSurvey", "nicht beschreibbar, %1")
+                                   .arg(port.remark));
         return error.message();
     }
 
@@ -117,8 +118,9 @@ QString boardVerdict(const QList<FoundPort>& ports, const OutputAddress& given)
         const BoardAddress any{board.kind, {}, false, {}};
         for (const FoundPort& port : candidatesFor(ports, any))
             if (!port.usable && port.board == BoardAddress::kindName(board.kind) + u':')
-                return QStringLiteral("%1 Die Karte an %2 könnte es sein, lässt sich aber nicht "
-                                      "lesen: %3")
+                return QCoreApplication::translate(
+                           "PortSurvey", "%1 Die Karte an %2 könnte es sein, lässt sich aber nicht "
+                                         "lesen: %3")
                     .arg(notFound(board).section(u';', 0, 0) + u'.', port.device, port.remark);
         return notFound(board);
     }
@@ -126,8 +128,9 @@ QString boardVerdict(const QList<FoundPort>& ports, const OutputAddress& given)
         QStringList listed;
         for (const FoundPort& port : candidates)
             listed << QStringLiteral("%1 (%2)").arg(port.board, port.device);
-        return QStringLiteral("%1 passt auf %2 Karten: %3; Abhilfe: die Kennung bzw. "
-                              "Seriennummer angeben oder Karten abziehen.")
+        return QCoreApplication::translate("PortSurvey",
+                                           "%1 passt auf %2 Karten: %3; Abhilfe: die Kennung bzw. "
+                                           "Seriennummer angeben oder Karten abziehen.")
             .arg(given.dialogText())
             .arg(candidates.size())
             .arg(listed.join(QStringLiteral(", ")));
@@ -135,29 +138,34 @@ QString boardVerdict(const QList<FoundPort>& ports, const OutputAddress& given)
 
     const FoundPort& port = candidates.first();
     if (!port.usable)
-        return QStringLiteral("%1 (%2) kann nicht geschrieben werden: %3")
+        return QCoreApplication::translate("PortSurvey",
+                                           "%1 (%2) kann nicht geschrieben werden: %3")
             .arg(given.dialogText(), port.name, port.remark);
     QString outputs;
     if (board.kind == BoardAddress::Kind::Gpio) {
         for (const uint line : board.lines)
             if (int(line) >= port.relays)
-                return QStringLiteral("Die Leitung %1 gibt es nicht: %2 hat %3 Leitungen (0 "
-                                      "bis %4).")
+                return QCoreApplication::translate(
+                           "PortSurvey", "Die Leitung %1 gibt es nicht: %2 hat %3 Leitungen (0 "
+                                         "bis %4).")
                     .arg(line)
                     .arg(port.name)
                     .arg(port.relays)
                     .arg(port.relays - 1);
         outputs =
             board.lines.size() == 1
-                ? QStringLiteral("1 Leitung als Ausgang 1")
-                : QStringLiteral("%1 Leitungen als Ausgänge 1 bis %1").arg(board.lines.size());
+                ? QCoreApplication::translate("PortSurvey", "1 Leitung als Ausgang 1")
+                : QCoreApplication::translate("PortSurvey", "%1 Leitungen als Ausgänge 1 bis %1")
+                      .arg(board.lines.size());
     } else {
-        outputs = QStringLiteral("die Karte hat %1 Relais").arg(port.relays);
+        outputs = QCoreApplication::translate("PortSurvey", "die Karte hat %n Relais", nullptr,
+                                              port.relays);
     }
     if (board.inverted)
-        outputs += QStringLiteral(", invertiert (ein Ausgang ist an, wenn seine Leitung low "
-                                  "ist)");
-    return QStringLiteral("%1 (%2) kann über %3 geschrieben werden: %4.")
+        outputs += QCoreApplication::translate(
+            "PortSurvey", ", invertiert (ein Ausgang ist an, wenn seine Leitung low "
+                          "ist)");
+    return QCoreApplication::translate("PortSurvey", "%1 (%2) kann über %3 geschrieben werden: %4.")
         .arg(given.dialogText(), port.name, port.device, outputs);
 }
 
@@ -180,8 +188,9 @@ QString PortSurvey::verdictFor(const OutputAddress& given) const
         // The same conversion and the same cut to 16 bits as every write after O.K.
         number = given.portNumber();
     } catch (const ConvertError&) {
-        return QStringLiteral("„%1“ ist keine Adresse: erwartet werden hexadezimale Ziffern wie "
-                              "378 oder D010.")
+        return QCoreApplication::translate(
+                   "PortSurvey", "„%1“ ist keine Adresse: erwartet werden hexadezimale Ziffern wie "
+                                 "378 oder D010.")
             .arg(shownText(given.dialogText()));
     }
     // O.K. would refuse it, whatever the machine has there.
@@ -192,9 +201,11 @@ QString PortSurvey::verdictFor(const OutputAddress& given) const
     for (const FoundPort& port : ports) {
         if (port.isSimulated()) {
             if (port.usable)
-                return QStringLiteral("Adresse %1 wird in den simulierten Port %2 geschrieben.")
+                return QCoreApplication::translate(
+                           "PortSurvey", "Adresse %1 wird in den simulierten Port %2 geschrieben.")
                     .arg(address, port.device);
-            return QStringLiteral("Adresse %1 kann nicht geschrieben werden: %2")
+            return QCoreApplication::translate("PortSurvey",
+                                               "Adresse %1 kann nicht geschrieben werden: %2")
                 .arg(address, port.remark);
         }
     }
@@ -202,18 +213,23 @@ QString PortSurvey::verdictFor(const OutputAddress& given) const
         if (port.address != number)
             continue;
         if (port.usable)
-            return QStringLiteral("Adresse %1 (%2) kann über %3 geschrieben werden.")
+            return QCoreApplication::translate("PortSurvey",
+                                               "Adresse %1 (%2) kann über %3 geschrieben werden.")
                 .arg(address, port.name, port.device);
-        return QStringLiteral("Adresse %1 (%2) kann nicht geschrieben werden: %3")
+        return QCoreApplication::translate("PortSurvey",
+                                           "Adresse %1 (%2) kann nicht geschrieben werden: %3")
             .arg(address, port.name, port.remark);
     }
     if (devPortWritable)
-        return QStringLiteral("Kein Parallelport hat die Adresse %1; geschrieben wird trotzdem "
-                              "über %2.")
+        return QCoreApplication::translate(
+                   "PortSurvey", "Kein Parallelport hat die Adresse %1; geschrieben wird trotzdem "
+                                 "über %2.")
             .arg(address, devPort);
     if (!noParallelPort.isEmpty())
-        return QStringLiteral("Adresse %1 kann nicht geschrieben werden. %2")
+        return QCoreApplication::translate("PortSurvey",
+                                           "Adresse %1 kann nicht geschrieben werden. %2")
             .arg(address, noParallelPort);
-    return QStringLiteral("Adresse %1 kann nicht geschrieben werden: %2.")
+    return QCoreApplication::translate("PortSurvey",
+                                       "Adresse %1 kann nicht geschrieben werden: %2.")
         .arg(address, PortDiscovery::noPortAtAddress(devPort));
 }

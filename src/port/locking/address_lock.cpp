@@ -9,6 +9,7 @@
 #include "port_survey.h"
 #include "shown_text.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
@@ -37,15 +38,15 @@ QString boardWords(BoardAddress::Kind kind, const QString& found)
 {
     switch (kind) {
     case BoardAddress::Kind::Hid:
-        return QStringLiteral("HID-Relaiskarte ") + found;
+        return QCoreApplication::translate("AddressLock", "HID-Relaiskarte %1").arg(found);
     case BoardAddress::Kind::Ftdi:
-        return QStringLiteral("FT245-Karte ") + found;
+        return QCoreApplication::translate("AddressLock", "FT245-Karte %1").arg(found);
     case BoardAddress::Kind::Lcus:
-        return QStringLiteral("LCUS-Relaiskarte an ") + found;
+        return QCoreApplication::translate("AddressLock", "LCUS-Relaiskarte an %1").arg(found);
     case BoardAddress::Kind::Gpio:
         break;
     }
-    return QStringLiteral("GPIO-Baustein ") + found;
+    return QCoreApplication::translate("AddressLock", "GPIO-Baustein %1").arg(found);
 }
 
 } // namespace
@@ -103,11 +104,15 @@ PortLock::Outcome AddressLock::take(const OutputAddress& address)
         m_lock.release();
         return PortLock::Outcome::Taken;
     }
-    const QString what =
-        address.isBoard() ? QStringLiteral("Relaiskarte ") : QStringLiteral("Port ");
-    const PortLock::Outcome outcome = take(*resource, what + shownText(address.dialogText()),
-                                           address.isBoard() ? QStringLiteral("auf dieser Karte")
-                                                             : QStringLiteral("auf diesem Port"));
+    const QString what = address.isBoard()
+                             ? QCoreApplication::translate("AddressLock", "Relaiskarte %1")
+                             : QCoreApplication::translate("AddressLock", "Port %1");
+    //: Completes "a second Velumat %1 would go unnoticed".
+    const QString where = address.isBoard()
+                              ? QCoreApplication::translate("AddressLock", "auf dieser Karte")
+                              : QCoreApplication::translate("AddressLock", "auf diesem Port");
+    const PortLock::Outcome outcome =
+        take(*resource, what.arg(shownText(address.dialogText())), where);
     m_refusedBoard = outcome == PortLock::Outcome::Held ? board : QString();
     return outcome;
 }
@@ -115,9 +120,11 @@ PortLock::Outcome AddressLock::take(const OutputAddress& address)
 void AddressLock::claimBoard(BoardAddress::Kind kind, const QString& found)
 {
     const QString board = boardWords(kind, found);
-    if (take(PortLockName::ofBoard(kind, found), board, QStringLiteral("auf dieser Karte")) ==
-        PortLock::Outcome::Held)
-        throw BoardHeld(QStringLiteral("%1 ist %2").arg(board, refusal()));
+    //: Completes "a second Velumat %1 would go unnoticed".
+    const QString where = QCoreApplication::translate("AddressLock", "auf dieser Karte");
+    if (take(PortLockName::ofBoard(kind, found), board, where) == PortLock::Outcome::Held)
+        throw BoardHeld(
+            QCoreApplication::translate("AddressLock", "%1 ist %2").arg(board, refusal()));
 }
 
 PortLock::Outcome AddressLock::take(const QString& resource, const QString& what,
@@ -136,8 +143,9 @@ PortLock::Outcome AddressLock::take(const QString& resource, const QString& what
         m_lock.release();
         if (!m_told) {
             m_told = true;
-            m_report(QStringLiteral("velumat: %1: Die Sperrdatei %2 kann nicht angelegt "
-                                    "werden; ein zweites Velumat %3 bliebe unbemerkt.")
+            m_report(QCoreApplication::translate(
+                         "AddressLock", "velumat: %1: Die Sperrdatei %2 kann nicht angelegt "
+                                        "werden; ein zweites Velumat %3 bliebe unbemerkt.")
                          .arg(what, m_lock.fileNameFor(resource), where));
         }
         break;
@@ -148,8 +156,9 @@ PortLock::Outcome AddressLock::take(const QString& resource, const QString& what
 QString AddressLock::refusal(const OutputAddress& address) const
 {
     if (!address.isBoard())
-        return QStringLiteral("Port %1 ist %2").arg(shownText(address.dialogText()), refusal());
-    return QStringLiteral("Relaiskarte %1 (%2) ist %3")
+        return QCoreApplication::translate("AddressLock", "Port %1 ist %2")
+            .arg(shownText(address.dialogText()), refusal());
+    return QCoreApplication::translate("AddressLock", "Relaiskarte %1 (%2) ist %3")
         .arg(shownText(address.dialogText()), m_refusedBoard, refusal());
 }
 
@@ -196,8 +205,8 @@ void AddressLock::markHeld(PortSurvey& survey) const
             }
             std::sort(held.begin(), held.end());
             for (const auto& [number, by] : held)
-                port.remark +=
-                    QStringLiteral(" Adresse %1 ist %2.").arg(OutputAddress::hexText(number), by);
+                port.remark += QCoreApplication::translate("AddressLock", " Adresse %1 ist %2.")
+                                   .arg(OutputAddress::hexText(number), by);
         } else if (port.isBoard() || (port.address && !simulated)) {
             // The machine's ports are locked in the machine's folder, which a program on the
             // simulated file does not look into; a board is itself wherever the program runs.
@@ -212,8 +221,9 @@ void AddressLock::markHeld(PortSurvey& survey) const
             if (by.isEmpty())
                 continue;
             port.heldBy = by;
-            QString remark = QStringLiteral("Der Port ist %1; Abhilfe: jenes Velumat beenden "
-                                            "oder eine andere Adresse wählen.")
+            QString remark = QCoreApplication::translate(
+                                 "AddressLock", "Der Port ist %1; Abhilfe: jenes Velumat beenden "
+                                                "oder eine andere Adresse wählen.")
                                  .arg(by);
             if (!port.usable)
                 remark += u' ' + port.remark;
@@ -226,15 +236,19 @@ void AddressLock::markHeld(PortSurvey& survey) const
 QString AddressLock::describe(const PortLock::Holder& holder, const QString& lockFile)
 {
     if (holder.pid <= 0)
-        return QStringLiteral("durch die Sperrdatei %1 gesperrt, deren Inhalt nicht lesbar ist")
+        return QCoreApplication::translate(
+                   "AddressLock", "durch die Sperrdatei %1 gesperrt, deren Inhalt nicht lesbar ist")
             .arg(lockFile);
     if (!holder.running)
-        return QStringLiteral("durch die Sperrdatei %1 eines beendeten Velumat (Prozess %2) "
-                              "gesperrt, die nur ihr Besitzer oder root entfernen kann")
+        return QCoreApplication::translate(
+                   "AddressLock", "durch die Sperrdatei %1 eines beendeten Velumat (Prozess %2) "
+                                  "gesperrt, die nur ihr Besitzer oder root entfernen kann")
             .arg(lockFile)
             .arg(holder.pid);
-    QString process = QStringLiteral("Prozess %1").arg(holder.pid);
-    if (!holder.program.isEmpty())
-        process += QStringLiteral(", Programm ") + holder.program;
-    return QStringLiteral("von Velumat belegt (%1)").arg(process);
+    const QString process =
+        holder.program.isEmpty()
+            ? QCoreApplication::translate("AddressLock", "Prozess %1").arg(holder.pid)
+            : QCoreApplication::translate("AddressLock", "Prozess %1, Programm %2")
+                  .arg(QString::number(holder.pid), holder.program);
+    return QCoreApplication::translate("AddressLock", "von Velumat belegt (%1)").arg(process);
 }

@@ -3,13 +3,17 @@
 #include "address_lock.h"
 #include "port_discovery.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 QString portListLine(const FoundPort& port)
 {
-    const QString address = port.isSimulated() ? QStringLiteral("alle") : port.addressText();
-    QString verdict = port.usable ? QStringLiteral("beschreibbar")
-                                  : QStringLiteral("nicht beschreibbar: ") + port.remark;
+    const QString address = port.isSimulated() ? QCoreApplication::translate("PortListing", "alle")
+                                               : port.addressText();
+    QString verdict =
+        port.usable
+            ? QCoreApplication::translate("PortListing", "beschreibbar")
+            : QCoreApplication::translate("PortListing", "nicht beschreibbar: %1").arg(port.remark);
     if (port.usable && !port.remark.isEmpty())
         verdict += QStringLiteral(" – ") + port.remark;
     return QStringLiteral("%1 %2 %3 %4")
