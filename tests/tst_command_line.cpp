@@ -67,6 +67,8 @@ QString describe(const StartOptions& options)
         parts << QStringLiteral("mqtt-password-file=%1").arg(*options.mqttPasswordFile);
     if (options.mqttCaFile)
         parts << QStringLiteral("mqtt-ca=%1").arg(*options.mqttCaFile);
+    if (!options.language.isEmpty())
+        parts << QStringLiteral("language=%1").arg(options.language);
     return parts.join(u' ');
 }
 
@@ -105,6 +107,10 @@ void TestCommandLine::parses_data()
     QTest::newRow("--time-control") << QStringList{"--time-control"} << "time-control";
     QTest::newRow("--auto-control") << QStringList{"--auto-control"} << "auto-control";
     QTest::newRow("--list-ports") << QStringList{"--list-ports"} << "list-ports";
+    QTest::newRow("--language de") << QStringList{"--language", "de"} << "language=de";
+    QTest::newRow("--language=en") << QStringList{"--language=en"} << "language=en";
+    QTest::newRow("--language with other options")
+        << QStringList{"--language", "en", "--time-control"} << "time-control language=en";
     QTest::newRow("all together") << QStringList{"--time-control", "/p.zct",    "--port", "378",
                                                  "--auto-control", "--defaults"}
                                   << "port=378 defaults file=/p.zct time-control auto-control";
@@ -172,6 +178,16 @@ void TestCommandLine::refuses_data()
     QTest::newRow("--port at the reset register")
         << QStringList{"--port=cf9"} << "--port Adresse CF9 " + noParallelPort;
     QTest::newRow("empty file name") << QStringList{""} << "leer";
+    const QString languages = "--language nimmt de (Deutsch) oder en (Englisch).";
+    QTest::newRow("--language of no translation")
+        << QStringList{"--language", "xx"} << "»xx« ist keine Sprache von Velumat: " + languages;
+    QTest::newRow("--language as a locale")
+        << QStringList{"--language", "en_GB"} << "»en_GB« ist keine Sprache";
+    QTest::newRow("--language in capitals") << QStringList{"--language=DE"} << "»DE«";
+    QTest::newRow("--language empty") << QStringList{"--language="} << "»« ist keine Sprache";
+    QTest::newRow("--language without value") << QStringList{"--language"} << "language";
+    QTest::newRow("--language twice")
+        << QStringList{"--language", "de", "--language", "en"} << "--language kann nur einmal";
     QTest::newRow("--mqtt not an MQTT address") << QStringList{"--mqtt", "http://broker.lan"}
                                                 << "»http://broker.lan« ist keine MQTT-Adresse";
     QTest::newRow("--mqtt without a scheme")
@@ -238,10 +254,12 @@ void TestCommandLine::helpListsEveryOption()
              {"-h, --help", "-v, --version", "--port <ADRESSE>", "--defaults", "--time-control",
               "--auto-control", "--list-ports", "ZEITPLAN.zct", "--mqtt <URL>",
               "mqtt://[BENUTZER@]RECHNER[:PORT]", "--mqtt-node <NAME>",
-              "--mqtt-password-file <DATEI>", "--mqtt-ca <DATEI>",
+              "--mqtt-password-file <DATEI>", "--mqtt-ca <DATEI>", "--language <SPRACHE>",
+              "Sprache der Texte für diesen Lauf: de (Deutsch) oder en (Englisch); wird nicht "
+              "gemerkt.",
               "Listet die Parallelports und Relaiskarten dieses Rechners auf und beendet sich."})
             // Long descriptions are wrapped.
-            QVERIFY2(help.text.simplified().contains(QLatin1String(expected)), expected);
+            QVERIFY2(help.text.simplified().contains(QString::fromUtf8(expected)), expected);
     }
 }
 

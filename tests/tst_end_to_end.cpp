@@ -420,6 +420,9 @@ void TestEndToEnd::answersOnTheTerminalWithoutADisplay_data()
                                    << "Nur eine Zeitplandatei";
     QTest::newRow("bad port") << QStringList{"--port", "xyz"} << "" << 2 << ""
                               << "»xyz«";
+    QTest::newRow("a language without a translation")
+        << QStringList{"--language", "xx"} << "" << 2 << ""
+        << "»xx« ist keine Sprache von Velumat: --language nimmt de (Deutsch) oder en (Englisch).";
     QTest::newRow("bad text after a board's kind")
         << QStringList{"--port", "gpio:gpiochip0:5,x"} << "" << 2 << ""
         << "„x“ ist keine Leitungsnummer";

@@ -5,17 +5,21 @@
 #include "shown_text.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
 
 const QString programName = QStringLiteral("velumat");
 
-const QString licenceText =
-    QStringLiteral("Lizenz: GPL-3.0-or-later, GNU General Public License Version 3 oder neuer "
-                   "<https://www.gnu.org/licenses/gpl-3.0.html>\n"
-                   "Velumat ist freie Software: Sie dürfen sie weitergeben und verändern. "
-                   "Es gibt keine Gewährleistung, soweit das Gesetz es zulässt.\n");
+QString licenceText()
+{
+    return QCoreApplication::translate(
+        "CommandLine", "Lizenz: GPL-3.0-or-later, GNU General Public License Version 3 oder neuer "
+                       "<https://www.gnu.org/licenses/gpl-3.0.html>\n"
+                       "Velumat ist freie Software: Sie dürfen sie weitergeben und verändern. "
+                       "Es gibt keine Gewährleistung, soweit das Gesetz es zulässt.\n");
+}
 
 CommandLine::Result usageError(const QString& message)
 {
@@ -66,17 +70,19 @@ QString takeRemoteOptions(const QCommandLineParser& parser, const RemoteOptions&
     }
     options.mqttPasswordFile = fileOption(parser, names.passwordFile);
     if (options.mqttPasswordFile && options.mqttPasswordFile->isEmpty())
-        return QStringLiteral("Der Name der Passwortdatei ist leer.");
+        return QCoreApplication::translate("CommandLine", "Der Name der Passwortdatei ist leer.");
     options.mqttCaFile = fileOption(parser, names.caFile);
     if (options.mqttCaFile && options.mqttCaFile->isEmpty())
-        return QStringLiteral("Der Name der CA-Datei ist leer.");
+        return QCoreApplication::translate("CommandLine", "Der Name der CA-Datei ist leer.");
     if (options.mqttUrl && options.mqttCaFile && !address.tls)
-        return QStringLiteral("--mqtt-ca gilt nur für eine Verbindung mit TLS (mqtts://), nicht "
-                              "für »%1«.")
+        return QCoreApplication::translate("CommandLine",
+                                           "--mqtt-ca gilt nur für eine Verbindung mit TLS "
+                                           "(mqtts://), nicht für »%1«.")
             .arg(shownText(*options.mqttUrl));
     if (options.mqttUrl && options.mqttPasswordFile && address.user.isEmpty())
-        return QStringLiteral("Zur Passwortdatei fehlt der Benutzername in der MQTT-Adresse "
-                              "(mqtt://BENUTZER@RECHNER).");
+        return QCoreApplication::translate("CommandLine",
+                                           "Zur Passwortdatei fehlt der Benutzername in der "
+                                           "MQTT-Adresse (mqtt://BENUTZER@RECHNER).");
     return {};
 }
 
@@ -91,55 +97,54 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Velumat schaltet acht Ausgänge an einem PC-Parallelport oder einer "
-                       "Relaiskarte: von Hand, automatisch und nach Datum und Uhrzeit."));
+        tr("Velumat schaltet acht Ausgänge an einem PC-Parallelport oder einer "
+           "Relaiskarte: von Hand, automatisch und nach Datum und Uhrzeit."));
     const CommonOptions common;
     const QCommandLineOption port(
         QStringLiteral("port"),
-        QStringLiteral("Verwendet diese Portadresse, als wäre sie unter »Port Einstellungen« "
-                       "bestätigt (hexadezimal, z. B. 378, 3BC, D010, oder eine Relaiskarte: "
-                       "hid:KENNUNG, ftdi:SERIENNUMMER, lcus:PFAD, gpio:BAUSTEIN:LEITUNGEN; "
-                       "»!« nach dem ersten Doppelpunkt invertiert); beim Start werden ihre "
-                       "Ausgänge gelöscht."),
-        QStringLiteral("ADRESSE"));
-    const QCommandLineOption defaults(
-        QStringLiteral("defaults"),
-        QStringLiteral("Beginnt mit den Voreinstellungen statt mit den gemerkten "
-                       "Einstellungen."));
+        tr("Verwendet diese Portadresse, als wäre sie unter »Port Einstellungen« "
+           "bestätigt (hexadezimal, z. B. 378, 3BC, D010, oder eine Relaiskarte: "
+           "hid:KENNUNG, ftdi:SERIENNUMMER, lcus:PFAD, gpio:BAUSTEIN:LEITUNGEN; "
+           "»!« nach dem ersten Doppelpunkt invertiert); beim Start werden ihre "
+           "Ausgänge gelöscht."),
+        tr("ADRESSE"));
+    const QCommandLineOption defaults(QStringLiteral("defaults"),
+                                      tr("Beginnt mit den Voreinstellungen statt mit den gemerkten "
+                                         "Einstellungen."));
     const QCommandLineOption listPorts(
         QStringLiteral("list-ports"),
-        QStringLiteral("Listet die Parallelports und Relaiskarten dieses Rechners auf und "
-                       "beendet sich."));
+        tr("Listet die Parallelports und Relaiskarten dieses Rechners auf und "
+           "beendet sich."));
     const QCommandLineOption mqtt(
         QStringLiteral("mqtt"),
-        QStringLiteral("Fernsteuerung über MQTT mit diesem Broker, für diesen Lauf: "
-                       "mqtt://[BENUTZER@]RECHNER[:PORT] oder mqtts://[BENUTZER@]RECHNER[:PORT] "
-                       "(TLS). Ohne Port 1883, mit TLS 8883. Ein Passwort gehört nicht in die "
-                       "Adresse, sondern in die Passwortdatei."),
+        tr("Fernsteuerung über MQTT mit diesem Broker, für diesen Lauf: "
+           "mqtt://[BENUTZER@]RECHNER[:PORT] oder mqtts://[BENUTZER@]RECHNER[:PORT] "
+           "(TLS). Ohne Port 1883, mit TLS 8883. Ein Passwort gehört nicht in die "
+           "Adresse, sondern in die Passwortdatei."),
         QStringLiteral("URL"));
     const QCommandLineOption mqttNode(
         QStringLiteral("mqtt-node"),
-        QStringLiteral("Knotenname für MQTT in diesem Lauf, Teil jedes Topics "
-                       "velumat/NAME/… (Buchstaben ohne Umlaute, Ziffern, _ und -; "
-                       "voreingestellt ist der Rechnername)."),
-        QStringLiteral("NAME"));
+        tr("Knotenname für MQTT in diesem Lauf, Teil jedes Topics "
+           "velumat/NAME/… (Buchstaben ohne Umlaute, Ziffern, _ und -; "
+           "voreingestellt ist der Rechnername)."),
+        tr("NAME"));
     const QCommandLineOption mqttPasswordFile(
         QStringLiteral("mqtt-password-file"),
-        QStringLiteral("Datei mit dem Passwort des MQTT-Benutzers in der ersten Zeile, für "
-                       "diesen Lauf; sie darf nur für ihren Besitzer lesbar sein (chmod 600)."),
-        QStringLiteral("DATEI"));
+        tr("Datei mit dem Passwort des MQTT-Benutzers in der ersten Zeile, für "
+           "diesen Lauf; sie darf nur für ihren Besitzer lesbar sein (chmod 600)."),
+        tr("DATEI"));
     const QCommandLineOption mqttCa(
         QStringLiteral("mqtt-ca"),
-        QStringLiteral("CA-Datei, gegen die das Zertifikat des Brokers bei mqtts:// geprüft "
-                       "wird, für diesen Lauf (sonst die Stammzertifikate des Systems)."),
-        QStringLiteral("DATEI"));
+        tr("CA-Datei, gegen die das Zertifikat des Brokers bei mqtts:// geprüft "
+           "wird, für diesen Lauf (sonst die Stammzertifikate des Systems)."),
+        tr("DATEI"));
     parser.addOptions({common.help, common.version, port, defaults, common.timeControl,
-                       common.autoControl, listPorts, mqtt, mqttNode, mqttPasswordFile, mqttCa});
-    parser.addPositionalArgument(
-        QStringLiteral("ZEITPLAN.zct"),
-        QStringLiteral("Zeitplandatei, die beim Start geöffnet wird wie mit »Datei« / "
-                       "»Öffnen«."),
-        QStringLiteral("[ZEITPLAN.zct]"));
+                       common.autoControl, listPorts, mqtt, mqttNode, mqttPasswordFile, mqttCa,
+                       common.language});
+    parser.addPositionalArgument(tr("ZEITPLAN.zct"),
+                                 tr("Zeitplandatei, die beim Start geöffnet wird wie mit »Datei« / "
+                                    "»Öffnen«."),
+                                 tr("[ZEITPLAN.zct]"));
 
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
@@ -147,21 +152,24 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
         return showText(parser.helpText());
     if (parser.isSet(common.version))
         return showText(QStringLiteral("%1 %2\n%3")
-                            .arg(programName, QStringLiteral(VELUMAT_VERSION), licenceText));
+                            .arg(programName, QStringLiteral(VELUMAT_VERSION), licenceText()));
 
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
-        return usageError(QStringLiteral("Nur eine Zeitplandatei kann angegeben werden, nicht %1.")
-                              .arg(files.size()));
+        return usageError(
+            tr("Nur eine Zeitplandatei kann angegeben werden, nicht %1.").arg(files.size()));
     for (const QCommandLineOption* once : {&port, &mqtt, &mqttNode, &mqttPasswordFile, &mqttCa})
         if (parser.values(*once).size() > 1)
-            return usageError(QStringLiteral("--%1 kann nur einmal angegeben werden.")
-                                  .arg(once->names().constFirst()));
+            return usageError(
+                tr("--%1 kann nur einmal angegeben werden.").arg(once->names().constFirst()));
 
     if (!files.isEmpty() && files.first().isEmpty())
-        return usageError(QStringLiteral("Der Name der Zeitplandatei ist leer."));
+        return usageError(tr("Der Name der Zeitplandatei ist leer."));
 
     Result result;
+    if (const QString problem = common.takeLanguage(parser, result.options.language);
+        !problem.isEmpty())
+        return usageError(problem);
     if (parser.isSet(port)) {
         const QString text = parser.value(port);
         try {
@@ -170,11 +178,11 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
             return usageError(QStringLiteral("--port %1").arg(error.message()));
         }
         if (!result.options.port)
-            return usageError(QStringLiteral("»%1« ist keine Portadresse: erwartet werden "
-                                             "1 bis 4 hexadezimale Ziffern wie 378, 3BC oder "
-                                             "D010, oder eine Relaiskarte wie hid:ABCDE, "
-                                             "ftdi:SERIENNUMMER, lcus:/dev/ttyUSB0 oder "
-                                             "gpio:gpiochip0:5,6,13.")
+            return usageError(tr("»%1« ist keine Portadresse: erwartet werden "
+                                 "1 bis 4 hexadezimale Ziffern wie 378, 3BC oder "
+                                 "D010, oder eine Relaiskarte wie hid:ABCDE, "
+                                 "ftdi:SERIENNUMMER, lcus:/dev/ttyUSB0 oder "
+                                 "gpio:gpiochip0:5,6,13.")
                                   .arg(shownText(text)));
         if (const QString refusal = result.options.port->refusal(); !refusal.isEmpty())
             return usageError(QStringLiteral("--port %1.").arg(refusal));

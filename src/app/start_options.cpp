@@ -1,5 +1,7 @@
 #include "start_options.h"
 
+#include <QCoreApplication>
+
 RemoteSettings StartOptions::remoteSettings(RemoteSettings remembered) const
 {
     RemoteSettings settings = std::move(remembered);
@@ -27,12 +29,15 @@ QString StartOptions::ignoredRemoteOption(const RemoteSettings& remembered) cons
         {mqttCaFile.has_value(), QStringLiteral("--mqtt-ca")}};
     for (const auto& [isGiven, option] : given)
         if (isGiven && !inForce.enabled)
-            return QStringLiteral("%1 gilt nur zusammen mit --mqtt oder mit der im Fenster "
-                                  "»Fernsteuerung« eingeschalteten Fernsteuerung, und beides "
-                                  "fehlt.")
+            return QCoreApplication::translate("StartOptions",
+                                               "%1 gilt nur zusammen mit --mqtt oder mit der im "
+                                               "Fenster »Fernsteuerung« eingeschalteten "
+                                               "Fernsteuerung, und beides fehlt.")
                 .arg(option);
     if (mqttCaFile && !inForce.tls)
-        return QStringLiteral("--mqtt-ca gilt nur für eine Verbindung mit TLS (mqtts://), und die "
-                              "gemerkte Fernsteuerung verbindet ohne TLS.");
+        return QCoreApplication::translate("StartOptions",
+                                           "--mqtt-ca gilt nur für eine Verbindung mit TLS "
+                                           "(mqtts://), und die gemerkte Fernsteuerung verbindet "
+                                           "ohne TLS.");
     return {};
 }

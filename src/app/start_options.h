@@ -19,6 +19,8 @@ struct StartOptions {
     bool autoControl = false;
     // --list-ports: list the machine's parallel ports instead of starting.
     bool listPorts = false;
+    // --language: "de" or "en", the language of the texts for this run; empty when not given.
+    QString language;
 
     // --mqtt: the broker address, already checked; --mqtt-node, --mqtt-password-file (made
     // absolute) and --mqtt-ca (likewise). For this run only.

@@ -1,18 +1,54 @@
 #include "command_line_parts.h"
 
+#include "shown_text.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
 QString usageText(const QString& program, const QString& message)
 {
-    return QStringLiteral("%1: %2\n»%1 --help« zeigt alle Optionen.\n").arg(program, message);
+    return QCoreApplication::translate("CommandLineParts",
+                                       "%1: %2\n»%1 --help« zeigt alle Optionen.\n")
+        .arg(program, message);
 }
 
 CommonOptions::CommonOptions()
-    : help({QStringLiteral("h"), QStringLiteral("help")},
-           QStringLiteral("Zeigt diese Hilfe an und beendet sich."))
-    , version({QStringLiteral("v"), QStringLiteral("version")},
-              QStringLiteral("Zeigt die Version an und beendet sich."))
+    : help(
+          {QStringLiteral("h"), QStringLiteral("help")},
+          QCoreApplication::translate("CommandLineParts", "Zeigt diese Hilfe an und beendet sich."))
+    , version(
+          {QStringLiteral("v"), QStringLiteral("version")},
+          QCoreApplication::translate("CommandLineParts", "Zeigt die Version an und beendet sich."))
     , timeControl(QStringLiteral("time-control"),
-                  QStringLiteral("Schaltet nach dem Start die »Zeitsteuerung« ein."))
-    , autoControl(QStringLiteral("auto-control"),
-                  QStringLiteral("Schaltet nach dem Start die »Automatischesteuerung« ein."))
+                  QCoreApplication::translate("CommandLineParts",
+                                              "Schaltet nach dem Start die »Zeitsteuerung« ein."))
+    , autoControl(
+          QStringLiteral("auto-control"),
+          QCoreApplication::translate("CommandLineParts",
+                                      "Schaltet nach dem Start die »Automatischesteuerung« ein."))
+    , language(QStringLiteral("language"),
+               QCoreApplication::translate("CommandLineParts",
+                                           "Sprache der Texte für diesen Lauf: de (Deutsch) "
+                                           "oder en (Englisch); wird nicht gemerkt."),
+               //: The value name of --language in the option list.
+               QCoreApplication::translate("CommandLineParts", "SPRACHE"))
 {
+}
+
+QString CommonOptions::takeLanguage(const QCommandLineParser& parser, QString& language) const
+{
+    const QStringList given = parser.values(this->language);
+    if (given.isEmpty())
+        return {};
+    if (given.size() > 1)
+        return QCoreApplication::translate("CommandLineParts",
+                                           "--language kann nur einmal angegeben werden.");
+    const QString& value = given.constFirst();
+    if (value != u"de" && value != u"en")
+        return QCoreApplication::translate("CommandLineParts",
+                                           "»%1« ist keine Sprache von Velumat: --language "
+                                           "nimmt de (Deutsch) oder en (Englisch).")
+            .arg(shownText(value));
+    language = value;
+    return {};
 }

@@ -3,6 +3,8 @@
 #include <QCommandLineOption>
 #include <QString>
 
+class QCommandLineParser;
+
 // What the window program's and the service's command lines have in common: what a parse
 // comes to, the text of a usage error, and the options both programs take.
 
@@ -43,8 +45,13 @@ template <class Options> struct CommandLineResult {
 struct CommonOptions {
     CommonOptions();
 
+    // --language: takes its value into language ("de" or "en"; empty when the option is not
+    // given) and returns why it cannot be used, or nothing.
+    QString takeLanguage(const QCommandLineParser& parser, QString& language) const;
+
     QCommandLineOption help;
     QCommandLineOption version;
     QCommandLineOption timeControl;
     QCommandLineOption autoControl;
+    QCommandLineOption language;
 };

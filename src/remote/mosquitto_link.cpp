@@ -2,6 +2,7 @@
 
 #include "shown_text.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QStringList>
 #include <atomic>
@@ -56,7 +57,9 @@ bool isMqttString(const QByteArray& text)
 
 QString refused(const QString& what, const QString& text)
 {
-    return QStringLiteral("%1 »%2« ist für MQTT ungültig.").arg(what, shownText(text));
+    //: %1 names what is refused: "The client id", "The user name", "The last will's topic".
+    return QCoreApplication::translate("MosquittoLink", "%1 »%2« ist für MQTT ungültig.")
+        .arg(what, shownText(text));
 }
 
 } // namespace
@@ -133,8 +136,10 @@ private:
         // Checked before the library sees it: libmosquitto 2.0 refuses such an id only after it
         // has zeroed its descriptors, and then closes descriptor 0 (twice) while cleaning up.
         if (!id.isEmpty() && !isMqttString(id))
-            return Failure{&MqttLink::optionsRefused,
-                           refused(QStringLiteral("Die Client-Kennung"), options.clientId)};
+            return Failure{
+                &MqttLink::optionsRefused,
+                refused(QCoreApplication::translate("MosquittoLink", "Die Client-Kennung"),
+                        options.clientId)};
         m_client = mosquitto_new(id.isEmpty() ? nullptr : id.constData(), true, this);
         if (!m_client)
             return Failure{&MqttLink::connectionLost, errnoText(errno)};
@@ -148,8 +153,10 @@ private:
                 m_client, user.constData(),
                 options.password.isEmpty() ? nullptr : options.password.constData());
             if (rc == MOSQ_ERR_MALFORMED_UTF8)
-                return Failure{&MqttLink::optionsRefused,
-                               refused(QStringLiteral("Der Benutzername"), options.user)};
+                return Failure{
+                    &MqttLink::optionsRefused,
+                    refused(QCoreApplication::translate("MosquittoLink", "Der Benutzername"),
+                            options.user)};
             if (rc != MOSQ_ERR_SUCCESS)
                 return Failure{&MqttLink::connectionLost, libraryText(rc)};
         }
@@ -159,9 +166,10 @@ private:
                 mosquitto_will_set(m_client, topic.constData(), int(options.willPayload.size()),
                                    options.willPayload.constData(), qos, true);
             if (rc == MOSQ_ERR_MALFORMED_UTF8 || rc == MOSQ_ERR_INVAL)
-                return Failure{
-                    &MqttLink::optionsRefused,
-                    refused(QStringLiteral("Das Topic des letzten Willens"), options.willTopic)};
+                return Failure{&MqttLink::optionsRefused,
+                               refused(QCoreApplication::translate("MosquittoLink",
+                                                                   "Das Topic des letzten Willens"),
+                                       options.willTopic)};
             if (rc != MOSQ_ERR_SUCCESS)
                 return Failure{&MqttLink::connectionLost, libraryText(rc)};
         }
@@ -181,9 +189,10 @@ private:
             const QByteArray path = caFile.toLocal8Bit();
             rc = mosquitto_tls_set(m_client, path.constData(), nullptr, nullptr, nullptr, nullptr);
             if (rc == MOSQ_ERR_INVAL)
-                return Failure{
-                    &MqttLink::tlsFailed,
-                    QStringLiteral("die CA-Datei »%1« lässt sich nicht lesen").arg(caFile)};
+                return Failure{&MqttLink::tlsFailed,
+                               QCoreApplication::translate(
+                                   "MosquittoLink", "die CA-Datei »%1« lässt sich nicht lesen")
+                                   .arg(caFile)};
         }
         if (rc == MOSQ_ERR_SUCCESS)
             rc = mosquitto_tls_opts_set(m_client, 1 /* SSL_VERIFY_PEER */, nullptr, nullptr);
@@ -241,13 +250,17 @@ private:
             return !m_errors.filter(QLatin1String(text)).isEmpty();
         };
         if (logged("host name verification failed"))
-            return QStringLiteral("das Zertifikat des Brokers gilt nicht für »%1«")
+            return QCoreApplication::translate("MosquittoLink",
+                                               "das Zertifikat des Brokers gilt nicht für »%1«")
                 .arg(shownText(m_hostName));
         if (logged("certificate verify failed"))
-            return m_ownCa ? QStringLiteral("das Zertifikat des Brokers lässt sich mit der "
-                                            "CA-Datei nicht bestätigen")
-                           : QStringLiteral("das Zertifikat des Brokers lässt sich mit den "
-                                            "Stammzertifikaten des Systems nicht bestätigen");
+            return m_ownCa ? QCoreApplication::translate("MosquittoLink",
+                                                         "das Zertifikat des Brokers lässt sich "
+                                                         "mit der CA-Datei nicht bestätigen")
+                           : QCoreApplication::translate("MosquittoLink",
+                                                         "das Zertifikat des Brokers lässt sich "
+                                                         "mit den Stammzertifikaten des Systems "
+                                                         "nicht bestätigen");
         return m_errors.isEmpty() ? libraryText(rc) : m_errors.constLast();
     }
 

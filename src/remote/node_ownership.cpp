@@ -300,7 +300,8 @@ void NodeOwnership::askHolder(const QByteArray& holder)
 void NodeOwnership::holderGone()
 {
     m_goneHolder = holderOf(m_seen);
-    m_report(QStringLiteral("velumat: MQTT: %1 antwortet nicht; Knoten »%2« wird übernommen")
+    m_report(QStringLiteral("velumat: MQTT: ") +
+             tr("%1 antwortet nicht; Knoten »%2« wird übernommen")
                  .arg(RemoteInstance::holderText(m_goneHolder), m_topics.node()));
     takeOver();
 }
@@ -316,10 +317,9 @@ void NodeOwnership::showHolder(const QByteArray& holder)
 {
     const bool tell = holder != m_toldHolder;
     m_toldHolder = holder;
-    m_user.showHeld(
-        QStringLiteral("Knoten »%1« wird schon von %2 verwendet; warte, bis er frei wird")
-            .arg(m_topics.node(), RemoteInstance::holderText(holder)),
-        tell);
+    m_user.showHeld(tr("Knoten »%1« wird schon von %2 verwendet; warte, bis er frei wird")
+                        .arg(m_topics.node(), RemoteInstance::holderText(holder)),
+                    tell);
 }
 
 void NodeOwnership::subscribe(const QString& filter)

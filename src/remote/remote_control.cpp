@@ -7,6 +7,7 @@
 #include "remote_target.h"
 #include "shown_text.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace {
@@ -24,10 +25,14 @@ const QByteArray toggle = "TOGGLE";
 // Home Assistant says so on its status topic when it (re)starts.
 const QByteArray homeAssistantOnline = "online";
 
+// What starts each line this reports: the program and the subject.
+const QString reportPrefix = QStringLiteral("velumat: MQTT: ");
+
 // Outside text as it may go into one line on a terminal, quoted.
 QString quoted(const QByteArray& text)
 {
-    return QStringLiteral("»%1«").arg(shownBytes(text));
+    //: Quotes around a topic or payload received over MQTT.
+    return QCoreApplication::translate("RemoteControl", "»%1«").arg(shownBytes(text));
 }
 
 QString quoted(const QString& text)
@@ -45,7 +50,7 @@ RemoteControl::RemoteControl(MqttLink& link, RemoteTarget& target, TimerEngine& 
     , m_events(events)
     , m_version(std::move(version))
     , m_report(report)
-    , m_status(QStringLiteral("nicht verwendet"))
+    , m_status(tr("nicht verwendet"))
     , m_pauseSeconds(firstPauseSeconds)
     , m_retry(
           timers, events, [this] { connectNow(); }, false,
@@ -64,14 +69,14 @@ RemoteControl::RemoteControl(MqttLink& link, RemoteTarget& target, TimerEngine& 
     connect(&m_link, &MqttLink::connected, this,
             [this] { m_events.run([this] { onConnected(); }); });
     connect(&m_link, &MqttLink::connectionLost, this,
-            [this](const QString& reason) { retryLater(QStringLiteral("getrennt"), reason); });
+            [this](const QString& reason) { retryLater(tr("getrennt"), reason); });
     connect(&m_link, &MqttLink::tlsFailed, this, [this](const QString& reason) {
-        retryLater(QStringLiteral("TLS-Prüfung fehlgeschlagen (%1)").arg(reason), reason);
+        retryLater(tr("TLS-Prüfung fehlgeschlagen (%1)").arg(reason), reason);
     });
     connect(&m_link, &MqttLink::authenticationRefused, this, [this](const QString& reason) {
         if (m_state != State::Connecting)
             return;
-        setStatus(State::Refused, QStringLiteral("Anmeldung abgelehnt"), reason);
+        setStatus(State::Refused, tr("Anmeldung abgelehnt"), reason);
         tellStatus();
     });
     connect(&m_link, &MqttLink::optionsRefused, this, [this](const QString& reason) {
@@ -117,7 +122,7 @@ void RemoteControl::apply(const RemoteSettings& settings)
     m_pauseSeconds = firstPauseSeconds;
     m_failureTold = false;
     if (!settings.enabled) {
-        setStatus(State::Off, QStringLiteral("nicht verwendet"));
+        setStatus(State::Off, tr("nicht verwendet"));
         return;
     }
     if (const QString problem = settings.problem(); !problem.isEmpty()) {
@@ -143,7 +148,7 @@ void RemoteControl::stop()
 {
     endConnection(false);
     m_settings = {};
-    setStatus(State::Off, QStringLiteral("nicht verwendet"));
+    setStatus(State::Off, tr("nicht verwendet"));
 }
 
 void RemoteControl::endConnection(bool emptyNode)
@@ -157,7 +162,7 @@ void RemoteControl::endConnection(bool emptyNode)
 
 QString RemoteControl::connectingText() const
 {
-    return QStringLiteral("verbinde mit %1:%2 …")
+    return tr("verbinde mit %1:%2 …")
         .arg(shownText(m_settings.host))
         .arg(m_settings.effectivePort());
 }
@@ -190,8 +195,8 @@ void RemoteControl::retryLater(const QString& what, const QString& detail)
         return;
     m_lasting.setEnabled(false);
     m_node.lost();
-    setStatus(State::Waiting,
-              QStringLiteral("%1, neuer Versuch in %2 s").arg(what).arg(m_pauseSeconds), detail);
+    setStatus(State::Waiting, tr("%1, neuer Versuch in %2 s").arg(what).arg(m_pauseSeconds),
+              detail);
     m_retry.setInterval(quint32(m_pauseSeconds) * millisecondsPerSecond);
     m_retry.setEnabled(true);
     m_pauseSeconds = qMin(m_pauseSeconds * 2, longestPauseSeconds);
@@ -237,8 +242,8 @@ void RemoteControl::onMessage(const QString& topic, const QByteArray& payload, b
     }
     // An old command must not switch anything by itself.
     if (retained) {
-        complain(topic, QStringLiteral("vom Broker aufbewahrt (retained); ein aufbewahrter "
-                                       "Befehl wird nie ausgeführt"));
+        complain(topic, tr("vom Broker aufbewahrt (retained); ein aufbewahrter Befehl wird nie "
+                           "ausgeführt"));
         return;
     }
     command(topic, payload);
@@ -264,18 +269,18 @@ void RemoteControl::showHeld(const QString& text, bool tell)
 void RemoteControl::brokerSilent(const QString& topic)
 {
     endConnection(false);
-    retryLater(QStringLiteral("keine Antwort des Brokers"),
-               QStringLiteral("die Nachricht an »%1« kam nicht zurück").arg(topic));
+    retryLater(tr("keine Antwort des Brokers"),
+               tr("die Nachricht an »%1« kam nicht zurück").arg(topic));
 }
 
 void RemoteControl::owned()
 {
     m_failureTold = false;
-    setStatus(State::Linked, QStringLiteral("verbunden"));
-    m_report(QStringLiteral("velumat: MQTT: verbunden mit %1:%2, Knoten »%3«")
-                 .arg(shownText(m_settings.host))
-                 .arg(m_settings.effectivePort())
-                 .arg(m_settings.node));
+    setStatus(State::Linked, tr("verbunden"));
+    m_report(reportPrefix + tr("verbunden mit %1:%2, Knoten »%3«")
+                                .arg(shownText(m_settings.host))
+                                .arg(m_settings.effectivePort())
+                                .arg(m_settings.node));
 }
 
 QString RemoteControl::statusLine() const
@@ -287,7 +292,7 @@ QString RemoteControl::statusLine() const
 
 void RemoteControl::tellStatus()
 {
-    m_report(QStringLiteral("velumat: MQTT: ") + statusLine());
+    m_report(reportPrefix + statusLine());
 }
 
 void RemoteControl::command(const QString& topic, const QByteArray& payload)
@@ -314,7 +319,7 @@ void RemoteControl::outputCommand(const QString& topic, const QString& number,
         if (candidate.commandTopic == topic)
             output = candidate.output;
     if (output == 0) {
-        complain(topic, QStringLiteral("einen Anschluss %1 gibt es nicht (1 bis %2)")
+        complain(topic, tr("einen Anschluss %1 gibt es nicht (1 bis %2)")
                             .arg(quoted(number))
                             .arg(RemoteTopics::outputCount));
         return;
@@ -323,17 +328,16 @@ void RemoteControl::outputCommand(const QString& topic, const QString& number,
     if (payload == toggle || (payload == on && !isOn) || (payload == off && isOn))
         m_target.clickOutput(output);
     else if (payload != on && payload != off)
-        complain(topic, QStringLiteral("%1 ist kein Befehl; erlaubt sind ON, OFF und TOGGLE")
-                            .arg(quoted(payload)));
+        complain(topic,
+                 tr("%1 ist kein Befehl; erlaubt sind ON, OFF und TOGGLE").arg(quoted(payload)));
 }
 
 void RemoteControl::modeCommand(const RemoteSwitch& mode, const QByteArray& payload, bool current,
                                 void (RemoteTarget::*set)(bool))
 {
     if (payload != on && payload != off) {
-        complain(
-            mode.commandTopic,
-            QStringLiteral("%1 ist kein Befehl; erlaubt sind ON und OFF").arg(quoted(payload)));
+        complain(mode.commandTopic,
+                 tr("%1 ist kein Befehl; erlaubt sind ON und OFF").arg(quoted(payload)));
         return;
     }
     const bool wanted = payload == on;
@@ -343,7 +347,8 @@ void RemoteControl::modeCommand(const RemoteSwitch& mode, const QByteArray& payl
 
 void RemoteControl::complain(const QString& topic, const QString& what)
 {
-    m_report(QStringLiteral("velumat: MQTT-Befehl an %1 ignoriert: %2").arg(quoted(topic), what));
+    m_report(QStringLiteral("velumat: ") +
+             tr("MQTT-Befehl an %1 ignoriert: %2").arg(quoted(topic), what));
 }
 
 void RemoteControl::outputChanged(int output, bool isOn)

@@ -36,8 +36,10 @@ QString RemoteInstance::holderText(const QByteArray& claim)
     const QString host = object.value(hostKey).toString();
     const qint64 pid = object.value(pidKey).toInteger();
     if (host.isEmpty() || pid <= 0 || tokenOf(claim).isEmpty())
-        return QStringLiteral("einem unbekannten Programm");
-    return QStringLiteral("Velumat auf »%1« (Prozess %2)").arg(shownText(host)).arg(pid);
+        return QCoreApplication::translate("RemoteInstance", "einem unbekannten Programm");
+    return QCoreApplication::translate("RemoteInstance", "Velumat auf »%1« (Prozess %2)")
+        .arg(shownText(host))
+        .arg(pid);
 }
 
 QString RemoteInstance::tokenOf(const QByteArray& claim)

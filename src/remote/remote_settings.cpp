@@ -2,6 +2,7 @@
 
 #include "shown_text.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 #include <algorithm>
 
@@ -46,9 +47,10 @@ bool hasPassword(const QString& url)
 
 QString notAnAddress(const QString& url)
 {
-    return QStringLiteral("»%1« ist keine MQTT-Adresse; erwartet wird "
-                          "mqtt://[BENUTZER@]RECHNER[:PORT] oder "
-                          "mqtts://[BENUTZER@]RECHNER[:PORT].")
+    return QCoreApplication::translate("RemoteSettings",
+                                       "»%1« ist keine MQTT-Adresse; erwartet wird "
+                                       "mqtt://[BENUTZER@]RECHNER[:PORT] oder "
+                                       "mqtts://[BENUTZER@]RECHNER[:PORT].")
         .arg(shownText(url));
 }
 
@@ -73,11 +75,12 @@ QString RemoteSettings::nodeNameFor(const QString& machineHostName)
 QString RemoteSettings::nodeNameError(const QString& node)
 {
     if (node.isEmpty())
-        return QStringLiteral("Der Knotenname ist leer.");
+        return QCoreApplication::translate("RemoteSettings", "Der Knotenname ist leer.");
     if (!consistsOf(node,
                     [](QChar c) { return isAsciiLetterOrDigit(c) || c == u'_' || c == u'-'; }))
-        return QStringLiteral("Der Knotenname »%1« ist ungültig: erlaubt sind Buchstaben "
-                              "ohne Umlaute, Ziffern, »_« und »-«.")
+        return QCoreApplication::translate(
+                   "RemoteSettings", "Der Knotenname »%1« ist ungültig: erlaubt sind Buchstaben "
+                                     "ohne Umlaute, Ziffern, »_« und »-«.")
             .arg(shownText(node));
     return {};
 }
@@ -85,15 +88,17 @@ QString RemoteSettings::nodeNameError(const QString& node)
 QString RemoteSettings::hostNameError(const QString& host)
 {
     if (host.isEmpty())
-        return QStringLiteral("Es ist kein Broker angegeben.");
+        return QCoreApplication::translate("RemoteSettings", "Es ist kein Broker angegeben.");
     // Names, IPv4 and IPv6 addresses (with a zone after "%"); a name with other letters reaches
     // the name service only in its ASCII form (xn--…).
     if (!consistsOf(host, [](QChar c) {
             return isAsciiLetterOrDigit(c) || c == u'.' || c == u'-' || c == u'_' || c == u':' ||
                    c == u'%';
         }))
-        return QStringLiteral("»%1« ist kein Rechnername: erlaubt sind Buchstaben ohne Umlaute, "
-                              "Ziffern, ».«, »-«, »_« und in IPv6-Adressen »:«.")
+        return QCoreApplication::translate(
+                   "RemoteSettings",
+                   "»%1« ist kein Rechnername: erlaubt sind Buchstaben ohne Umlaute, "
+                   "Ziffern, ».«, »-«, »_« und in IPv6-Adressen »:«.")
             .arg(shownText(host));
     return {};
 }
@@ -101,7 +106,8 @@ QString RemoteSettings::hostNameError(const QString& host)
 QString RemoteSettings::userNameError(const QString& user)
 {
     if (!consistsOf(user, [](QChar c) { return !isMqttControlCharacter(c); }))
-        return QStringLiteral("Der Benutzername »%1« enthält ein Steuerzeichen.")
+        return QCoreApplication::translate("RemoteSettings",
+                                           "Der Benutzername »%1« enthält ein Steuerzeichen.")
             .arg(shownText(user));
     return {};
 }
@@ -109,7 +115,8 @@ QString RemoteSettings::userNameError(const QString& user)
 QString RemoteSettings::takeUrl(const QString& url)
 {
     if (hasPassword(url))
-        return QStringLiteral("Die MQTT-Adresse enthält ein Passwort. Das Passwort gehört "
+        return QCoreApplication::translate(
+            "RemoteSettings", "Die MQTT-Adresse enthält ein Passwort. Das Passwort gehört "
                               "nicht in die Adresse, sondern in eine Passwortdatei "
                               "(--mqtt-password-file).");
     const QUrl parsed(url, QUrl::StrictMode);
@@ -137,12 +144,14 @@ QString RemoteSettings::problem() const
     if (const QString problem = hostNameError(host); !problem.isEmpty())
         return problem;
     if (port < 0 || port > highestPort)
-        return QStringLiteral("Der Port %1 liegt nicht zwischen 1 und %2.")
+        return QCoreApplication::translate("RemoteSettings",
+                                           "Der Port %1 liegt nicht zwischen 1 und %2.")
             .arg(port)
             .arg(highestPort);
     if (const QString problem = userNameError(user); !problem.isEmpty())
         return problem;
     if (user.isEmpty() && !passwordFile.isEmpty())
-        return QStringLiteral("Zur Passwortdatei fehlt der Benutzername.");
+        return QCoreApplication::translate("RemoteSettings",
+                                           "Zur Passwortdatei fehlt der Benutzername.");
     return nodeNameError(node);
 }

@@ -1,5 +1,6 @@
 #include "remote_topics.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 RemoteTopics::RemoteTopics(const QString& node)
@@ -10,13 +11,17 @@ RemoteTopics::RemoteTopics(const QString& node)
         m_switches.push_back(
             {kind, output, key, name, base() + path, base() + path + QStringLiteral("/set")});
     };
+    // The names are what Home Assistant shows for the switches; keys and topics stay.
     for (int n = 1; n <= outputCount; ++n)
         add(RemoteSwitch::Kind::Output, n, QStringLiteral("output%1").arg(n),
-            QStringLiteral("Anschluss %1").arg(n), QStringLiteral("output/%1").arg(n));
+            QCoreApplication::translate("RemoteTopics", "Anschluss %1").arg(n),
+            QStringLiteral("output/%1").arg(n));
     add(RemoteSwitch::Kind::Automatic, 0, QStringLiteral("automatic"),
-        QStringLiteral("Automatischesteuerung"), QStringLiteral("automatic"));
+        QCoreApplication::translate("RemoteTopics", "Automatischesteuerung"),
+        QStringLiteral("automatic"));
     add(RemoteSwitch::Kind::TimeControl, 0, QStringLiteral("timecontrol"),
-        QStringLiteral("Zeitsteuerung"), QStringLiteral("timecontrol"));
+        QCoreApplication::translate("RemoteTopics", "Zeitsteuerung"),
+        QStringLiteral("timecontrol"));
 }
 
 QString RemoteTopics::base() const

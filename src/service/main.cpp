@@ -63,8 +63,9 @@ int main(int argc, char* argv[])
     const QString hostName = QSysInfo::machineHostName();
     auto read = ServiceConfig::read(fileName, hostName);
     if (const QString* problem = std::get_if<QString>(&read)) {
-        journal.error(
-            QStringLiteral("Die Konfiguration lässt sich nicht verwenden: %1").arg(*problem));
+        journal.error(QCoreApplication::translate(
+                          "ServiceMain", "Die Konfiguration lässt sich nicht verwenden: %1")
+                          .arg(*problem));
         return exitBadConfig;
     }
     ServiceConfig& config = std::get<ServiceConfig>(read);
@@ -107,8 +108,9 @@ int main(int argc, char* argv[])
         notifier.reloading();
         auto again = ServiceConfig::read(fileName, hostName);
         if (const QString* problem = std::get_if<QString>(&again))
-            journal.error(
-                QStringLiteral("Die Konfiguration bleibt, wie sie war: %1").arg(*problem));
+            journal.error(QCoreApplication::translate("ServiceMain",
+                                                      "Die Konfiguration bleibt, wie sie war: %1")
+                              .arg(*problem));
         else
             service.reload(std::move(std::get<ServiceConfig>(again)));
         notifier.ready();
@@ -120,7 +122,9 @@ int main(int argc, char* argv[])
         return exitPortHeld;
     }
 
-    journal.info(QStringLiteral("läuft mit %1").arg(QDir::toNativeSeparators(fileName)));
+    //: The service has started; %1 is its configuration file.
+    journal.info(QCoreApplication::translate("ServiceMain", "läuft mit %1")
+                     .arg(QDir::toNativeSeparators(fileName)));
     notifier.ready();
     return QCoreApplication::exec();
 }

@@ -60,13 +60,13 @@ Service::Service(const Parts& parts, ServiceConfig config, ServiceOptions option
     // What the window program shows in its status bar or takes back by a write that gets
     // through: one line when the trouble is over.
     m_port.watchRecovery([this](quint16 portNumber) {
-        m_journal.recovered(QStringLiteral("Port %1 ist wieder beschreibbar.")
-                                .arg(OutputAddress::hexText(portNumber)));
+        m_journal.recovered(
+            tr("Port %1 ist wieder beschreibbar.").arg(OutputAddress::hexText(portNumber)));
     });
     connect(&m_engine.switchboard, &Switchboard::boardStateChanged, this,
             [this](const QString& board, const std::optional<QString>& fault) {
                 if (!fault && !board.isEmpty())
-                    m_journal.recovered(QStringLiteral("%1 ist wieder in Ordnung.").arg(board));
+                    m_journal.recovered(tr("%1 ist wieder in Ordnung.").arg(board));
             });
     connect(&m_engine.outputs, &Outputs::changed, this, &Service::showStatus);
     connect(m_remote.get(), &RemoteControl::statusChanged, this, &Service::showStatus);
@@ -79,10 +79,10 @@ void Service::start()
     // Before the start-up clear: it would switch off what the other program drives.
     const OutputAddress& address = m_config.address;
     if (m_lock.take(address) == PortLock::Outcome::Held)
-        throw PortHeld(QStringLiteral("%1. velumatd wird beendet, ohne auf %2 zu schreiben")
-                           .arg(m_lock.refusal(address), address.isBoard()
-                                                             ? QStringLiteral("die Karte")
-                                                             : QStringLiteral("den Port")));
+        throw PortHeld((address.isBoard()
+                            ? tr("%1. velumatd wird beendet, ohne auf die Karte zu schreiben")
+                            : tr("%1. velumatd wird beendet, ohne auf den Port zu schreiben"))
+                           .arg(m_lock.refusal(address)));
     m_engine.restoreSettings(m_config.values);
     warnOfMomentsNeverShown();
     m_services.events.run([this] { m_engine.switchboard.start(m_config.address); });
@@ -111,8 +111,8 @@ void Service::startModes()
 void Service::reload(ServiceConfig config)
 {
     if (config.address != m_config.address)
-        m_journal.warning(QStringLiteral("Die Adresse %1 gilt erst nach einem Neustart; bis dahin "
-                                         "bleibt es bei %2.")
+        m_journal.warning(tr("Die Adresse %1 gilt erst nach einem Neustart; bis dahin bleibt es "
+                             "bei %2.")
                               .arg(config.address.dialogText(), m_config.address.dialogText()));
     config.address = m_config.address;
     m_config = std::move(config);
@@ -169,8 +169,7 @@ void Service::rememberPublishedNode()
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly) || file.write(m_remote->publishedNode().toUtf8()) < 0 ||
         !file.commit())
-        m_journal.warning(
-            QStringLiteral("%1 lässt sich nicht schreiben: %2").arg(name, file.errorString()));
+        m_journal.warning(tr("%1 lässt sich nicht schreiben: %2").arg(name, file.errorString()));
 }
 
 QString Service::outputsText() const
@@ -180,15 +179,15 @@ QString Service::outputsText() const
         if (m_engine.outputs.isOn(n))
             on << QString::number(n);
     if (on.isEmpty())
-        return QStringLiteral("alle Ausgänge aus");
-    return QStringLiteral("an: %1").arg(on.join(QStringLiteral(", ")));
+        return tr("alle Ausgänge aus");
+    //: %1 lists the numbers of the outputs that are on: "1, 3, 8".
+    return tr("an: %1").arg(on.join(QStringLiteral(", ")));
 }
 
 void Service::showStatus()
 {
-    QString status =
-        QStringLiteral("Port %1, %2").arg(m_port.address().dialogText(), outputsText());
+    QString status = tr("Port %1, %2").arg(m_port.address().dialogText(), outputsText());
     if (m_remote->isInUse())
-        status += QStringLiteral(", MQTT %1").arg(m_remote->statusText());
+        status += tr(", MQTT %1").arg(m_remote->statusText());
     m_notifier.status(status);
 }

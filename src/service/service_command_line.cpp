@@ -24,42 +24,45 @@ ServiceCommandLine::Result showText(const QString& text)
 ServiceCommandLine::Result ServiceCommandLine::parse(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "velumatd schaltet die acht Ausgänge eines PC-Parallelports oder einer Relaiskarte als "
-        "Systemdienst, ohne Bildschirm: automatisch, nach Datum und Uhrzeit und über MQTT, mit "
-        "den Einstellungen aus der Konfigurationsdatei."));
+    parser.setApplicationDescription(
+        tr("velumatd schaltet die acht Ausgänge eines PC-Parallelports oder einer Relaiskarte als "
+           "Systemdienst, ohne Bildschirm: automatisch, nach Datum und Uhrzeit und über MQTT, mit "
+           "den Einstellungen aus der Konfigurationsdatei."));
     const CommonOptions common;
     const QCommandLineOption config(
         QStringLiteral("config"),
-        QStringLiteral("Liest die Einstellungen aus dieser Datei (sonst "
-                       "/etc/velumat/velumat.conf für den Systemdienst, die eigene Datei des "
-                       "Benutzers sonst)."),
-        QStringLiteral("DATEI"));
+        tr("Liest die Einstellungen aus dieser Datei (sonst "
+           "/etc/velumat/velumat.conf für den Systemdienst, die eigene Datei des "
+           "Benutzers sonst)."),
+        tr("DATEI"));
     const QCommandLineOption checkConfig(
         QStringLiteral("check-config"),
-        QStringLiteral("Liest die Konfigurationsdatei, sagt, was laufen würde, und beendet "
-                       "sich, ohne den Port anzufassen (Status 0, oder 2 bei einem Fehler)."));
-    parser.addOptions(
-        {common.help, common.version, config, checkConfig, common.timeControl, common.autoControl});
+        tr("Liest die Konfigurationsdatei, sagt, was laufen würde, und beendet "
+           "sich, ohne den Port anzufassen (Status 0, oder 2 bei einem Fehler)."));
+    parser.addOptions({common.help, common.version, config, checkConfig, common.timeControl,
+                       common.autoControl, common.language});
 
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
     if (parser.isSet(common.help))
         return showText(parser.helpText());
     if (parser.isSet(common.version))
-        return showText(QStringLiteral("%1 %2\nLizenz: GPL-3.0-or-later\n")
+        return showText(tr("%1 %2\nLizenz: GPL-3.0-or-later\n")
                             .arg(programName, QStringLiteral(VELUMAT_VERSION)));
     if (!parser.positionalArguments().isEmpty())
-        return usageError(QStringLiteral("Unbekanntes Argument »%1«.")
+        return usageError(tr("Unbekanntes Argument »%1«.")
                               .arg(shownText(parser.positionalArguments().constFirst())));
     if (parser.values(config).size() > 1)
-        return usageError(QStringLiteral("--config kann nur einmal angegeben werden."));
+        return usageError(tr("--config kann nur einmal angegeben werden."));
 
     Result result;
+    if (const QString problem = common.takeLanguage(parser, result.options.language);
+        !problem.isEmpty())
+        return usageError(problem);
     if (parser.isSet(config)) {
         const QString name = parser.value(config);
         if (name.isEmpty())
-            return usageError(QStringLiteral("Der Name der Konfigurationsdatei ist leer."));
+            return usageError(tr("Der Name der Konfigurationsdatei ist leer."));
         result.options.configFile = QFileInfo(name).absoluteFilePath();
     }
     result.options.checkOnly = parser.isSet(checkConfig);

@@ -14,6 +14,7 @@
 #include "str_to_int.h"
 #include "switch_row.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 #include <unistd.h>
@@ -23,10 +24,13 @@ namespace {
 const QString systemFile = QStringLiteral("/etc/velumat/velumat.conf");
 const QString clearOnStop = QStringLiteral("clear");
 const QString keepOnStop = QStringLiteral("keep");
+// Before the lines that belong to the one above them in the description.
+const QString indent = QStringLiteral("  ");
 
 QString badValue(const QString& key, const QString& value, const QString& expected)
 {
-    return QStringLiteral("%1 = »%2«: %3").arg(key, shownText(value), expected);
+    return QCoreApplication::translate("ServiceConfig", "%1 = »%2«: %3")
+        .arg(key, shownText(value), expected);
 }
 
 // A flag the file must hold as "true" or "false" if it holds it at all.
@@ -39,7 +43,7 @@ std::optional<QString> readFlag(const Settings& values, const FlagKey& key, bool
         return std::nullopt;
     }
     return badValue(key.name(), values.values().value(key.name()).toString(),
-                    QStringLiteral("erwartet wird true oder false."));
+                    QCoreApplication::translate("ServiceConfig", "erwartet wird true oder false."));
 }
 
 // A flag the file must hold as "true" or "false" if it holds it at all, whose value is read
@@ -78,9 +82,11 @@ std::optional<QString> remoteProblem(const Settings& values)
     const int number = port.toInt(&isNumber);
     if (isNumber && number >= 1 && number <= 65535)
         return std::nullopt;
-    return badValue(portKey.name(), port,
-                    QStringLiteral("erwartet wird die Portnummer des Brokers von 1 bis 65535, "
-                                   "oder nichts für 1883 (8883 mit TLS)."));
+    return badValue(
+        portKey.name(), port,
+        QCoreApplication::translate("ServiceConfig",
+                                    "erwartet wird die Portnummer des Brokers von 1 bis 65535, "
+                                    "oder nichts für 1883 (8883 mit TLS)."));
 }
 
 // Why a stored address is none: a board's address says what is wrong after its colon, a port
@@ -99,13 +105,16 @@ QString addressProblem(const QString& key, const QString& stored)
             return QStringLiteral("%1: %2").arg(key, refusal);
     }
     return badValue(key, stored,
-                    QStringLiteral("erwartet wird eine Portadresse wie $378 oder eine "
-                                   "Relaiskarte wie hid:ABCDE."));
+                    QCoreApplication::translate("ServiceConfig",
+                                                "erwartet wird eine Portadresse wie $378 oder eine "
+                                                "Relaiskarte wie hid:ABCDE."));
 }
 
 QString onOff(bool on)
 {
-    return on ? QStringLiteral("an") : QStringLiteral("aus");
+    //: A setting switched on or off, in the description of the configuration.
+    return on ? QCoreApplication::translate("ServiceConfig", "an")
+              : QCoreApplication::translate("ServiceConfig", "aus");
 }
 
 QString text(const Settings& values, const TextKey& key, const QString& design)
@@ -119,7 +128,8 @@ QString milliseconds(const QString& text)
     try {
         return QStringLiteral("%1 ms").arg(StrToInt(text));
     } catch (const ConvertError&) {
-        return QStringLiteral("»%1« (keine Zahl)").arg(shownText(text));
+        return QCoreApplication::translate("ServiceConfig", "»%1« (keine Zahl)")
+            .arg(shownText(text));
     }
 }
 
@@ -131,7 +141,7 @@ QString runCount(const QString& text)
             return QString::number(runs);
     } catch (const ConvertError&) {
     }
-    return QStringLiteral("unbegrenzt");
+    return QCoreApplication::translate("ServiceConfig", "unbegrenzt");
 }
 
 } // namespace
@@ -160,8 +170,9 @@ std::variant<ServiceConfig, QString> ServiceConfig::read(const QString& fileName
             continue;
         const QString value = it.value().toStringList().join(u',');
         return badValue(it.key(), value,
-                        QStringLiteral("ein Wert mit Komma gehört in Anführungszeichen: "
-                                       "%1=\"%2\"")
+                        QCoreApplication::translate(
+                            "ServiceConfig", "ein Wert mit Komma gehört in Anführungszeichen: "
+                                             "%1=\"%2\"")
                             .arg(it.key(), shownText(value)));
     }
 
@@ -184,8 +195,9 @@ std::variant<ServiceConfig, QString> ServiceConfig::read(const QString& fileName
             StrToInt(*interval);
         } catch (const ConvertError&) {
             return badValue(intervalKey.name(), *interval,
-                            QStringLiteral("erwartet wird das Aktualisierungsintervall in "
-                                           "Millisekunden."));
+                            QCoreApplication::translate(
+                                "ServiceConfig", "erwartet wird das Aktualisierungsintervall in "
+                                                 "Millisekunden."));
         }
     }
 
@@ -198,9 +210,11 @@ std::variant<ServiceConfig, QString> ServiceConfig::read(const QString& fileName
         if (*onStop == clearOnStop)
             config.onStop = ExitChoice::ClearOutputs;
         else if (*onStop != keepOnStop)
-            return badValue(onStopKey.name(), *onStop,
-                            QStringLiteral("erwartet wird clear (Anschlüsse löschen) oder keep "
-                                           "(Anschlüsse beibehalten)."));
+            return badValue(
+                onStopKey.name(), *onStop,
+                QCoreApplication::translate("ServiceConfig",
+                                            "erwartet wird clear (Anschlüsse löschen) oder keep "
+                                            "(Anschlüsse beibehalten)."));
     }
 
     if (auto problem = rowFlagProblem(values))
@@ -212,7 +226,7 @@ std::variant<ServiceConfig, QString> ServiceConfig::read(const QString& fileName
         if (auto problem = remoteProblem(values))
             return *problem;
         if (const QString problem = config.remote.problem(); !problem.isEmpty())
-            return QStringLiteral("Fernsteuerung: %1").arg(problem);
+            return QCoreApplication::translate("ServiceConfig", "Fernsteuerung: %1").arg(problem);
     }
     return config;
 }
@@ -242,10 +256,12 @@ QStringList ServiceConfig::momentsNeverShown(const QLocale& locale) const
             continue;
         QStringList quoted;
         for (const QString& moment : unread)
-            quoted << QStringLiteral("»%1«").arg(shownText(moment));
-        lines << QStringLiteral("Zeitsteuerung, Anschluss %1: %2 zeigt die Uhr nie (sie schreibt "
-                                "»%3« und »%4«), die Zeile schaltet so nie; Zeit und Datum folgen "
-                                "der Region des Dienstes (LC_TIME, LANG).")
+            quoted << QCoreApplication::translate("ServiceConfig", "»%1«").arg(shownText(moment));
+        lines << QCoreApplication::translate(
+                     "ServiceConfig",
+                     "Zeitsteuerung, Anschluss %1: %2 zeigt die Uhr nie (sie schreibt "
+                     "»%3« und »%4«), die Zeile schaltet so nie; Zeit und Datum folgen "
+                     "der Region des Dienstes (LC_TIME, LANG).")
                      .arg(n)
                      .arg(quoted.join(QStringLiteral(", ")), timeSample, dateSample);
     }
@@ -255,57 +271,63 @@ QStringList ServiceConfig::momentsNeverShown(const QLocale& locale) const
 QString ServiceConfig::description(const QLocale& locale) const
 {
     QStringList lines;
-    lines << QStringLiteral("Konfiguration: %1").arg(QDir::toNativeSeparators(fileName));
-    lines << QStringLiteral("Port: %1").arg(address.dialogText());
-    lines << QStringLiteral("Aktualisierungsintervall: %1 ms")
+    lines << QCoreApplication::translate("ServiceConfig", "Konfiguration: %1")
+                 .arg(QDir::toNativeSeparators(fileName));
+    lines << QCoreApplication::translate("ServiceConfig", "Port: %1").arg(address.dialogText());
+    lines << QCoreApplication::translate("ServiceConfig", "Aktualisierungsintervall: %1 ms")
                  .arg(text(values, SettingsKeys::refreshInterval(),
                            QString::number(designRefreshIntervalMs)));
 
-    lines << QStringLiteral("Automatischesteuerung beim Start: %1").arg(onOff(autoControl));
+    lines << QCoreApplication::translate("ServiceConfig", "Automatischesteuerung beim Start: %1")
+                 .arg(onOff(autoControl));
     for (int n = 1; n <= outputCount; ++n) {
         if (!values.flag(SettingsKeys::cycleSelected(n)).value_or(false))
             continue;
-        lines << QStringLiteral("  Anschluss %1: Laufzeit %2, Ruhezeit %3, Anzahl der "
-                                "Laufzeiten %4")
-                     .arg(n)
-                     .arg(milliseconds(
-                              text(values, SettingsKeys::runTime(n), CycleRow::designRunTime())),
-                          milliseconds(
-                              text(values, SettingsKeys::restTime(n), CycleRow::designRestTime())),
-                          runCount(
-                              text(values, SettingsKeys::runCount(n), CycleRow::designRunCount())));
+        lines << indent + QCoreApplication::translate(
+                              "ServiceConfig", "Anschluss %1: Laufzeit %2, Ruhezeit %3, Anzahl der "
+                                               "Laufzeiten %4")
+                              .arg(n)
+                              .arg(milliseconds(text(values, SettingsKeys::runTime(n),
+                                                     CycleRow::designRunTime())),
+                                   milliseconds(text(values, SettingsKeys::restTime(n),
+                                                     CycleRow::designRestTime())),
+                                   runCount(text(values, SettingsKeys::runCount(n),
+                                                 CycleRow::designRunCount())));
     }
 
-    lines << QStringLiteral("Zeitsteuerung beim Start: %1").arg(onOff(timeControl));
+    lines << QCoreApplication::translate("ServiceConfig", "Zeitsteuerung beim Start: %1")
+                 .arg(onOff(timeControl));
     for (int n = 1; n <= outputCount; ++n) {
         if (!values.flag(SettingsKeys::timeSwitchSelected(n)).value_or(false))
             continue;
         const bool everyDay = values.flag(SettingsKeys::everyDay(n)).value_or(false);
         const auto moment = [&](const TextKey& time, const TextKey& date) {
-            const QString day = everyDay ? QStringLiteral("jeden Tag")
+            const QString day = everyDay ? QCoreApplication::translate("ServiceConfig", "jeden Tag")
                                          : shownText(text(values, date, SwitchRow::designDate()));
             return shownText(text(values, time, SwitchRow::designTime())) + u' ' + day;
         };
-        lines << QStringLiteral("  Anschluss %1: Start %2, Ende %3")
-                     .arg(n)
-                     .arg(moment(SettingsKeys::startTime(n), SettingsKeys::startDate(n)),
-                          moment(SettingsKeys::endTime(n), SettingsKeys::endDate(n)));
+        lines << indent +
+                     QCoreApplication::translate("ServiceConfig", "Anschluss %1: Start %2, Ende %3")
+                         .arg(n)
+                         .arg(moment(SettingsKeys::startTime(n), SettingsKeys::startDate(n)),
+                              moment(SettingsKeys::endTime(n), SettingsKeys::endDate(n)));
     }
 
     for (const QString& line : momentsNeverShown(locale))
-        lines << QStringLiteral("  Achtung: ") + line;
+        lines << indent + QCoreApplication::translate("ServiceConfig", "Achtung: %1").arg(line);
 
     if (remote.enabled)
-        lines << QStringLiteral("Fernsteuerung: %1://%2:%3, Knoten »%4«, Home Assistant %5")
+        lines << QCoreApplication::translate(
+                     "ServiceConfig", "Fernsteuerung: %1://%2:%3, Knoten »%4«, Home Assistant %5")
                      .arg(remote.tls ? QStringLiteral("mqtts") : QStringLiteral("mqtt"),
                           remote.host)
                      .arg(remote.effectivePort())
                      .arg(remote.node, onOff(remote.discovery));
     else
-        lines << QStringLiteral("Fernsteuerung: aus");
-    lines << QStringLiteral("Beim Beenden: %1")
+        lines << QCoreApplication::translate("ServiceConfig", "Fernsteuerung: aus");
+    lines << QCoreApplication::translate("ServiceConfig", "Beim Beenden: %1")
                  .arg(onStop == ExitChoice::ClearOutputs
-                          ? QStringLiteral("Anschlüsse löschen")
-                          : QStringLiteral("Anschlüsse beibehalten"));
+                          ? QCoreApplication::translate("ServiceConfig", "Anschlüsse löschen")
+                          : QCoreApplication::translate("ServiceConfig", "Anschlüsse beibehalten"));
     return lines.join(u'\n') + u'\n';
 }

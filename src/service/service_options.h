@@ -12,4 +12,6 @@ struct ServiceOptions {
     // file says.
     bool timeControl = false;
     bool autoControl = false;
+    // --language: "de" or "en", the language of the texts for this run; empty when not given.
+    QString language;
 };
