@@ -1,6 +1,7 @@
 #include "display_required.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +14,9 @@ QtMessageHandler previousHandler = nullptr;
 
 QString environment(const char* name)
 {
-    return QStringLiteral("%1=„%2“").arg(QLatin1String(name), qEnvironmentVariable(name));
+    //: How the variable and its value are shown in the line without a display.
+    return QCoreApplication::translate("DisplayRequired", "%1=„%2“")
+        .arg(QLatin1String(name), qEnvironmentVariable(name));
 }
 
 void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -24,11 +27,15 @@ void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const 
         return;
     }
     const QString line =
-        QStringLiteral("velumat: Velumat braucht eine grafische Sitzung, aber es ist keine "
-                       "Anzeige erreichbar (%1, %2, %3). Velumat in der grafischen Sitzung "
-                       "starten; ohne Anzeige gehen nur --help, --version und --list-ports.\n")
+        QStringLiteral("velumat: ") +
+        QCoreApplication::translate(
+            "DisplayRequired",
+            "Velumat braucht eine grafische Sitzung, aber es ist keine Anzeige erreichbar (%1, "
+            "%2, %3). Velumat in der grafischen Sitzung starten; ohne Anzeige gehen nur --help, "
+            "--version und --list-ports.")
             .arg(environment("DISPLAY"), environment("WAYLAND_DISPLAY"),
-                 environment("QT_QPA_PLATFORM"));
+                 environment("QT_QPA_PLATFORM")) +
+        u'\n';
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     // In the middle of making the application object: nothing may be destroyed now.
