@@ -25,6 +25,7 @@
 #include "sound_window.h"
 #include "time_window.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 Program::Program(Services& services, PortDevice& device, const PortDiscovery& discovery,
@@ -51,9 +52,14 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
     const OutputAddress start = startAddress(remembered);
     // Before the start-up clear: it would switch off what the other program drives.
     if (lock.take(start) == PortLock::Outcome::Held)
-        throw PortHeld(QStringLiteral("%1. Velumat wird beendet, ohne auf %2 zu schreiben")
-                           .arg(lock.refusal(start), start.isBoard() ? QStringLiteral("die Karte")
-                                                                     : QStringLiteral("den Port")));
+        throw PortHeld((start.isBoard()
+                            ? QCoreApplication::translate(
+                                  "Program", "%1. Velumat wird beendet, ohne auf die Karte zu "
+                                             "schreiben")
+                            : QCoreApplication::translate(
+                                  "Program", "%1. Velumat wird beendet, ohne auf den Port zu "
+                                             "schreiben"))
+                           .arg(lock.refusal(start)));
 
     // The main window clears the port while it is created, before any other window exists.
     m_form1 = std::make_unique<TForm1>(services, m_engine, *this, start);
@@ -130,9 +136,10 @@ OutputAddress Program::startAddress(const Settings& remembered) const
         return *address;
     // A damaged or hand-edited file, or an address an earlier version took: one line now
     // rather than an error box at every write of every start.
-    m_settings->report(QStringLiteral("velumat: Die gemerkte Portadresse »%1« in %2 ist keine "
-                                      "Adresse, auf die Velumat schreibt; es gilt die "
-                                      "Voreinstellung %3.")
+    m_settings->report(QStringLiteral("velumat: ") +
+                       QCoreApplication::translate(
+                           "Program", "Die gemerkte Portadresse »%1« in %2 ist keine Adresse, "
+                                      "auf die Velumat schreibt; es gilt die Voreinstellung %3.")
                            .arg(shownText(*text), m_settings->fileName(), fallback.dialogText()));
     return fallback;
 }

@@ -45,7 +45,9 @@ struct Column {
     int width;
 };
 constexpr std::array<Column, 3> columns = {
-    {{"Laufzeit", 108, 84}, {"Ruhezeit", 200, 92}, {"Anzahl der Laufzeiten", 304, 137}}};
+    {{QT_TRANSLATE_NOOP("TAuto", "Laufzeit"), 108, 84},
+     {QT_TRANSLATE_NOOP("TAuto", "Ruhezeit"), 200, 92},
+     {QT_TRANSLATE_NOOP("TAuto", "Anzahl der Laufzeiten"), 304, 137}}};
 
 // Output n's panel is Panel<n> and its labels are Label<3n-2> to Label<3n> in the order of the
 // columns; its selection box and edits are named after window_controls.h, as the settings file
@@ -76,7 +78,7 @@ constexpr std::array<QLineEdit * TAuto::*, 24> edits = {
 } // namespace
 
 TAuto::TAuto(Services& services, CycleEngine& cycles)
-    : Form(QStringLiteral("Auto"), QStringLiteral("Automatisierung"))
+    : Form(QStringLiteral("Auto"), tr("Automatisierung"))
     , m_cycles(cycles)
 {
     buildControls(services);
@@ -109,7 +111,7 @@ void TAuto::buildRow(int n)
     panel->setGeometry(margin, margin + (n - 1) * rowPitch, panelWidth, panelHeight);
 
     RowControls& row = m_rows[n - 1];
-    row.selection = new QCheckBox(QStringLiteral("Anschluss %1").arg(n), panel);
+    row.selection = new QCheckBox(tr("Anschluss %1").arg(n), panel);
     placeControl(*this, checkBoxes, "CheckBox", names.selection, row.selection);
     row.selection->setGeometry(margin, fieldTop, selectionWidth, fieldHeight);
     connect(row.selection, &QCheckBox::toggled, this,
@@ -121,7 +123,7 @@ void TAuto::buildRow(int n)
     std::array<QLineEdit*, 3> rowEdits{};
     for (int k = 0; k < 3; ++k) {
         const Column& column = columns[k];
-        const QString caption = QString::fromUtf8(column.caption);
+        const QString caption = tr(column.caption);
 
         auto* label = new QLabel(caption, panel);
         placeControl(*this, labels, "Label", labelNumber(n, k), label);
@@ -129,7 +131,7 @@ void TAuto::buildRow(int n)
 
         auto* edit = new QLineEdit(panel);
         placeControl(*this, edits, "Edit", editNumbers[k], edit);
-        edit->setAccessibleName(QStringLiteral("%1 Anschluss %2").arg(caption).arg(n));
+        edit->setAccessibleName(tr("%1 Anschluss %2").arg(caption).arg(n));
         edit->setMaxLength(std::numeric_limits<int>::max());
         edit->setGeometry(column.x, fieldTop, column.width, fieldHeight);
         label->setBuddy(edit);
@@ -195,11 +197,11 @@ void TAuto::showText(QLineEdit* edit, const QString& text)
 void TAuto::buildButtons(Services& services)
 {
     const int buttonX = margin + panelWidth + (clientWidth - margin - panelWidth - buttonWidth) / 2;
-    Button1 = new QPushButton(QStringLiteral("löschen"), this);
+    Button1 = new QPushButton(tr("löschen"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
     Button1->setGeometry(buttonX, deleteButtonTop, buttonWidth, buttonHeight);
-    Button2 = new QPushButton(QStringLiteral("O.K."), this);
+    Button2 = new QPushButton(tr("O.K."), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setAutoDefault(false);
     Button2->setGeometry(buttonX, okButtonTop, buttonWidth, buttonHeight);

@@ -24,7 +24,7 @@ TForm1::TForm1(Services& services, Engine& engine, MainWindowLinks& links,
     , m_startAddress(std::move(startAddress))
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Steuerungssoftware"));
+    setWindowTitle(tr("Steuerungssoftware"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/velumat-32.png")));
     build();
     followEngine();
@@ -75,8 +75,7 @@ void TForm1::showBoardState(const QString& board, const std::optional<QString>& 
     if (fault)
         Label6->setText(*fault);
     else if (!board.isEmpty() && !Label6->isHidden())
-        Label6->setText(
-            QStringLiteral("%1 wieder in Ordnung (seit %2)").arg(board, Label3->text()));
+        Label6->setText(tr("%1 wieder in Ordnung (seit %2)").arg(board, Label3->text()));
     else
         Label6->setText(QString());
     Label6->setVisible(!Label6->text().isEmpty());

@@ -139,13 +139,13 @@ void TForm1::buildControls()
     // A permanent widget sits at the right end and leaves the credit line where it is.
     Label5 = new ElidingLabel(StatusBar1);
     Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setAccessibleName(QStringLiteral("MQTT-Status"));
+    Label5->setAccessibleName(tr("MQTT-Status"));
     Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label5->hide();
     StatusBar1->addPermanentWidget(Label5, 1);
     Label6 = new ElidingLabel(StatusBar1);
     Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setAccessibleName(QStringLiteral("Relaiskarte"));
+    Label6->setAccessibleName(tr("Relaiskarte"));
     Label6->hide();
     StatusBar1->addPermanentWidget(Label6, 1);
 
@@ -157,10 +157,10 @@ void TForm1::buildControls()
 
 QGroupBox* TForm1::buildOutputs(QWidget* parent)
 {
-    auto* group = new QGroupBox(QStringLiteral("Ausgänge"), parent);
+    auto* group = new QGroupBox(tr("Ausgänge"), parent);
     auto* layout = new QVBoxLayout(group);
     for (int n = 1; n <= outputCount; ++n) {
-        auto* box = new QCheckBox(QStringLiteral("Anschluss %1").arg(n), group);
+        auto* box = new QCheckBox(tr("Anschluss %1").arg(n), group);
         placeControl(*this, checkBoxes, "CheckBox", outputNumbers[n - 1].indicator, box);
         // The outputs change only through the LED buttons and "Alle an"/"Alle aus".
         box->setEnabled(false);
@@ -173,7 +173,7 @@ QGroupBox* TForm1::buildOutputs(QWidget* parent)
 
 QGroupBox* TForm1::buildClock(QWidget* parent)
 {
-    auto* group = new QGroupBox(QStringLiteral("Zeit, Datum"), parent);
+    auto* group = new QGroupBox(tr("Zeit, Datum"), parent);
     auto* layout = new QHBoxLayout(group);
     // The clock label changes every second: painting its own background it repaints alone.
     Label3 = new OpaqueLabel(m_engine.clockFace.time(), group);
@@ -191,7 +191,7 @@ QGroupBox* TForm1::buildClock(QWidget* parent)
 
 QGroupBox* TForm1::buildSwitching(QWidget* parent)
 {
-    auto* group = new QGroupBox(QStringLiteral("Steuerung"), parent);
+    auto* group = new QGroupBox(tr("Steuerung"), parent);
     auto* layout = new QVBoxLayout(group);
     // The uneven blanks between the numbers are kept as users see them.
     Label1 = new QLabel(QStringLiteral("   1         2        3        4         5        6       "
@@ -204,9 +204,9 @@ QGroupBox* TForm1::buildSwitching(QWidget* parent)
     layout->addWidget(ToolBar1);
 
     auto* buttons = new QHBoxLayout;
-    Button2 = new QPushButton(QStringLiteral("Alle an"), group);
+    Button2 = new QPushButton(tr("Alle an"), group);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button1 = new QPushButton(QStringLiteral("Alle aus"), group);
+    Button1 = new QPushButton(tr("Alle aus"), group);
     Button1->setObjectName(QStringLiteral("Button1"));
     buttons->addWidget(Button2);
     buttons->addStretch();
@@ -234,8 +234,8 @@ QToolBar* TForm1::buildLedBar(QWidget* parent)
         auto* led = new LedButton(ImageList1, n - 1, bar);
         this->*ledMember(numbers.led) = led;
         led->setObjectName(controlName("ToolButton", numbers.led));
-        led->setAccessibleName(QStringLiteral("Anschluss %1").arg(n));
-        led->setToolTip(QStringLiteral("Anschluss %1").arg(n));
+        led->setAccessibleName(tr("Anschluss %1").arg(n));
+        led->setToolTip(tr("Anschluss %1").arg(n));
         bar->addWidget(led);
         const auto handler = ledClicks[n - 1];
         connect(led, &QToolButton::clicked, this,
@@ -252,7 +252,7 @@ QToolBar* TForm1::buildLedBar(QWidget* parent)
 
 QGroupBox* TForm1::buildModes(QWidget* parent)
 {
-    auto* group = new QGroupBox(QStringLiteral("Steuerungsart"), parent);
+    auto* group = new QGroupBox(tr("Steuerungsart"), parent);
     auto* layout = new QVBoxLayout(group);
     const auto modeSwitch = [&](const QString& caption, int number) {
         auto* box = new QCheckBox(caption, group);
@@ -260,10 +260,10 @@ QGroupBox* TForm1::buildModes(QWidget* parent)
         return placeControl(*this, checkBoxes, "CheckBox", number, box);
     };
     // "Automatischesteuerung" in one word is kept as users see it.
-    modeSwitch(QStringLiteral("Automatischesteuerung"), automaticSwitchNumber);
-    modeSwitch(QStringLiteral("Zeitsteuerung"), timeSwitchNumber);
+    modeSwitch(tr("Automatischesteuerung"), automaticSwitchNumber);
+    modeSwitch(tr("Zeitsteuerung"), timeSwitchNumber);
     // "Sensorsteuerung" does nothing, here and in the menu: kept as users see it.
-    modeSwitch(QStringLiteral("Sensorsteuerung"), sensorSwitchNumber);
+    modeSwitch(tr("Sensorsteuerung"), sensorSwitchNumber);
     // A change of the checked flag runs the click handler, whether by the user or by code.
     connect(CheckBox9, &QCheckBox::toggled, this,
             m_services.events.wrap([this] { CheckBox9Click(); }));
@@ -287,42 +287,38 @@ void TForm1::buildMenu()
     };
 
     // Names lack the captions' umlauts ("Anschlsse1"), kept as the items were always named.
-    QMenu* Anschlsse1 = MainMenu1->addMenu(QStringLiteral("Anschlüsse"));
+    QMenu* Anschlsse1 = MainMenu1->addMenu(tr("Anschlüsse"));
     Anschlsse1->setObjectName(QStringLiteral("Anschlsse1"));
-    Allean1 = item(Anschlsse1, "Allean1", QStringLiteral("Alle an"), &TForm1::Allean1Click);
-    Alleaus1 = item(Anschlsse1, "Alleaus1", QStringLiteral("Alle aus"), &TForm1::Alleaus1Click);
+    Allean1 = item(Anschlsse1, "Allean1", tr("Alle an"), &TForm1::Allean1Click);
+    Alleaus1 = item(Anschlsse1, "Alleaus1", tr("Alle aus"), &TForm1::Alleaus1Click);
 
-    QMenu* Extras1 = MainMenu1->addMenu(QStringLiteral("Ablauf"));
+    QMenu* Extras1 = MainMenu1->addMenu(tr("Ablauf"));
     Extras1->setObjectName(QStringLiteral("Extras1"));
-    Automatisierung1 = item(Extras1, "Automatisierung1", QStringLiteral("Automatisierung"),
-                            &TForm1::Automatisierung1Click);
-    Zeitschalter1 =
-        item(Extras1, "Zeitschalter1", QStringLiteral("Zeitschalter"), &TForm1::Zeitschalter1Click);
-    Sensorsteuerung1 =
-        item(Extras1, "Sensorsteuerung1", QStringLiteral("Sensorsteuerung"), nullptr);
+    Automatisierung1 =
+        item(Extras1, "Automatisierung1", tr("Automatisierung"), &TForm1::Automatisierung1Click);
+    Zeitschalter1 = item(Extras1, "Zeitschalter1", tr("Zeitschalter"), &TForm1::Zeitschalter1Click);
+    Sensorsteuerung1 = item(Extras1, "Sensorsteuerung1", tr("Sensorsteuerung"), nullptr);
 
-    QMenu* Einstellungen1 = MainMenu1->addMenu(QStringLiteral("Einstellungen"));
+    QMenu* Einstellungen1 = MainMenu1->addMenu(tr("Einstellungen"));
     Einstellungen1->setObjectName(QStringLiteral("Einstellungen1"));
     Aktualisierungsintervall1 =
-        item(Einstellungen1, "Aktualisierungsintervall1",
-             QStringLiteral("Aktualisierungsintervall"), &TForm1::Aktualisierungsintervall1Click);
-    PortEinstellungen1 =
-        item(Einstellungen1, "PortEinstellungen1", QStringLiteral("Port Einstellungen"),
-             &TForm1::PortEinstellungen1Click);
-    Sprachausgabe1 = item(Einstellungen1, "Sprachausgabe1", QStringLiteral("Sprachausgabe"),
-                          &TForm1::Sprachausgabe1Click);
-    Fernsteuerung1 = item(Einstellungen1, "Fernsteuerung1", QStringLiteral("Fernsteuerung"),
-                          &TForm1::Fernsteuerung1Click);
+        item(Einstellungen1, "Aktualisierungsintervall1", tr("Aktualisierungsintervall"),
+             &TForm1::Aktualisierungsintervall1Click);
+    PortEinstellungen1 = item(Einstellungen1, "PortEinstellungen1", tr("Port Einstellungen"),
+                              &TForm1::PortEinstellungen1Click);
+    Sprachausgabe1 =
+        item(Einstellungen1, "Sprachausgabe1", tr("Sprachausgabe"), &TForm1::Sprachausgabe1Click);
+    Fernsteuerung1 =
+        item(Einstellungen1, "Fernsteuerung1", tr("Fernsteuerung"), &TForm1::Fernsteuerung1Click);
 
-    QMenu* Beenden1 = MainMenu1->addMenu(QStringLiteral("Beenden"));
+    QMenu* Beenden1 = MainMenu1->addMenu(tr("Beenden"));
     Beenden1->setObjectName(QStringLiteral("Beenden1"));
-    Anschlsselschen1 = item(Beenden1, "Anschlsselschen1", QStringLiteral("Anschlüsse löschen"),
+    Anschlsselschen1 = item(Beenden1, "Anschlsselschen1", tr("Anschlüsse löschen"),
                             &TForm1::Anschlsselschen1Click);
-    Anschlssebeibehalten1 =
-        item(Beenden1, "Anschlssebeibehalten1", QStringLiteral("Anschlüsse beibehalten"),
-             &TForm1::Anschlssebeibehalten1Click);
+    Anschlssebeibehalten1 = item(Beenden1, "Anschlssebeibehalten1", tr("Anschlüsse beibehalten"),
+                                 &TForm1::Anschlssebeibehalten1Click);
 
-    QMenu* Hilfe1 = MainMenu1->addMenu(QStringLiteral("Hilfe"));
+    QMenu* Hilfe1 = MainMenu1->addMenu(tr("Hilfe"));
     Hilfe1->setObjectName(QStringLiteral("Hilfe1"));
-    Info1 = item(Hilfe1, "Info1", QStringLiteral("Info"), &TForm1::Info1Click);
+    Info1 = item(Hilfe1, "Info1", tr("Info"), &TForm1::Info1Click);
 }

@@ -20,20 +20,20 @@ constexpr int windowHeight = 205;
 } // namespace
 
 TSound::TSound(Services& services)
-    : Form(QStringLiteral("Sound"), QStringLiteral("Sprachausgabe"))
+    : Form(QStringLiteral("Sound"), tr("Sprachausgabe"))
     , m_sound(services.sound)
 {
     setWindowIcon(QIcon(QStringLiteral(":/icons/sound.png")));
     auto* layout = new QVBoxLayout(this);
     // "Akkustische" with its double k is kept as users see it.
-    GroupBox1 = new QGroupBox(QStringLiteral("Akkustische Hinweise und Bestätigungen"), this);
+    GroupBox1 = new QGroupBox(tr("Akkustische Hinweise und Bestätigungen"), this);
     auto* groupLayout = new QVBoxLayout(GroupBox1);
-    CheckBox1 = new QCheckBox(QStringLiteral("einschalten"), GroupBox1);
+    CheckBox1 = new QCheckBox(tr("einschalten"), GroupBox1);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
     groupLayout->addWidget(CheckBox1);
     groupLayout->addStretch();
-    Button1 = new QPushButton(QStringLiteral("O.K."), GroupBox1);
+    Button1 = new QPushButton(tr("O.K."), GroupBox1);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
     groupLayout->addWidget(Button1, 0, Qt::AlignHCenter);

@@ -110,8 +110,8 @@ QGridLayout* panelLayout(QFrame* frame, const QString& title)
 } // namespace
 
 TTime1::TTime1(Services& services, TimeSwitch& timeSwitch, Schedule& schedule)
-    : Form(QStringLiteral("Time1"), QStringLiteral("Zeitschaltung"))
-    , SaveDialog1(services.prompts, FileDialog::Kind::Save, QStringLiteral("Zeitschaltung (*.zct)"))
+    : Form(QStringLiteral("Time1"), tr("Zeitschaltung"))
+    , SaveDialog1(services.prompts, FileDialog::Kind::Save, tr("Zeitschaltung (*.zct)"))
     , OpenDialog1(services.prompts, FileDialog::Kind::Open)
     , m_services(services)
     , m_timeSwitch(timeSwitch)
@@ -138,13 +138,13 @@ void TTime1::buildMenu()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    Datei1 = MainMenu1->addMenu(QStringLiteral("Datei"));
+    Datei1 = MainMenu1->addMenu(tr("Datei"));
     Datei1->setObjectName(QStringLiteral("Datei1"));
-    ffnen1 = Datei1->addAction(QStringLiteral("Öffnen"));
+    ffnen1 = Datei1->addAction(tr("Öffnen"));
     // "ffnen1" without its "Ö" is kept as the item was always named.
     ffnen1->setObjectName(QStringLiteral("ffnen1"));
     // "Speicher", not "Speichern", is kept as users see it.
-    Speicher1 = Datei1->addAction(QStringLiteral("Speicher"));
+    Speicher1 = Datei1->addAction(tr("Speicher"));
     Speicher1->setObjectName(QStringLiteral("Speicher1"));
     connect(ffnen1, &QAction::triggered, this, m_services.events.wrap([this] { ffnen1Click(); }));
     connect(Speicher1, &QAction::triggered, this,
@@ -158,7 +158,7 @@ QGridLayout* TTime1::buildRows()
     for (int n = 1; n <= outputCount; ++n)
         buildRow(n, body);
 
-    Button2 = new QPushButton(QStringLiteral("O.K."), this);
+    Button2 = new QPushButton(tr("O.K."), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setAutoDefault(false);
     connect(Button2, &QPushButton::clicked, this,
@@ -200,17 +200,16 @@ void TTime1::buildRow(int n, QGridLayout* body)
 QFrame* TTime1::startPanel(int n, RowControls& row)
 {
     QFrame* frame = panel(this);
-    QGridLayout* grid = panelLayout(frame, QStringLiteral("Start"));
-    auto* timeLabel = new QLabel(QStringLiteral("Uhrzeit"), frame);
-    auto* dateLabel = new QLabel(QStringLiteral("Datum"), frame);
+    QGridLayout* grid = panelLayout(frame, tr("Start"));
+    auto* timeLabel = new QLabel(tr("Uhrzeit"), frame);
+    auto* dateLabel = new QLabel(tr("Datum"), frame);
 
-    row.everyDay = new QCheckBox(QStringLiteral("jeden Tag"), frame);
-    row.everyDay->setAccessibleName(QStringLiteral("jeden Tag Anschluss %1").arg(n));
-    row.startTime =
-        momentEdit(SwitchRow::designTime(), QStringLiteral("Startzeit Anschluss %1").arg(n), frame);
-    row.startDate = momentEdit(SwitchRow::designDate(),
-                               QStringLiteral("Startdatum Anschluss %1").arg(n), frame);
-    row.selection = new QCheckBox(QStringLiteral("Anschluss %1").arg(n), frame);
+    row.everyDay = new QCheckBox(tr("jeden Tag"), frame);
+    row.everyDay->setAccessibleName(tr("jeden Tag Anschluss %1").arg(n));
+    row.startTime = momentEdit(SwitchRow::designTime(), tr("Startzeit Anschluss %1").arg(n), frame);
+    row.startDate =
+        momentEdit(SwitchRow::designDate(), tr("Startdatum Anschluss %1").arg(n), frame);
+    row.selection = new QCheckBox(tr("Anschluss %1").arg(n), frame);
     timeLabel->setBuddy(row.startTime);
     dateLabel->setBuddy(row.startDate);
 
@@ -227,14 +226,12 @@ QFrame* TTime1::startPanel(int n, RowControls& row)
 QFrame* TTime1::endPanel(int n, RowControls& row)
 {
     QFrame* frame = panel(this);
-    QGridLayout* grid = panelLayout(frame, QStringLiteral("Ende"));
-    auto* timeLabel = new QLabel(QStringLiteral("Uhrzeit"), frame);
-    auto* dateLabel = new QLabel(QStringLiteral("Datum"), frame);
+    QGridLayout* grid = panelLayout(frame, tr("Ende"));
+    auto* timeLabel = new QLabel(tr("Uhrzeit"), frame);
+    auto* dateLabel = new QLabel(tr("Datum"), frame);
 
-    row.endTime =
-        momentEdit(SwitchRow::designTime(), QStringLiteral("Endzeit Anschluss %1").arg(n), frame);
-    row.endDate =
-        momentEdit(SwitchRow::designDate(), QStringLiteral("Enddatum Anschluss %1").arg(n), frame);
+    row.endTime = momentEdit(SwitchRow::designTime(), tr("Endzeit Anschluss %1").arg(n), frame);
+    row.endDate = momentEdit(SwitchRow::designDate(), tr("Enddatum Anschluss %1").arg(n), frame);
     timeLabel->setBuddy(row.endTime);
     dateLabel->setBuddy(row.endDate);
 

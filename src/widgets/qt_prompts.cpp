@@ -3,6 +3,7 @@
 #include "centre_on_screen.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,8 +33,10 @@ private:
 Answer QtPrompts::confirm(const QString& caption, const QString& text)
 {
     ConfirmBox box(QMessageBox::Information, caption, text);
-    QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+    QPushButton* yes =
+        box.addButton(QCoreApplication::translate("QtPrompts", "&Ja"), QMessageBox::YesRole);
+    QPushButton* no =
+        box.addButton(QCoreApplication::translate("QtPrompts", "&Nein"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     // Sized before it is placed: a message box takes its size from its text only when shown.
