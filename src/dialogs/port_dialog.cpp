@@ -31,16 +31,16 @@ constexpr int editPadding = 12;
 } // namespace
 
 TPort1::TPort1(Services& services, Port& port, const PortDiscovery& discovery, AddressLock& lock)
-    : Form(QStringLiteral("Port1"), QStringLiteral("Port"))
+    : Form(QStringLiteral("Port1"), tr("Port"))
     , m_port(port)
     , m_discovery(discovery)
     , m_lock(lock)
 {
     auto* layout = new QGridLayout(this);
-    Label1 = new QLabel(QStringLiteral("Ausgabe Port"), this);
+    Label1 = new QLabel(tr("Ausgabe Port"), this);
     Edit1 = new QLineEdit(OutputAddress::defaultAddress().dialogText(), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setAccessibleName(QStringLiteral("Ausgabe Port"));
+    Edit1->setAccessibleName(tr("Ausgabe Port"));
     // Narrow: room for about three hexadecimal digits, though any length is accepted.
     Edit1->setFixedWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("0000")) +
                          editPadding);
@@ -51,7 +51,7 @@ TPort1::TPort1(Services& services, Port& port, const PortDiscovery& discovery, A
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setAccessibleName(QStringLiteral("Gefundene Ports"));
+    ListBox1->setAccessibleName(tr("Gefundene Ports"));
     // A long entry wraps instead of running off the right edge; the chosen entry's whole
     // reason and remedy also show in the line under the list.
     ListBox1->setWordWrap(true);
@@ -64,17 +64,18 @@ TPort1::TPort1(Services& services, Port& port, const PortDiscovery& discovery, A
 
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setAccessibleName(QStringLiteral("Prüfung der Adresse"));
+    Label2->setAccessibleName(tr("Prüfung der Adresse"));
     Label2->setWordWrap(true);
     Label2->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(Label2, 2, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
-    Button2 = new QPushButton(QStringLiteral("Suchen"), this);
+    //: Button: looks for the machine's ports anew.
+    Button2 = new QPushButton(tr("Suchen"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setAutoDefault(false);
     connect(Button2, &QPushButton::clicked, this, services.events.wrap([this] { Button2Click(); }));
-    Button1 = new QPushButton(QStringLiteral("O.K."), this);
+    Button1 = new QPushButton(tr("O.K."), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, services.events.wrap([this] { Button1Click(); }));
@@ -96,11 +97,13 @@ void TPort1::Button1Click()
 {
     const OutputAddress address = OutputAddress::fromDialogText(Edit1->text());
     if (const QString refusal = address.refusal(); !refusal.isEmpty())
-        throw PlatformError(QStringLiteral("%1. Es bleibt bei Port %2")
-                                .arg(refusal, shownText(m_port.address().dialogText())));
+        //: %1: why the new address was refused; %2: the address that stays in use.
+        throw PlatformError(
+            tr("%1. Es bleibt bei Port %2").arg(refusal, shownText(m_port.address().dialogText())));
     if (m_lock.take(address) == PortLock::Outcome::Held) {
         showVerdict();
-        throw PortHeld(QStringLiteral("%1. Es bleibt bei Port %2")
+        //: %1: why the new address was refused; %2: the address that stays in use.
+        throw PortHeld(tr("%1. Es bleibt bei Port %2")
                            .arg(m_lock.refusal(address), shownText(m_port.address().dialogText())));
     }
     m_port.setAddress(address);
@@ -115,9 +118,9 @@ void TPort1::Button2Click()
     const QSignalBlocker blocker(ListBox1);
     ListBox1->clear();
     for (const FoundPort& port : m_survey.ports) {
-        const QString address = port.isSimulated() ? QStringLiteral("alle") : port.addressText();
-        QString verdict =
-            port.usable ? QStringLiteral("beschreibbar") : QStringLiteral("nicht beschreibbar");
+        //: In the address column: the simulated port takes every address.
+        const QString address = port.isSimulated() ? tr("alle") : port.addressText();
+        QString verdict = port.usable ? tr("beschreibbar") : tr("nicht beschreibbar");
         if (const QString count = port.countText(); !count.isEmpty())
             verdict += QStringLiteral(", ") + count;
         if (!port.heldBy.isEmpty())
@@ -174,8 +177,8 @@ void TPort1::showVerdict()
     // Whatever the files say: O.K. would be refused.
     const QString heldBy = m_lock.heldByOther(address);
     if (!heldBy.isEmpty()) {
-        Label2->setText(
-            QStringLiteral("Adresse %1 ist %2.").arg(shownText(address.dialogText()), heldBy));
+        //: %2 names who holds the address, e.g. another running Velumat.
+        Label2->setText(tr("Adresse %1 ist %2.").arg(shownText(address.dialogText()), heldBy));
         return;
     }
     QString line = m_survey.verdictFor(address);

@@ -6,11 +6,11 @@
 std::optional<QString> QtPasswordPrompt::askPassword()
 {
     bool ok = false;
-    const QString password = QInputDialog::getText(
-        nullptr, QStringLiteral("Fernsteuerung"),
-        QStringLiteral("Passwort für den MQTT-Broker (es wird nur in der Passwortdatei "
-                       "gespeichert):"),
-        QLineEdit::Password, QString(), &ok);
+    const QString password =
+        QInputDialog::getText(nullptr, tr("Fernsteuerung"),
+                              tr("Passwort für den MQTT-Broker (es wird nur in der Passwortdatei "
+                                 "gespeichert):"),
+                              QLineEdit::Password, QString(), &ok);
     if (!ok)
         return std::nullopt;
     return password;

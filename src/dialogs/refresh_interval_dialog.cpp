@@ -21,18 +21,19 @@ constexpr int windowHeight = 202;
 } // namespace
 
 TAktualisierung::TAktualisierung(Services& services, Switchboard& switchboard)
-    : Form(QStringLiteral("Aktualisierung"), QStringLiteral("Aktualisierung"))
+    : Form(QStringLiteral("Aktualisierung"), tr("Aktualisierung"))
     , m_switchboard(switchboard)
 {
     auto* layout = new QVBoxLayout(this);
-    GroupBox2 = new QGroupBox(QStringLiteral("Einstellungen"), this);
+    GroupBox2 = new QGroupBox(tr("Einstellungen"), this);
     auto* groupLayout = new QVBoxLayout(GroupBox2);
-    Label1 = new QLabel(QStringLiteral("Aktualisierungsintervall"), GroupBox2);
+    Label1 = new QLabel(tr("Aktualisierungsintervall"), GroupBox2);
     Edit1 = new QLineEdit(switchboard.refreshIntervalText(), GroupBox2);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setAccessibleName(QStringLiteral("Aktualisierungsintervall"));
+    Edit1->setAccessibleName(tr("Aktualisierungsintervall"));
     Label1->setBuddy(Edit1);
-    Label2 = new QLabel(QStringLiteral("ms"), GroupBox2);
+    //: The unit of the interval: milliseconds.
+    Label2 = new QLabel(tr("ms"), GroupBox2);
     auto* row = new QHBoxLayout;
     row->addWidget(Edit1);
     row->addWidget(Label2);
@@ -40,7 +41,7 @@ TAktualisierung::TAktualisierung(Services& services, Switchboard& switchboard)
     groupLayout->addLayout(row);
     layout->addWidget(GroupBox2);
 
-    Button1 = new QPushButton(QStringLiteral("O.K."), this);
+    Button1 = new QPushButton(tr("O.K."), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);

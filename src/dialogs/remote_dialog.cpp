@@ -70,7 +70,7 @@ QString proposedPasswordFile()
 
 TFernsteuerung::TFernsteuerung(Services& services, PasswordPrompt& passwordPrompt,
                                SettingsSetter applySettings)
-    : Form(QStringLiteral("Fernsteuerung"), QStringLiteral("Fernsteuerung"))
+    : Form(QStringLiteral("Fernsteuerung"), tr("Fernsteuerung"))
     , m_prompts(services.prompts)
     , m_passwordPrompt(passwordPrompt)
     , m_applySettings(std::move(applySettings))
@@ -93,13 +93,13 @@ TFernsteuerung::TFernsteuerung(Services& services, PasswordPrompt& passwordPromp
                 services.events.wrap([this, click] { (this->*click)(); }));
     };
 
-    CheckBox1 = namedCheckBox("CheckBox1", QStringLiteral("MQTT verwenden"), this);
+    CheckBox1 = namedCheckBox("CheckBox1", tr("MQTT verwenden"), this);
     layout->addWidget(CheckBox1, row++, 0, 1, 4);
 
-    Edit1 = namedEdit("Edit1", QStringLiteral("Broker-Adresse"), this);
-    Label1 = buddyLabel(QStringLiteral("Broker"), Edit1, this);
-    Edit2 = namedEdit("Edit2", QStringLiteral("Port"), this);
-    Label2 = buddyLabel(QStringLiteral("Port"), Edit2, this);
+    Edit1 = namedEdit("Edit1", tr("Broker-Adresse"), this);
+    Label1 = buddyLabel(tr("Broker"), Edit1, this);
+    Edit2 = namedEdit("Edit2", tr("Port"), this);
+    Label2 = buddyLabel(tr("Port"), Edit2, this);
     auto* broker = new QWidget(this);
     auto* brokerRow = new QHBoxLayout(broker);
     brokerRow->setContentsMargins(0, 0, 0, 0);
@@ -108,49 +108,46 @@ TFernsteuerung::TFernsteuerung(Services& services, PasswordPrompt& passwordPromp
     brokerRow->addWidget(Edit2);
     addRow(Label1, broker);
 
-    CheckBox2 = namedCheckBox("CheckBox2", QStringLiteral("TLS (verschlüsselt)"), this);
+    CheckBox2 = namedCheckBox("CheckBox2", tr("TLS (verschlüsselt)"), this);
     layout->addWidget(CheckBox2, row++, 1, 1, 3);
     connect(CheckBox2, &QCheckBox::toggled, this, [this] { showStandardPort(); });
 
-    Edit3 = namedEdit("Edit3", QStringLiteral("Benutzername"), this);
-    Label3 = buddyLabel(QStringLiteral("Benutzer"), Edit3, this);
+    Edit3 = namedEdit("Edit3", tr("Benutzername"), this);
+    Label3 = buddyLabel(tr("Benutzer"), Edit3, this);
     addRow(Label3, Edit3);
 
-    Edit4 = namedEdit("Edit4", QStringLiteral("Passwortdatei"), this);
-    Label4 = buddyLabel(QStringLiteral("Passwortdatei"), Edit4, this);
-    Button4 = namedButton("Button4", QStringLiteral("Wählen…"),
-                          QStringLiteral("Passwortdatei wählen"), this);
-    Button2 = namedButton("Button2", QStringLiteral("Anlegen…"),
-                          QStringLiteral("Passwortdatei anlegen"), this);
+    Edit4 = namedEdit("Edit4", tr("Passwortdatei"), this);
+    Label4 = buddyLabel(tr("Passwortdatei"), Edit4, this);
+    Button4 = namedButton("Button4", tr("Wählen…"), tr("Passwortdatei wählen"), this);
+    Button2 = namedButton("Button2", tr("Anlegen…"), tr("Passwortdatei anlegen"), this);
     addRow(Label4, Edit4, {Button4, Button2});
     onClick(Button4, &TFernsteuerung::Button4Click);
     onClick(Button2, &TFernsteuerung::Button2Click);
 
-    Edit5 = namedEdit("Edit5", QStringLiteral("CA-Datei für TLS"), this);
-    Label5 = buddyLabel(QStringLiteral("CA-Datei"), Edit5, this);
-    Button3 =
-        namedButton("Button3", QStringLiteral("Wählen…"), QStringLiteral("CA-Datei wählen"), this);
+    Edit5 = namedEdit("Edit5", tr("CA-Datei für TLS"), this);
+    Label5 = buddyLabel(tr("CA-Datei"), Edit5, this);
+    Button3 = namedButton("Button3", tr("Wählen…"), tr("CA-Datei wählen"), this);
     addRow(Label5, Edit5, {Button3});
     onClick(Button3, &TFernsteuerung::Button3Click);
 
-    Edit6 = namedEdit("Edit6", QStringLiteral("Knotenname"), this);
-    Label6 = buddyLabel(QStringLiteral("Knotenname"), Edit6, this);
+    Edit6 = namedEdit("Edit6", tr("Knotenname"), this);
+    Label6 = buddyLabel(tr("Knotenname"), Edit6, this);
     addRow(Label6, Edit6);
 
-    CheckBox3 = namedCheckBox("CheckBox3", QStringLiteral("Home Assistant Erkennung"), this);
+    CheckBox3 = namedCheckBox("CheckBox3", tr("Home Assistant Erkennung"), this);
     CheckBox3->setChecked(true);
     layout->addWidget(CheckBox3, row++, 1, 1, 3);
 
-    Label7 = new QLabel(QStringLiteral("Status"), this);
+    Label7 = new QLabel(tr("Status"), this);
     Label8 = new QLabel(this);
     Label8->setObjectName(QStringLiteral("Label8"));
-    Label8->setAccessibleName(QStringLiteral("Verbindungsstatus"));
+    Label8->setAccessibleName(tr("Verbindungsstatus"));
     Label8->setWordWrap(true);
     Label8->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Label7->setBuddy(Label8);
     addRow(Label7, Label8);
 
-    Button1 = namedButton("Button1", QStringLiteral("O.K."), QStringLiteral("O.K."), this);
+    Button1 = namedButton("Button1", tr("O.K."), tr("O.K."), this);
     layout->addWidget(Button1, row++, 0, 1, 4, Qt::AlignHCenter);
     onClick(Button1, &TFernsteuerung::Button1Click);
 
@@ -226,9 +223,8 @@ void TFernsteuerung::Button1Click()
         takeBrokerUrl();
     const std::optional<RemoteSettings> chosen = enteredSettings();
     if (!chosen) {
-        throw PlatformError(QStringLiteral("Der Port »%1« ist keine Zahl von 1 bis %2.")
-                                .arg(Edit2->text())
-                                .arg(highestPort));
+        throw PlatformError(
+            tr("Der Port »%1« ist keine Zahl von 1 bis %2.").arg(Edit2->text()).arg(highestPort));
     }
     // Switched off, the settings are kept as they are, to be used when switched on again.
     if (chosen->enabled) {
@@ -245,7 +241,7 @@ void TFernsteuerung::Button2Click()
     QString path = Edit4->text();
     if (path.isEmpty()) {
         const std::optional<QString> chosen =
-            m_prompts.saveFileName(QStringLiteral("Alle Dateien (*)"), proposedPasswordFile());
+            m_prompts.saveFileName(tr("Alle Dateien (*)"), proposedPasswordFile());
         if (!chosen || chosen->isEmpty())
             return;
         path = *chosen;
