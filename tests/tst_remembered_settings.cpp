@@ -1,5 +1,6 @@
 #include "auto_window.h"
 #include "fixture.h"
+#include "language.h"
 #include "log_lines.h"
 #include "main_window.h"
 #include "port_dialog.h"
@@ -29,6 +30,7 @@ class TestRememberedSettings : public QObject {
 private slots:
     void restoresEachRememberedControl_data();
     void restoresEachRememberedControl();
+    void restoresAllControlsAtOnce_data();
     void restoresAllControlsAtOnce();
     void keepsTextsExactly_data();
     void keepsTextsExactly();
@@ -220,13 +222,30 @@ void TestRememberedSettings::restoresEachRememberedControl()
     QCOMPARE(stateOf(controlNamed(*f, window, control)), changedState);
 }
 
+void TestRememberedSettings::restoresAllControlsAtOnce_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("German") << "de"
+                            << "de";
+    // Keys and values do not change with the language of the texts.
+    QTest::newRow("written in German, read in English") << "de"
+                                                        << "en";
+    QTest::newRow("written in English, read in German") << "en"
+                                                        << "de";
+}
+
 void TestRememberedSettings::restoresAllControlsAtOnce()
 {
+    QFETCH(QString, written);
+    QFETCH(QString, read);
     // Every control with a value of its own: no two share a key.
     Store s;
     const QList<Control> controls = rememberedControls();
     QStringList saved;
     {
+        Translations translations(written);
+        translations.install();
         const auto f = runOn(s);
         for (int i = 0; i < controls.size(); ++i) {
             QWidget* widget = controlNamed(*f, controls[i].window, controls[i].name);
@@ -239,6 +258,8 @@ void TestRememberedSettings::restoresAllControlsAtOnce()
         f->program->Time1().SaveDialog1.setFileName(QStringLiteral("/plan/gespeichert.zct"));
         closeMainWindow(*f);
     }
+    Translations translations(read);
+    translations.install();
     const auto f = runOn(s);
     QStringList restored;
     for (const Control& control : controls)
