@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Velumat, starts it on a virtual X display (Xvfb) in a German locale on a simulated
 # port and saves PNG pictures of the main window, the time-switch window and the window
-# "Fernsteuerung" (connected to a mosquitto broker of its own on 127.0.0.1) to
-# docs/screenshots/. VELUMAT_BUILD_DIR picks another build folder than build/default.
+# "Fernsteuerung" (connected to a mosquitto broker of its own on 127.0.0.1), and the main
+# window in English, to docs/screenshots/. VELUMAT_BUILD_DIR picks another build folder than build/default.
 # shellcheck source=scripts/lib.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -108,3 +108,14 @@ remote=$(window Fernsteuerung) || true
 [ -n "$remote" ] || { cat "$work/velumat.log" >&2; echo "window Fernsteuerung did not appear" >&2; exit 1; }
 sleep 1
 shot "$remote" docs/screenshots/remote-control.png
+
+# The main window once more in English (the German ones above are the program's own
+# language); --language picks it whatever the locale.
+kill "$app"
+wait "$app" 2>/dev/null || true
+app=""
+start_velumat --language en
+main=$(window "Control software") || true
+[ -n "$main" ] || { cat "$work/velumat.log" >&2; echo "English main window did not appear" >&2; exit 1; }
+sleep 2
+shot "$main" docs/screenshots/main-window-en.png
