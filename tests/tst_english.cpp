@@ -40,6 +40,8 @@ private slots:
     void languageOfALocale();
     void helpOfALocale_data();
     void helpOfALocale();
+    void messagesOnTheTerminalInEnglish_data();
+    void messagesOnTheTerminalInEnglish();
     void noGermanInEnglishWindows();
 
 private:
@@ -246,6 +248,51 @@ void TestEnglish::helpOfALocale()
     QVERIFY2(program.contains(velumat), qPrintable(program));
     const QString service = helpUnder(QStringLiteral(VELUMATD_BINARY), lang);
     QVERIFY2(service.contains(velumatd), qPrintable(service));
+}
+
+void TestEnglish::messagesOnTheTerminalInEnglish_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    const QString velumat = QStringLiteral(VELUMAT_BINARY);
+    const QString velumatd = QStringLiteral(VELUMATD_BINARY);
+    QTest::newRow("usage error") << velumat << QStringList{"--port", "zz"}
+                                 << "velumat: “zz” is no port address";
+    QTest::newRow("port list") << velumat << QStringList{"--list-ports"} << "writable";
+    QTest::newRow("no display") << velumat << QStringList{}
+                                << "velumat: Velumat needs a graphical session";
+    QTest::newRow("journal line") << velumatd << QStringList{"--config", "/nonexistent/x.conf"}
+                                  << "<3>velumatd: The configuration cannot be used";
+    QTest::newRow("--language overrides the system")
+        << velumat << QStringList{"--language", "de", "--port", "zz"}
+        << "velumat: »zz« ist keine Portadresse";
+}
+
+// What the built programs say on standard output and error under LANGUAGE=en, and that
+// --language outweighs it.
+void TestEnglish::messagesOnTheTerminalInEnglish()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+    environment.insert(QStringLiteral("VELUMAT_PORT_DEVICE"),
+                       folder.filePath(QStringLiteral("port")));
+    // No display: the windows' program says so and ends.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    QVERIFY(process.waitForFinished(30000));
+    const QString output =
+        QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    QVERIFY2(output.contains(expected), qPrintable(output));
 }
 
 // Every window, shown under English, shows no German text: no text that is a German source

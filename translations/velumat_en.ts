@@ -361,6 +361,11 @@ Velumat is free software: you are free to change and redistribute it. There is N
         <translation>velumat: Velumat needs a graphical session, but no display can be reached (%1, %2, %3). Start Velumat in the graphical session; without a display only --help, --version and --list-ports work.
 </translation>
     </message>
+    <message>
+        <source>%1=„%2“</source>
+        <extracomment>A variable of the environment and its value, quoted: DISPLAY=„:0“.</extracomment>
+        <translation>%1=“%2”</translation>
+    </message>
 </context>
 <context>
     <name>FoundPort</name>

@@ -23,7 +23,10 @@ const char* const noDisplayLine = QT_TRANSLATE_NOOP(
 
 QString environment(const char* name)
 {
-    return QStringLiteral("%1=„%2“").arg(QLatin1String(name), qEnvironmentVariable(name));
+    //: A variable of the environment and its value, quoted: DISPLAY=„:0“.
+    const char* const setting = QT_TRANSLATE_NOOP("DisplayRequired", "%1=„%2“");
+    return lineTranslations->text("DisplayRequired", setting)
+        .arg(QLatin1String(name), qEnvironmentVariable(name));
 }
 
 void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& message)

@@ -113,6 +113,9 @@ int main(int argc, char* argv[])
     // Released when main ends, after every window: normally, on a signal and on an error.
     AddressLock lock(simulatedPort);
     if (options.listPorts) {
+        // A core application only for the texts' language: the list needs no display.
+        const QCoreApplication core(argc, argv);
+        translations->install();
         QTextStream out(stdout);
         return printPortList(discovery, lock, out);
     }
