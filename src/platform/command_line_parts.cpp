@@ -1,5 +1,6 @@
 #include "command_line_parts.h"
 
+#include "language.h"
 #include "shown_text.h"
 
 #include <QCommandLineParser>
@@ -44,7 +45,7 @@ QString CommonOptions::takeLanguage(const QCommandLineParser& parser, QString& l
         return QCoreApplication::translate("CommandLineParts",
                                            "--language kann nur einmal angegeben werden.");
     const QString& value = given.constFirst();
-    if (value != u"de" && value != u"en")
+    if (!Language::available().contains(value))
         return QCoreApplication::translate("CommandLineParts",
                                            "»%1« ist keine Sprache von Velumat: --language "
                                            "nimmt de (Deutsch) oder en (Englisch).")
