@@ -258,7 +258,7 @@ void TestEnglish::messagesOnTheTerminalInEnglish_data()
     const QString velumat = QStringLiteral(VELUMAT_BINARY);
     const QString velumatd = QStringLiteral(VELUMATD_BINARY);
     QTest::newRow("usage error") << velumat << QStringList{"--port", "zz"}
-                                 << "velumat: “zz” is no port address";
+                                 << "velumat: “zz” is not a port address";
     QTest::newRow("port list") << velumat << QStringList{"--list-ports"} << "writable";
     QTest::newRow("no display") << velumat << QStringList{}
                                 << "velumat: Velumat needs a graphical session";

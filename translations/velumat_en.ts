@@ -121,7 +121,7 @@
     </message>
     <message>
         <source>„%1“ ist keine Leitungsnummer; erwartet werden Zahlen mit Komma getrennt, z. B. 5,6,13.</source>
-        <translation>“%1” is not a line number; expected are numbers separated by commas, e.g. 5,6,13.</translation>
+        <translation>“%1” is not a line number; expected: numbers separated by commas, e.g. 5,6,13.</translation>
     </message>
     <message>
         <source>Die Leitung %1 ist mehrfach angegeben.</source>
@@ -288,7 +288,7 @@ Velumat is free software: you are free to change and redistribute it. There is N
     </message>
     <message>
         <source>»%1« ist keine Portadresse: erwartet werden 1 bis 4 hexadezimale Ziffern wie 378, 3BC oder D010, oder eine Relaiskarte wie hid:ABCDE, ftdi:SERIENNUMMER, lcus:/dev/ttyUSB0 oder gpio:gpiochip0:5,6,13.</source>
-        <translation>“%1” is no port address: expected are 1 to 4 hexadecimal digits such as 378, 3BC or D010, or a relay board such as hid:ABCDE, ftdi:SERIALNUMBER, lcus:/dev/ttyUSB0 or gpio:gpiochip0:5,6,13.</translation>
+        <translation>“%1” is not a port address; expected: 1 to 4 hexadecimal digits such as 378, 3BC or D010, or a relay board such as hid:ABCDE, ftdi:SERIALNUMBER, lcus:/dev/ttyUSB0 or gpio:gpiochip0:5,6,13.</translation>
     </message>
 </context>
 <context>
@@ -874,7 +874,7 @@ Velumat is free software: you are free to change and redistribute it. There is N
     </message>
     <message>
         <source>„%1“ ist keine Adresse: erwartet werden hexadezimale Ziffern wie 378 oder D010.</source>
-        <translation>“%1” is not an address: expected are hexadecimal digits such as 378 or D010.</translation>
+        <translation>“%1” is not an address; expected: hexadecimal digits such as 378 or D010.</translation>
     </message>
     <message>
         <source>Adresse %1 wird in den simulierten Port %2 geschrieben.</source>
@@ -1006,11 +1006,11 @@ Velumat is free software: you are free to change and redistribute it. There is N
     </message>
     <message>
         <source>%1 ist kein Befehl; erlaubt sind ON, OFF und TOGGLE</source>
-        <translation>%1 is no command; allowed are ON, OFF and TOGGLE</translation>
+        <translation>%1 is not a command; allowed: ON, OFF and TOGGLE</translation>
     </message>
     <message>
         <source>%1 ist kein Befehl; erlaubt sind ON und OFF</source>
-        <translation>%1 is no command; allowed are ON and OFF</translation>
+        <translation>%1 is not a command; allowed: ON and OFF</translation>
     </message>
     <message>
         <source>MQTT-Befehl an %1 ignoriert: %2</source>
@@ -1032,7 +1032,7 @@ Velumat is free software: you are free to change and redistribute it. There is N
     <name>RemoteSettings</name>
     <message>
         <source>»%1« ist keine MQTT-Adresse; erwartet wird mqtt://[BENUTZER@]RECHNER[:PORT] oder mqtts://[BENUTZER@]RECHNER[:PORT].</source>
-        <translation>“%1” is no MQTT address; expected is mqtt://[USER@]HOST[:PORT] or mqtts://[USER@]HOST[:PORT].</translation>
+        <translation>“%1” is not an MQTT address; expected: mqtt://[USER@]HOST[:PORT] or mqtts://[USER@]HOST[:PORT].</translation>
     </message>
     <message>
         <source>Der Knotenname ist leer.</source>
@@ -1040,7 +1040,7 @@ Velumat is free software: you are free to change and redistribute it. There is N
     </message>
     <message>
         <source>Der Knotenname »%1« ist ungültig: erlaubt sind Buchstaben ohne Umlaute, Ziffern, »_« und »-«.</source>
-        <translation>The node name “%1” is not valid: allowed are letters without accents, digits, “_” and “-”.</translation>
+        <translation>The node name “%1” is not valid: allowed: letters without accents, digits, “_” and “-”.</translation>
     </message>
     <message>
         <source>Es ist kein Broker angegeben.</source>
@@ -1048,7 +1048,7 @@ Velumat is free software: you are free to change and redistribute it. There is N
     </message>
     <message>
         <source>»%1« ist kein Rechnername: erlaubt sind Buchstaben ohne Umlaute, Ziffern, ».«, »-«, »_« und in IPv6-Adressen »:«.</source>
-        <translation>“%1” is no host name: allowed are letters without accents, digits, “.”, “-”, “_” and in IPv6 addresses “:”.</translation>
+        <translation>“%1” is not a host name: allowed: letters without accents, digits, “.”, “-”, “_” and in IPv6 addresses “:”.</translation>
     </message>
     <message>
         <source>Der Benutzername »%1« enthält ein Steuerzeichen.</source>
@@ -1196,15 +1196,15 @@ License: GPL-3.0-or-later
     </message>
     <message>
         <source>erwartet wird true oder false.</source>
-        <translation>expected is true or false.</translation>
+        <translation>expected: true or false.</translation>
     </message>
     <message>
         <source>erwartet wird die Portnummer des Brokers von 1 bis 65535, oder nichts für 1883 (8883 mit TLS).</source>
-        <translation>expected is the broker&apos;s port number from 1 to 65535, or nothing for 1883 (8883 with TLS).</translation>
+        <translation>expected: the broker&apos;s port number from 1 to 65535, or nothing for 1883 (8883 with TLS).</translation>
     </message>
     <message>
         <source>erwartet wird eine Portadresse wie $378 oder eine Relaiskarte wie hid:ABCDE.</source>
-        <translation>expected is a port address such as $378 or a relay board such as hid:ABCDE.</translation>
+        <translation>expected: a port address such as $378 or a relay board such as hid:ABCDE.</translation>
     </message>
     <message>
         <source>an</source>
@@ -1229,11 +1229,11 @@ License: GPL-3.0-or-later
     </message>
     <message>
         <source>erwartet wird das Aktualisierungsintervall in Millisekunden.</source>
-        <translation>expected is the refresh interval in milliseconds.</translation>
+        <translation>expected: the refresh interval in milliseconds.</translation>
     </message>
     <message>
         <source>erwartet wird clear (Anschlüsse löschen) oder keep (Anschlüsse beibehalten).</source>
-        <translation>expected is clear (clear the outputs) or keep (keep the outputs).</translation>
+        <translation>expected: clear (clear the outputs) or keep (keep the outputs).</translation>
     </message>
     <message>
         <source>Fernsteuerung: %1</source>
