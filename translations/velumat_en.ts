@@ -1040,7 +1040,7 @@ Velumat is free software: you are free to change and redistribute it. There is N
     </message>
     <message>
         <source>Der Knotenname »%1« ist ungültig: erlaubt sind Buchstaben ohne Umlaute, Ziffern, »_« und »-«.</source>
-        <translation>The node name “%1” is not valid: allowed: letters without accents, digits, “_” and “-”.</translation>
+        <translation>The node name “%1” is not valid; allowed: letters without accents, digits, “_” and “-”.</translation>
     </message>
     <message>
         <source>Es ist kein Broker angegeben.</source>
@@ -1048,7 +1048,7 @@ Velumat is free software: you are free to change and redistribute it. There is N
     </message>
     <message>
         <source>»%1« ist kein Rechnername: erlaubt sind Buchstaben ohne Umlaute, Ziffern, ».«, »-«, »_« und in IPv6-Adressen »:«.</source>
-        <translation>“%1” is not a host name: allowed: letters without accents, digits, “.”, “-”, “_” and in IPv6 addresses “:”.</translation>
+        <translation>“%1” is not a host name; allowed: letters without accents, digits, “.”, “-”, “_” and in IPv6 addresses “:”.</translation>
     </message>
     <message>
         <source>Der Benutzername »%1« enthält ein Steuerzeichen.</source>
