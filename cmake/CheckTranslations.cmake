@@ -72,7 +72,7 @@ endforeach()
 if(NOT problems STREQUAL "")
     message(FATAL_ERROR "The translations do not match the texts of the program.\n${problems}"
         "To mend: cmake --build --preset default --target update_translations, then "
-        "translate what is new in Qt Linguist (linguist translations/velumat_en.ts), mark it "
+        "translate what is new in Qt Linguist (/usr/lib/qt6/bin/linguist, package linguist-qt6), mark it "
         "finished, and build again.")
 endif()
 file(TOUCH ${STAMP})
