@@ -80,6 +80,15 @@
         <source>von Velumat belegt (%1)</source>
         <translation>in use by Velumat (%1)</translation>
     </message>
+    <message>
+        <source>%1. %2 wird beendet, ohne auf die Karte zu schreiben</source>
+        <extracomment>%1: what is held and by whom; %2: the program that ends (Velumat or velumatd).</extracomment>
+        <translation>%1. %2 ends without writing to the board</translation>
+    </message>
+    <message>
+        <source>%1. %2 wird beendet, ohne auf den Port zu schreiben</source>
+        <translation>%1. %2 ends without writing to the port</translation>
+    </message>
 </context>
 <context>
     <name>BoardAddress</name>
@@ -908,14 +917,6 @@ Velumat is free software: you are free to change and redistribute it. There is N
 <context>
     <name>Program</name>
     <message>
-        <source>%1. Velumat wird beendet, ohne auf die Karte zu schreiben</source>
-        <translation>%1. Velumat ends without writing to the board</translation>
-    </message>
-    <message>
-        <source>%1. Velumat wird beendet, ohne auf den Port zu schreiben</source>
-        <translation>%1. Velumat ends without writing to the port</translation>
-    </message>
-    <message>
         <source>Die gemerkte Portadresse »%1« in %2 ist keine Adresse, auf die Velumat schreibt; es gilt die Voreinstellung %3.</source>
         <translation>The remembered port address “%1” in %2 is not an address Velumat writes to; the default %3 applies.</translation>
     </message>
@@ -1114,14 +1115,6 @@ Velumat is free software: you are free to change and redistribute it. There is N
     <message>
         <source>%1 ist wieder in Ordnung.</source>
         <translation>%1 is working again.</translation>
-    </message>
-    <message>
-        <source>%1. velumatd wird beendet, ohne auf die Karte zu schreiben</source>
-        <translation>%1. velumatd ends without writing to the board</translation>
-    </message>
-    <message>
-        <source>%1. velumatd wird beendet, ohne auf den Port zu schreiben</source>
-        <translation>%1. velumatd ends without writing to the port</translation>
     </message>
     <message>
         <source>Die Adresse %1 gilt erst nach einem Neustart; bis dahin bleibt es bei %2.</source>

@@ -11,7 +11,6 @@
 #include "modality.h"
 #include "port_dialog.h"
 #include "port_discovery.h"
-#include "port_held.h"
 #include "prompts.h"
 #include "refresh_interval_dialog.h"
 #include "remote_control.h"
@@ -51,15 +50,7 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
 
     const OutputAddress start = startAddress(remembered);
     // Before the start-up clear: it would switch off what the other program drives.
-    if (lock.take(start) == PortLock::Outcome::Held)
-        throw PortHeld((start.isBoard()
-                            ? QCoreApplication::translate(
-                                  "Program", "%1. Velumat wird beendet, ohne auf die Karte zu "
-                                             "schreiben")
-                            : QCoreApplication::translate(
-                                  "Program", "%1. Velumat wird beendet, ohne auf den Port zu "
-                                             "schreiben"))
-                           .arg(lock.refusal(start)));
+    lock.takeAtStart(start, QStringLiteral("Velumat"));
 
     // The main window clears the port while it is created, before any other window exists.
     m_form1 = std::make_unique<TForm1>(services, m_engine, *this, start);

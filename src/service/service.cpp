@@ -7,7 +7,6 @@
 #include "event_boundary.h"
 #include "journal.h"
 #include "port_discovery.h"
-#include "port_held.h"
 #include "remote_control.h"
 #include "settings_keys.h"
 #include "systemd_notifier.h"
@@ -78,11 +77,7 @@ void Service::start()
 {
     // Before the start-up clear: it would switch off what the other program drives.
     const OutputAddress& address = m_config.address;
-    if (m_lock.take(address) == PortLock::Outcome::Held)
-        throw PortHeld((address.isBoard()
-                            ? tr("%1. velumatd wird beendet, ohne auf die Karte zu schreiben")
-                            : tr("%1. velumatd wird beendet, ohne auf den Port zu schreiben"))
-                           .arg(m_lock.refusal(address)));
+    m_lock.takeAtStart(address, QStringLiteral("velumatd"));
     m_engine.restoreSettings(m_config.values);
     warnOfMomentsNeverShown();
     m_services.events.run([this] { m_engine.switchboard.start(m_config.address); });

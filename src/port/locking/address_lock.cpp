@@ -6,6 +6,7 @@
 #include "board_held.h"
 #include "make_board_device.h"
 #include "output_address.h"
+#include "port_held.h"
 #include "port_survey.h"
 #include "shown_text.h"
 
@@ -151,6 +152,19 @@ PortLock::Outcome AddressLock::take(const QString& resource, const QString& what
         break;
     }
     return outcome;
+}
+
+void AddressLock::takeAtStart(const OutputAddress& address, const QString& program)
+{
+    if (take(address) != PortLock::Outcome::Held)
+        return;
+    //: %1: what is held and by whom; %2: the program that ends (Velumat or velumatd).
+    throw PortHeld((address.isBoard()
+                        ? QCoreApplication::translate(
+                              "AddressLock", "%1. %2 wird beendet, ohne auf die Karte zu schreiben")
+                        : QCoreApplication::translate(
+                              "AddressLock", "%1. %2 wird beendet, ohne auf den Port zu schreiben"))
+                       .arg(refusal(address), program));
 }
 
 QString AddressLock::refusal(const OutputAddress& address) const

@@ -49,6 +49,10 @@ public:
     // "Relaiskarte hid: nicht erreichbar: ", when another running Velumat holds it; nothing
     // changes then.
     void claimBoard(BoardAddress::Kind kind, const QString& found);
+    // take() for the address a program starts on, before anything is written to it. Throws
+    // PortHeld when another running Velumat holds it, in words that name PROGRAM: "Port 378 ist
+    // von Velumat belegt (…). velumatd wird beendet, ohne auf den Port zu schreiben".
+    void takeAtStart(const OutputAddress& address, const QString& program);
 
     // After take() gave Held for address: what is held and who holds it, as a sentence without
     // its full stop: "Port 378 ist von Velumat belegt (Prozess 4711, Programm velumat)", for a
