@@ -1,8 +1,8 @@
-# cmake -DLUPDATE=… -DLRELEASE=… -DSOURCE_LIST=FILE -DTS_FILES=A.ts;B.ts -DWORK_DIR=DIR
-#       -DSTAMP=FILE -P CheckTranslations.cmake
+# cmake -DLUPDATE=… -DLUPDATE_OPTIONS=… -DLRELEASE=… -DSOURCE_LIST=FILE -DTS_FILES=A.ts;B.ts
+#       -DWORK_DIR=DIR -DSTAMP=FILE -P CheckTranslations.cmake
 #
-# Brings a copy of each translation file up to date with the sources (lupdate, as the target
-# "update_translations" would) and stops the build when the copy has a text without a
+# Brings a copy of each translation file up to date with the sources (lupdate with the options
+# the target "update_translations" uses) and stops the build when the copy has a text without a
 # finished translation, or when the file in the repository is not what lupdate makes of it
 # (it lacks a text of the sources or holds one they no longer have). Writes STAMP when all is
 # well.
@@ -15,8 +15,7 @@ foreach(ts ${TS_FILES})
     set(copy ${WORK_DIR}/${name})
     configure_file(${ts} ${copy} COPYONLY)
     execute_process(
-        COMMAND ${LUPDATE} -locations none -no-obsolete -source-language de @${SOURCE_LIST}
-                -ts ${copy}
+        COMMAND ${LUPDATE} ${LUPDATE_OPTIONS} @${SOURCE_LIST} -ts ${copy}
         RESULT_VARIABLE result
         OUTPUT_VARIABLE output
         ERROR_VARIABLE errors)
@@ -72,7 +71,7 @@ endforeach()
 if(NOT problems STREQUAL "")
     message(FATAL_ERROR "The translations do not match the texts of the program.\n${problems}"
         "To mend: cmake --build --preset default --target update_translations, then "
-        "translate what is new in Qt Linguist (/usr/lib/qt6/bin/linguist, package linguist-qt6), mark it "
-        "finished, and build again.")
+        "translate what is new in Qt Linguist (/usr/lib/qt6/bin/linguist, package "
+        "linguist-qt6), mark it finished, and build again.")
 endif()
 file(TOUCH ${STAMP})
