@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QXmlStreamReader>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -112,20 +113,43 @@ QStringList shownTexts(const QWidget& widget)
     return texts;
 }
 
-// Runs PROGRAM --help as a user with the locale LANG and no other language variable would.
-QString helpUnder(const QString& program, const QString& lang)
+// What a program said and how it ended.
+struct Said {
+    bool ended = false;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs PROGRAM with ARGUMENTS in the system's environment as CHANGE changes it.
+Said run(const QString& program, const QStringList& arguments,
+         const std::function<void(QProcessEnvironment&)>& change)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
-        environment.remove(QLatin1String(name));
-    environment.insert(QStringLiteral("LANG"), lang);
+    change(environment);
     process.setProcessEnvironment(environment);
-    process.start(program, {QStringLiteral("--help")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("(failed: %1)")
-            .arg(QString::fromLocal8Bit(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
+    process.start(program, arguments);
+    Said said;
+    said.ended = process.waitForFinished(30000);
+    said.exitCode = process.exitCode();
+    said.out = QString::fromUtf8(process.readAllStandardOutput());
+    said.err = QString::fromUtf8(process.readAllStandardError());
+    return said;
+}
+
+// PROGRAM --help as a user with the locale LANG and no other language variable sees it.
+QString helpUnder(const QString& program, const QString& lang)
+{
+    const Said said =
+        run(program, {QStringLiteral("--help")}, [&lang](QProcessEnvironment& environment) {
+            for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+                environment.remove(QLatin1String(name));
+            environment.insert(QStringLiteral("LANG"), lang);
+        });
+    if (!said.ended || said.exitCode != 0)
+        return QStringLiteral("(failed: %1)").arg(said.err);
+    return said.out;
 }
 
 } // namespace
@@ -278,20 +302,17 @@ void TestEnglish::messagesOnTheTerminalInEnglish()
     QFETCH(QString, expected);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
-    environment.insert(QStringLiteral("VELUMAT_PORT_DEVICE"),
-                       folder.filePath(QStringLiteral("port")));
-    // No display: the windows' program says so and ends.
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-        environment.remove(QLatin1String(name));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    QVERIFY(process.waitForFinished(30000));
-    const QString output =
-        QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    const Said said = run(program, arguments, [&folder](QProcessEnvironment& environment) {
+        environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
+        environment.insert(QStringLiteral("VELUMAT_PORT_DEVICE"),
+                           folder.filePath(QStringLiteral("port")));
+        // No display: the windows' program says so and ends.
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QLatin1String(name));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    });
+    QVERIFY(said.ended);
+    const QString output = said.out + said.err;
     QVERIFY2(output.contains(expected), qPrintable(output));
 }
 
