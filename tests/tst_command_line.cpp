@@ -327,7 +327,7 @@ void TestCommandLine::portIsUsedAsIfConfirmed()
     f.options.port = OutputAddress::fromDialogText(QStringLiteral("3BC"));
     f.start();
     f.advance(25);
-    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$3BC"));
+    QCOMPARE(f.program->port().address().storedText(), QStringLiteral("$3BC"));
     QCOMPARE(f.program->Port1().Edit1->text(), QStringLiteral("3BC"));
     QCOMPARE(f.log.filtered(QStringLiteral("port ")), QStringList{at(0, "port 956 = 0")});
     for (const RecordingPortDevice::Write& write : f.port.writes())

@@ -85,7 +85,7 @@ void TestMainWindow::windowsAreCreatedInOrder()
     }
     QCOMPARE(f.program->Aktualisierung().Edit1->text(), QStringLiteral("10"));
     QCOMPARE(f.program->Port1().Edit1->text(), QStringLiteral("378"));
-    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$378"));
+    QCOMPARE(f.program->port().address().storedText(), QStringLiteral("$378"));
 }
 
 void TestMainWindow::portIsClearedBeforeAnyOtherWindowExists()
@@ -427,7 +427,7 @@ void TestMainWindow::menuOpensEachWindowModally()
     action->trigger();
     QCOMPARE(f.log.lines(), QStringList({"t=10 show " + window, "t=10 hidden " + window}));
     // Returning to the main window resets nothing.
-    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$3BC"));
+    QCOMPARE(f.program->port().address().storedText(), QStringLiteral("$3BC"));
     QCOMPARE(f.program->Aktualisierung().Edit1->text(), QStringLiteral("10"));
 }
 

@@ -1,7 +1,7 @@
 #include "convert_error.h"
 #include "event_log.h"
 #include "file_port_device.h"
-#include "pack_outputs.h"
+#include "output_byte.h"
 #include "port.h"
 #include "port_refused.h"
 #include "recording_port_device.h"
@@ -62,9 +62,9 @@ void TestPort::packOutputs()
 {
     QFETCH(QList<bool>, states);
     QFETCH(int, byte);
-    QCOMPARE(int(PackOutputs(states[0], states[1], states[2], states[3], states[4], states[5],
-                             states[6], states[7])),
-             byte);
+    std::array<bool, outputCount> on{};
+    std::copy(states.cbegin(), states.cend(), on.begin());
+    QCOMPARE(int(outputByte(on)), byte);
 }
 
 void TestPort::badAddressFailsBeforeWriting_data()
@@ -90,16 +90,16 @@ void TestPort::badAddressFailsBeforeWriting()
     p.setAddress(address);
     try {
         if (clear)
-            p.ClearPort();
+            p.clear();
         else
-            p.WritePort(7);
+            p.write(7);
         QFAIL("written");
     } catch (const ConvertError& e) {
         QCOMPARE(e.message(),
                  QStringLiteral("'%1' ist kein gültiger Integerwert").arg(address.storedText()));
     }
     QVERIFY(device.writes().isEmpty());
-    QCOMPARE(p.PortAddress(), address.storedText());
+    QCOMPARE(p.address().storedText(), address.storedText());
 }
 
 void TestPort::writesGoToTheAddressInUse()
@@ -107,11 +107,11 @@ void TestPort::writesGoToTheAddressInUse()
     EventLog log;
     RecordingPortDevice device(log, [] { return 0; });
     Port p(device);
-    p.WritePort(129);
+    p.write(129);
     p.setAddress(OutputAddress::fromDialogText(QStringLiteral("3BC")));
-    p.ClearPort();
+    p.clear();
     p.setAddress(OutputAddress::fromDialogText(QStringLiteral("10378")));
-    p.WritePort(5);
+    p.write(5);
     QCOMPARE(log.lines(), QStringList({"port 888 = 129", "port 956 = 0", "port 888 = 5"}));
 }
 
@@ -146,7 +146,7 @@ struct PortTimeline {
     {
         now = ms;
         try {
-            port.WritePort(value, caller);
+            port.write(value, caller);
             log.add(QStringLiteral("written %1").arg(value));
         } catch (const PortRefused& refusal) {
             log.add(refusal.shown() ? QStringLiteral("box") : QStringLiteral("quiet"));
@@ -206,7 +206,7 @@ void TestPort::problemIsKeptPerAddressUntilAWriteGetsThrough()
     QVERIFY(!p.problemWith(first));
 
     device.refusing = true;
-    QVERIFY_THROWS_EXCEPTION(PortRefused, p.WritePort(1));
+    QVERIFY_THROWS_EXCEPTION(PortRefused, p.write(1));
     QCOMPARE(p.problemWith(first), std::optional<PortProblem>(device.refusal));
     // The same port written otherwise.
     QCOMPARE(p.problemWith(OutputAddress::fromDialogText(QStringLiteral("0378"))),
@@ -217,11 +217,11 @@ void TestPort::problemIsKeptPerAddressUntilAWriteGetsThrough()
     // Another port works: the first keeps its last cause, since nothing has reached it since.
     device.refusing = false;
     p.setAddress(second);
-    p.WritePort(1);
+    p.write(1);
     QCOMPARE(p.problemWith(first), std::optional<PortProblem>(device.refusal));
     QVERIFY(!p.problemWith(second));
     p.setAddress(first);
-    p.WritePort(1);
+    p.write(1);
     QVERIFY(!p.problemWith(first));
 }
 

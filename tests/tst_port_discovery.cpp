@@ -462,7 +462,7 @@ void TestPortDiscovery::dialogChoosingAPortFillsTheAddress()
                  "Abhilfe: eine udev-Regel mit GROUP=\"lp\", MODE=\"0660\" und „sudo "
                  "usermod -aG lp anna“, danach neu anmelden.");
     // O.K. as ever: the chosen address, written from the next tick on.
-    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$D010"));
+    QCOMPARE(f.program->port().address().storedText(), QStringLiteral("$D010"));
     f.log.clear();
     f.advance(10);
     QCOMPARE(f.log.filtered(QStringLiteral("port")), QStringList({"t=10 port 53264 = 0"}));
@@ -540,7 +540,7 @@ void TestPortDiscovery::dialogLooksAgainAndJudgesWhatIsTyped()
                           "„3B$“ ist keine Adresse: erwartet werden hexadezimale Ziffern wie 378 "
                           "oder D010."}));
     // Closed with its close box: nothing applied.
-    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$378"));
+    QCOMPARE(f.program->port().address().storedText(), QStringLiteral("$378"));
 }
 
 void TestPortDiscovery::explain_data()
@@ -726,7 +726,7 @@ void TestPortDiscovery::dialogRefusesAPortAnotherVelumatDrives()
     QCOMPARE(line, "Adresse 3BC ist " + heldBy + ".");
     QVERIFY(openAfterRefusal);
     QCOMPARE(oldPortAfterRefusal, PortLock::Outcome::Held);
-    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$278"));
+    QCOMPARE(f.program->port().address().storedText(), QStringLiteral("$278"));
     // The lock went along: 378 is free, 278 held, 3BC still the other's.
     QCOMPARE(probe.take(address("378")), PortLock::Outcome::Taken);
     QCOMPARE(probe.take(address("278")), PortLock::Outcome::Held);

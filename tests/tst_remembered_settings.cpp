@@ -314,7 +314,7 @@ void TestRememberedSettings::powerCutKeepsWhatOkConfirmed()
         f->cutPower();
     }
     const auto f = runOn(s);
-    QCOMPARE(f->program->port().PortAddress(), QStringLiteral("$D010"));
+    QCOMPARE(f->program->port().address().storedText(), QStringLiteral("$D010"));
     QCOMPARE(f->program->Port1().Edit1->text(), QStringLiteral("D010"));
     QCOMPARE(f->program->Aktualisierung().Edit1->text(), QStringLiteral("20"));
     QCOMPARE(f->program->Auto().Edit1->text(), QStringLiteral("Edit1"));
@@ -433,7 +433,7 @@ void TestRememberedSettings::damagedFileGivesDesignDefaults()
     const qsizetype toldAtStart = s.told.size();
     f->advance(50);
     Program& p = *f->program;
-    QCOMPARE(p.port().PortAddress(), QStringLiteral("$378"));
+    QCOMPARE(p.port().address().storedText(), QStringLiteral("$378"));
     QCOMPARE(f->log.filtered(QStringLiteral("port ")), QStringList{port(0, 0)});
     QCOMPARE(p.Aktualisierung().Edit1->text(), QStringLiteral("10"));
     QVERIFY(p.Sound().CheckBox1->isChecked());
@@ -459,7 +459,7 @@ void TestRememberedSettings::damagedFileGivesDesignDefaults()
     QCOMPARE(s.told.size(), toldAtStart);
     f->cutPower();
     const auto next = runOn(s);
-    QCOMPARE(next->program->port().PortAddress(), QStringLiteral("$3BC"));
+    QCOMPARE(next->program->port().address().storedText(), QStringLiteral("$3BC"));
     QCOMPARE(next->program->Aktualisierung().Edit1->text(), QStringLiteral("10"));
 }
 
@@ -495,7 +495,7 @@ void TestRememberedSettings::addressThatIsNoAddressGivesTheDefault()
                           {QStringLiteral("Port1/Edit1"), QStringLiteral("3BC")}}));
     const auto f = runOn(s);
     f->advance(50);
-    QCOMPARE(f->program->port().PortAddress(), QStringLiteral("$378"));
+    QCOMPARE(f->program->port().address().storedText(), QStringLiteral("$378"));
     QCOMPARE(f->log.filtered(QStringLiteral("port ")), QStringList{port(0, 0)});
     QCOMPARE(f->log.filtered(QStringLiteral("error")), QStringList());
     QCOMPARE(s.told, QStringList{QStringLiteral("velumat: Die gemerkte Portadresse »%1« in %2 ist "
@@ -525,7 +525,7 @@ void TestRememberedSettings::unwritableFolderIsToldOnce()
     QCOMPARE(told.size(), 1);
     QVERIFY2(told.first().contains(plainFile), qPrintable(told.first()));
     // Nothing else changes: the settings are in force, no error box appears.
-    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$3BC"));
+    QCOMPARE(f.program->port().address().storedText(), QStringLiteral("$3BC"));
     QCOMPARE(f.port.lastWrite().port, quint16(0x3BC));
     QCOMPARE(f.log.filtered(QStringLiteral("error")), QStringList());
     closeMainWindow(f);
@@ -613,7 +613,7 @@ void TestRememberedSettings::defaultsIgnoreWhatIsRemembered()
         f->cutPower();
     }
     const auto f = runOn(s);
-    QCOMPARE(f->program->port().PortAddress(), QStringLiteral("$3BC"));
+    QCOMPARE(f->program->port().address().storedText(), QStringLiteral("$3BC"));
     QVERIFY(f->program->Sound().CheckBox1->isChecked());
 }
 
@@ -726,7 +726,7 @@ void TestRememberedSettings::restoresAFileOfVersion1_0()
     QCOMPARE(p.Time1().OpenDialog1.fileName(), QStringLiteral("/home/anna/Zeitpläne/Woche 1.zct"));
     QCOMPARE(p.Time1().SaveDialog1.fileName(), QStringLiteral("/home/anna/Zeitpläne/Woche, 2.zct"));
     // The address in force is the confirmed one; the edit keeps what was typed after it.
-    QCOMPARE(p.port().PortAddress(), QStringLiteral("$3BC"));
+    QCOMPARE(p.port().address().storedText(), QStringLiteral("$3BC"));
     QCOMPARE(p.Port1().Edit1->text(), QStringLiteral("278"));
     f->advance(50);
     QCOMPARE(f->log.filtered(QStringLiteral("port ")), QStringList{at(0, portChange(0x3BC, 0))});

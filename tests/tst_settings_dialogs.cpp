@@ -150,7 +150,7 @@ void TestSettingsDialogs::portOk()
     f.advance(15);
     f.log.clear();
     openAndType(f, QStringLiteral("Port1"), text, true, f.form1().PortEinstellungen1);
-    QCOMPARE(f.program->port().PortAddress(), address);
+    QCOMPARE(f.program->port().address().storedText(), address);
     f.advance(10);
 
     if (error.isEmpty()) {
@@ -209,7 +209,7 @@ void TestSettingsDialogs::portOkRefusesWhatIsNoParallelPort()
     QCOMPARE(line, refusal);
     QCOMPARE(f.log.filtered(QStringLiteral("error")),
              QStringList{"t=15 error Velumat: " + refusal + " Es bleibt bei Port 378."});
-    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$378"));
+    QCOMPARE(f.program->port().address().storedText(), QStringLiteral("$378"));
     f.advance(20);
     for (const auto& write : f.port.writes())
         QCOMPARE(write.port, quint16(0x378));
@@ -221,7 +221,7 @@ void TestSettingsDialogs::portClosedWithItsCloseBoxKeepsTheAddress()
     Fixture f;
     openAndType(f, QStringLiteral("Port1"), QStringLiteral("278"), false,
                 f.form1().PortEinstellungen1);
-    QCOMPARE(f.program->port().PortAddress(), QStringLiteral("$378"));
+    QCOMPARE(f.program->port().address().storedText(), QStringLiteral("$378"));
 }
 
 void TestSettingsDialogs::portEditKeepsTheLastTypedText()

@@ -5,7 +5,7 @@
 #include "info_window.h"
 #include "led_button.h"
 #include "main_window.h"
-#include "pack_outputs.h"
+#include "output_byte.h"
 #include "port_dialog.h"
 #include "refresh_interval_dialog.h"
 #include "sound_window.h"
@@ -285,8 +285,10 @@ private:
 
     quint8 packed()
     {
-        auto on = [this](int n) { return form1().indicator(n)->isChecked(); };
-        return PackOutputs(on(1), on(2), on(3), on(4), on(5), on(6), on(7), on(8));
+        std::array<bool, outputCount> on{};
+        for (int n = 1; n <= outputCount; ++n)
+            on[std::size_t(n - 1)] = form1().indicator(n)->isChecked();
+        return outputByte(on);
     }
 
     void afterTick(Timer& timer)
@@ -512,7 +514,7 @@ private:
 
     bool validAddress()
     {
-        const QString& address = m_f.program->port().PortAddress();
+        const QString& address = m_f.program->port().address().storedText();
         if (address != m_lastAddress) {
             m_lastAddress = address;
             try {

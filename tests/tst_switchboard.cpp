@@ -408,7 +408,7 @@ void TestSwitchboard::refreshFailures()
     QCOMPARE(switchboard(f).refreshTimer().interval(), intervalRead ? 50u : 10u);
     // The timer keeps its period and the next tick starts again from the first step.
     QCOMPARE(f.engine.nextTick(switchboard(f).refreshTimer()), intervalRead ? 70 : 30);
-    QCOMPARE(f.portWriter.PortAddress(), portAddress);
+    QCOMPARE(f.portWriter.address().storedText(), portAddress);
 }
 
 void TestSwitchboard::newPortAddressIsUsedFromTheNextTick()

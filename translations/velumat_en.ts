@@ -345,6 +345,19 @@ Velumat is free software: you are free to change and redistribute it. There is N
     </message>
 </context>
 <context>
+    <name>Controller</name>
+    <message>
+        <source>%1. Es bleibt bei Port %2</source>
+        <extracomment>%1: why the new address was refused; %2: the address that stays in use.</extracomment>
+        <translation>%1. Port %2 stays in use</translation>
+    </message>
+    <message>
+        <source>Adresse %1 ist %2.</source>
+        <extracomment>%2 names who holds the address, e.g. another running Velumat.</extracomment>
+        <translation>Address %1 is %2.</translation>
+    </message>
+</context>
+<context>
     <name>ConvertError</name>
     <message>
         <source>&apos;%1&apos; ist kein gültiger Integerwert</source>
@@ -1067,6 +1080,10 @@ Velumat is free software: you are free to change and redistribute it. There is N
         <source>Zur Passwortdatei fehlt der Benutzername.</source>
         <translation>A password file needs a user name.</translation>
     </message>
+    <message>
+        <source>Der Port »%1« ist keine Zahl von 1 bis %2.</source>
+        <translation>The port “%1” is not a number from 1 to %2.</translation>
+    </message>
 </context>
 <context>
     <name>RemoteTopics</name>
@@ -1504,10 +1521,6 @@ License: GPL-3.0-or-later
         <translation>OK</translation>
     </message>
     <message>
-        <source>Der Port »%1« ist keine Zahl von 1 bis %2.</source>
-        <translation>The port “%1” is not a number from 1 to %2.</translation>
-    </message>
-    <message>
         <source>Alle Dateien (*)</source>
         <translation>All files (*)</translation>
     </message>
@@ -1694,22 +1707,12 @@ Many thanks to everyone who has tested Velumat!</translation>
         <translation>OK</translation>
     </message>
     <message>
-        <source>%1. Es bleibt bei Port %2</source>
-        <extracomment>%1: why the new address was refused; %2: the address that stays in use.</extracomment>
-        <translation>%1. Port %2 stays in use</translation>
-    </message>
-    <message>
         <source>beschreibbar</source>
         <translation>writable</translation>
     </message>
     <message>
         <source>nicht beschreibbar</source>
         <translation>not writable</translation>
-    </message>
-    <message>
-        <source>Adresse %1 ist %2.</source>
-        <extracomment>%2 names who holds the address, e.g. another running Velumat.</extracomment>
-        <translation>Address %1 is %2.</translation>
     </message>
     <message>
         <source>alle</source>

@@ -1,8 +1,6 @@
 #include "program.h"
 
-#include "address_lock.h"
 #include "auto_window.h"
-#include "board_maker.h"
 #include "centre_on_screen.h"
 #include "event_boundary.h"
 #include "ignored_options.h"
@@ -13,9 +11,7 @@
 #include "port_discovery.h"
 #include "prompts.h"
 #include "refresh_interval_dialog.h"
-#include "remote_control.h"
 #include "remote_dialog.h"
-#include "remote_settings_file.h"
 #include "services.h"
 #include "settings.h"
 #include "settings_keys.h"
@@ -27,20 +23,35 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+namespace {
+
+// A line for standard error, where the window program tells what it cannot show in a window.
+void writeLine(const QString& line)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+    std::fflush(stderr);
+}
+
+} // namespace
+
 Program::Program(Services& services, PortDevice& device, const PortDiscovery& discovery,
                  AddressLock& lock, const RemoteServices& remote, SettingsStore* settings,
                  StartOptions options, std::function<qint64()> monotonicMs)
     : m_services(services)
     , m_settings(settings)
     , m_options(std::move(options))
-    , m_port(
-          device,
-          [&discovery](quint16 portNumber, const PortProblem& problem) {
-              std::fprintf(stderr, "%s\n", qPrintable(discovery.problemLine(portNumber, problem)));
-              std::fflush(stderr);
-          },
-          boardMaker(services.timers, services.events, lock, std::move(monotonicMs)))
-    , m_engine(services, m_port, services.prompts)
+    , m_controller({services,
+                    device,
+                    discovery,
+                    lock,
+                    services.prompts,
+                    remote.link,
+                    remote.self,
+                    QStringLiteral("Velumat"),
+                    &writeLine,
+                    {},
+                    remote.report,
+                    std::move(monotonicMs)})
 {
     const Settings remembered(m_settings && !m_options.defaults ? m_settings->load()
                                                                 : QVariantMap());
@@ -48,22 +59,20 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
         !ignored.isEmpty())
         throw IgnoredOptions(ignored);
 
-    const OutputAddress start = startAddress(remembered);
-    // Before the start-up clear: it would switch off what the other program drives.
-    lock.takeAtStart(start, QStringLiteral("Velumat"));
+    m_controller.claimStartAddress(startAddress(remembered));
 
     // The main window clears the port while it is created, before any other window exists.
-    m_form1 = std::make_unique<TForm1>(services, m_engine, *this, start);
-    m_aktualisierung = std::make_unique<TAktualisierung>(services, m_engine.switchboard);
-    m_port1 = std::make_unique<TPort1>(services, m_port, discovery, lock);
-    m_auto = std::make_unique<TAuto>(services, m_engine.cycles);
-    m_time1 = std::make_unique<TTime1>(services, m_engine.timeSwitch, m_engine.schedule);
+    m_form1 = std::make_unique<TForm1>(services, m_controller, *this);
+    m_aktualisierung = std::make_unique<TAktualisierung>(services, engine().switchboard);
+    m_port1 = std::make_unique<TPort1>(services, m_controller);
+    m_auto = std::make_unique<TAuto>(services, engine().cycles);
+    m_time1 = std::make_unique<TTime1>(services, engine().timeSwitch, engine().schedule);
     m_sound = std::make_unique<TSound>(services);
-    QObject::connect(&m_engine.cues, &CueRequests::requested, m_sound.get(), &TSound::PlayCue);
+    QObject::connect(&engine().cues, &CueRequests::requested, m_sound.get(), &TSound::PlayCue);
     m_form7 = std::make_unique<TForm7>(services);
     m_fernsteuerung = std::make_unique<TFernsteuerung>(
         services, remote.passwordPrompt,
-        [this](const RemoteSettings& chosen) { m_remote->apply(chosen); });
+        [this](const RemoteSettings& chosen) { m_controller.applyRemote(chosen); });
     // What the window shows where nothing is remembered.
     m_fernsteuerung->setSettings(RemoteSettings::defaultsFor(remote.self.host));
 
@@ -73,45 +82,42 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
         m_port1->showAddress(*m_options.port);
     QObject::connect(m_time1.get(), &TTime1::scheduleOpened, m_time1.get(),
                      [this] { saveSettings(); });
-    startRemoteControl(remote, remembered);
+    startRemoteControl(remembered);
     if (!m_options.scheduleFile.isEmpty())
         openScheduleGiven();
 }
 
-void Program::startRemoteControl(const RemoteServices& remote, const Settings& remembered)
+void Program::startRemoteControl(const Settings& remembered)
 {
-    m_remote = std::make_unique<RemoteControl>(remote.link, m_remoteTarget, m_services.timers,
-                                               m_services.events, QStringLiteral(VELUMAT_VERSION),
-                                               remote.self, remote.report);
-    RemoteControl* control = m_remote.get();
-    m_remoteTarget.report(*control);
-    control->setPublishedNode(
+    Controller& controller = m_controller;
+    controller.setPublishedNode(
         remembered.text(SettingsKeys::remotePublishedNode()).value_or(QString()));
     // Which node holds this program's messages is remembered at once: a power cut must not
     // leave a node behind that no later run knows to empty.
-    QObject::connect(control, &RemoteControl::publishedNodeChanged, control,
+    QObject::connect(&controller, &Controller::publishedNodeChanged, &controller,
                      [this] { saveSettings(); });
-    QObject::connect(control, &RemoteControl::statusChanged, control,
+    QObject::connect(&controller, &Controller::remoteStatusChanged, &controller,
                      [this] { showRemoteStatus(); });
     showRemoteStatus();
     // The command line's settings are in force for this run and shown in the window; the
     // window keeps remembering what O.K. confirmed.
     const RemoteSettings inForce = m_options.remoteSettings(m_fernsteuerung->rememberedSettings());
     m_fernsteuerung->setSettings(inForce);
-    m_remote->apply(inForce);
+    controller.applyRemote(inForce);
 }
 
 void Program::showRemoteStatus()
 {
-    m_fernsteuerung->showStatus(m_remote->statusLine());
-    m_form1->showRemoteStatus(m_remote->isInUse() ? m_remote->statusText() : QString());
+    m_fernsteuerung->showStatus(m_controller.remoteStatusLine());
+    m_form1->showRemoteStatus(m_controller.isRemoteInUse() ? m_controller.remoteStatusText()
+                                                           : QString());
 }
 
 Program::~Program() = default;
 
 RemoteSettings Program::rememberedRemote(const Settings& remembered)
 {
-    return readRemoteSettings(remembered, {});
+    return RemoteSettings::read(remembered, {});
 }
 
 OutputAddress Program::startAddress(const Settings& remembered) const
@@ -138,12 +144,13 @@ OutputAddress Program::startAddress(const Settings& remembered) const
 std::array<RemembersSettings*, 5> Program::remembering()
 {
     // The modes are not remembered: a start never switches an output by itself.
-    return {&m_engine, m_port1.get(), m_time1.get(), m_sound.get(), m_fernsteuerung.get()};
+    return {&engine(), m_port1.get(), m_time1.get(), m_sound.get(), m_fernsteuerung.get()};
 }
 
 std::array<const RemembersSettings*, 5> Program::remembering() const
 {
-    return {&m_engine, m_port1.get(), m_time1.get(), m_sound.get(), m_fernsteuerung.get()};
+    return {&m_controller.engine(), m_port1.get(), m_time1.get(), m_sound.get(),
+            m_fernsteuerung.get()};
 }
 
 void Program::openScheduleGiven()
@@ -157,11 +164,7 @@ void Program::openScheduleGiven()
 
 void Program::startRequestedControls()
 {
-    Switchboard& switchboard = m_engine.switchboard;
-    if (m_options.autoControl)
-        m_services.events.run([&switchboard] { switchboard.setAutomaticControl(true); });
-    if (m_options.timeControl)
-        m_services.events.run([&switchboard] { switchboard.setTimeControl(true); });
+    m_controller.switchOnModes(m_options.autoControl, m_options.timeControl);
 }
 
 void Program::saveSettings()
@@ -169,22 +172,18 @@ void Program::saveSettings()
     if (!m_settings)
         return;
     Settings values;
-    values.setText(SettingsKeys::portAddress(), m_port.PortAddress());
+    values.setText(SettingsKeys::portAddress(), m_controller.address().storedText());
     for (const RemembersSettings* part : remembering())
         part->saveSettings(values);
-    if (m_remote)
-        values.setText(SettingsKeys::remotePublishedNode(), m_remote->publishedNode());
+    values.setText(SettingsKeys::remotePublishedNode(), m_controller.publishedNode());
     m_settings->save(values.values());
 }
 
 void Program::programEnding()
 {
-    // After the exit clear, whose OFF states have gone out already: the last states, then
-    // "offline", then the disconnect, which the link finishes writing as the program ends.
-    m_remote->stop();
     saveSettings();
-    // No tick may run, and so nothing may be written, after this.
-    m_engine.switchboard.end();
+    // The exit commands have cleared the outputs already where the user chose it.
+    m_controller.end(ExitChoice::KeepOutputs);
 }
 
 void Program::showMainWindow()

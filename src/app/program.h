@@ -1,9 +1,7 @@
 #pragma once
 
-#include "engine.h"
-#include "engine_target.h"
+#include "controller.h"
 #include "main_window_links.h"
-#include "port.h"
 #include "remote_services.h"
 #include "start_options.h"
 
@@ -82,9 +80,10 @@ public:
     TSound& Sound() { return *m_sound; }
     TForm7& Form7() { return *m_form7; }
     TFernsteuerung& Fernsteuerung() { return *m_fernsteuerung; }
-    RemoteControl& remote() { return *m_remote; }
-    Port& port() { return m_port; }
-    Engine& engine() { return m_engine; }
+    Controller& controller() { return m_controller; }
+    RemoteControl& remote() { return m_controller.remote(); }
+    Port& port() { return m_controller.port(); }
+    Engine& engine() { return m_controller.engine(); }
 
     void showModal(SecondaryWindow window) override;
     void resetInfoProgress() override;
@@ -95,7 +94,7 @@ private:
     // What is remembered: the engine's values and those of the windows that keep their own.
     std::array<RemembersSettings*, 5> remembering();
     std::array<const RemembersSettings*, 5> remembering() const;
-    void startRemoteControl(const RemoteServices& remote, const Settings& remembered);
+    void startRemoteControl(const Settings& remembered);
     // Of the remembered remote-control settings, whether remote control is on and uses TLS:
     // what the command line's remote options are checked against before the start.
     static RemoteSettings rememberedRemote(const Settings& remembered);
@@ -106,8 +105,7 @@ private:
     Services& m_services;
     SettingsStore* m_settings;
     StartOptions m_options;
-    Port m_port;
-    Engine m_engine;
+    Controller m_controller;
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TAktualisierung> m_aktualisierung;
     std::unique_ptr<TPort1> m_port1;
@@ -116,7 +114,4 @@ private:
     std::unique_ptr<TSound> m_sound;
     std::unique_ptr<TForm7> m_form7;
     std::unique_ptr<TFernsteuerung> m_fernsteuerung;
-    EngineTarget m_remoteTarget{m_engine};
-    // Last, so that it goes first: it follows the engine's signals until then.
-    std::unique_ptr<RemoteControl> m_remote;
 };

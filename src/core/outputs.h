@@ -1,7 +1,7 @@
 #pragma once
 
+#include "output_byte.h"
 #include "output_count.h"
-#include "pack_outputs.h"
 
 #include <QObject>
 #include <array>
@@ -18,10 +18,7 @@ public:
 
     bool isOn(int output) const { return m_on.at(std::size_t(output - 1)); }
     // The output byte: bit n-1 is 1 exactly when output n is on.
-    quint8 byte() const
-    {
-        return PackOutputs(m_on[0], m_on[1], m_on[2], m_on[3], m_on[4], m_on[5], m_on[6], m_on[7]);
-    }
+    quint8 byte() const { return outputByte(m_on); }
 
     // The one operation that switches a single output, for a hand, a cycle, the time switch
     // and a remote command alike: asks for the output's start or end cue, then turns it to

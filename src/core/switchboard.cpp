@@ -51,7 +51,7 @@ Switchboard::~Switchboard()
 void Switchboard::start(const OutputAddress& address)
 {
     m_port.setAddress(address);
-    m_port.ClearPort();
+    m_port.clear();
 }
 
 void Switchboard::toggle(int output)
@@ -62,7 +62,7 @@ void Switchboard::toggle(int output)
 void Switchboard::allOn()
 {
     m_outputs.setAll(true);
-    m_port.WritePort(m_outputs.byte());
+    m_port.write(m_outputs.byte());
 }
 
 void Switchboard::allOff()
@@ -72,7 +72,7 @@ void Switchboard::allOff()
 
 void Switchboard::clearOutputs()
 {
-    m_port.ClearPort();
+    m_port.clear();
     // The states follow the port, so that whoever watches them sees the outputs go off.
     m_outputs.setAll(false);
 }
@@ -92,7 +92,7 @@ void Switchboard::confirmRefreshInterval()
 
 void Switchboard::refreshTick()
 {
-    m_port.WritePort(m_outputs.byte(), Port::Caller::Refresh);
+    m_port.write(m_outputs.byte(), Port::Caller::Refresh);
     // A relay board's writer has the state now and keeps the board right on its own timer, so
     // the cycle rests until an output changes instead of waking the machine a hundred times a
     // second for nothing. A write that threw (no board found yet) leaves it running to try

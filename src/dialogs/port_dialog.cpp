@@ -1,16 +1,13 @@
 #include "port_dialog.h"
 
-#include "address_lock.h"
 #include "control_settings.h"
+#include "controller.h"
 #include "credit_bar.h"
 #include "event_boundary.h"
-#include "port.h"
-#include "port_discovery.h"
-#include "port_held.h"
+#include "platform_error.h"
 #include "services.h"
 #include "settings.h"
 #include "settings_keys.h"
-#include "shown_text.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -30,11 +27,9 @@ constexpr int editPadding = 12;
 
 } // namespace
 
-TPort1::TPort1(Services& services, Port& port, const PortDiscovery& discovery, AddressLock& lock)
+TPort1::TPort1(Services& services, Controller& controller)
     : Form(QStringLiteral("Port1"), tr("Port"))
-    , m_port(port)
-    , m_discovery(discovery)
-    , m_lock(lock)
+    , m_controller(controller)
 {
     auto* layout = new QGridLayout(this);
     Label1 = new QLabel(tr("Ausgabe Port"), this);
@@ -95,25 +90,19 @@ TPort1::TPort1(Services& services, Port& port, const PortDiscovery& discovery, A
 
 void TPort1::Button1Click()
 {
-    const OutputAddress address = OutputAddress::fromDialogText(Edit1->text());
-    if (const QString refusal = address.refusal(); !refusal.isEmpty())
-        //: %1: why the new address was refused; %2: the address that stays in use.
-        throw PlatformError(
-            tr("%1. Es bleibt bei Port %2").arg(refusal, shownText(m_port.address().dialogText())));
-    if (m_lock.take(address) == PortLock::Outcome::Held) {
+    try {
+        m_controller.changeAddress(OutputAddress::fromDialogText(Edit1->text()));
+    } catch (const PlatformError&) {
+        // Why it is refused, and who holds it, shows under the edit too.
         showVerdict();
-        //: %1: why the new address was refused; %2: the address that stays in use.
-        throw PortHeld(tr("%1. Es bleibt bei Port %2")
-                           .arg(m_lock.refusal(address), shownText(m_port.address().dialogText())));
+        throw;
     }
-    m_port.setAddress(address);
     close();
 }
 
 void TPort1::Button2Click()
 {
-    m_survey = m_discovery.survey();
-    m_lock.markHeld(m_survey);
+    m_survey = m_controller.surveyPorts();
     // Filling the list must not count as a choice: the edit keeps what the user typed.
     const QSignalBlocker blocker(ListBox1);
     ListBox1->clear();
@@ -173,18 +162,6 @@ void TPort1::ListBox1Click(int row)
 
 void TPort1::showVerdict()
 {
-    const OutputAddress address = OutputAddress::fromDialogText(Edit1->text());
-    // Whatever the files say: O.K. would be refused.
-    const QString heldBy = m_lock.heldByOther(address);
-    if (!heldBy.isEmpty()) {
-        //: %2 names who holds the address, e.g. another running Velumat.
-        Label2->setText(tr("Adresse %1 ist %2.").arg(shownText(address.dialogText()), heldBy));
-        return;
-    }
-    QString line = m_survey.verdictFor(address);
-    // What the last write to this address met, which the files cannot tell: a port held by
-    // another driver, a device gone, a detour.
-    if (const std::optional<PortProblem> problem = m_port.problemWith(address))
-        line += u' ' + m_discovery.problemSentence(*problem);
-    Label2->setText(line);
+    Label2->setText(
+        m_controller.addressVerdict(OutputAddress::fromDialogText(Edit1->text()), m_survey));
 }

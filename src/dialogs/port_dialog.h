@@ -1,13 +1,9 @@
 #pragma once
 
+#include "controller.h"
 #include "form.h"
-#include "port_survey.h"
 #include "remembers_settings.h"
 
-class AddressLock;
-class OutputAddress;
-class Port;
-class PortDiscovery;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -28,7 +24,7 @@ struct Services;
 class TPort1 : public Form, public RemembersSettings {
     Q_OBJECT
 public:
-    TPort1(Services& services, Port& port, const PortDiscovery& discovery, AddressLock& lock);
+    TPort1(Services& services, Controller& controller);
 
     QLabel* Label1;
     QLineEdit* Edit1;
@@ -55,8 +51,6 @@ private:
     void ListBox1Click(int row);
     void showVerdict();
 
-    Port& m_port;
-    const PortDiscovery& m_discovery;
-    AddressLock& m_lock;
+    Controller& m_controller;
     PortSurvey m_survey;
 };

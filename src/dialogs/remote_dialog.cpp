@@ -1,30 +1,23 @@
 #include "remote_dialog.h"
 
-#include "control_settings.h"
 #include "credit_bar.h"
 #include "event_boundary.h"
-#include "password_file.h"
 #include "password_prompt.h"
 #include "platform_error.h"
 #include "prompts.h"
 #include "services.h"
 #include "settings.h"
-#include "settings_keys.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QStatusBar>
 
 namespace {
 
 constexpr int windowWidth = 480;
-constexpr int highestPort = 65535;
 
 QLineEdit* namedEdit(const char* name, const QString& accessibleName, QWidget* parent)
 {
@@ -57,13 +50,6 @@ QLabel* buddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setBuddy(buddy);
     return label;
-}
-
-// Where "Anlegen…" proposes to put the password file when none is named yet.
-QString proposedPasswordFile()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-        .filePath(QStringLiteral("mqtt-passwort"));
 }
 
 } // namespace
@@ -164,7 +150,7 @@ void TFernsteuerung::setSettings(const RemoteSettings& settings)
 {
     CheckBox1->setChecked(settings.enabled);
     Edit1->setText(settings.host);
-    Edit2->setText(settings.port == 0 ? QString() : QString::number(settings.port));
+    Edit2->setText(settings.portText());
     CheckBox2->setChecked(settings.tls);
     Edit3->setText(settings.user);
     Edit4->setText(settings.passwordFile);
@@ -175,23 +161,20 @@ void TFernsteuerung::setSettings(const RemoteSettings& settings)
 
 std::optional<RemoteSettings> TFernsteuerung::enteredSettings() const
 {
+    const std::optional<int> port = RemoteSettings::portFromText(Edit2->text());
+    if (!port)
+        return std::nullopt;
     RemoteSettings settings;
     settings.enabled = CheckBox1->isChecked();
-    settings.host = Edit1->text().trimmed();
-    const QString port = Edit2->text().trimmed();
-    if (!port.isEmpty()) {
-        bool ok = false;
-        settings.port = port.toInt(&ok);
-        if (!ok || settings.port < 1 || settings.port > highestPort)
-            return std::nullopt;
-    }
+    settings.host = Edit1->text();
+    settings.port = *port;
     settings.tls = CheckBox2->isChecked();
     settings.user = Edit3->text();
     settings.passwordFile = Edit4->text();
     settings.caFile = Edit5->text();
-    settings.node = Edit6->text().trimmed();
+    settings.node = Edit6->text();
     settings.discovery = CheckBox3->isChecked();
-    return settings;
+    return settings.tidied();
 }
 
 void TFernsteuerung::showStatus(const QString& text)
@@ -210,7 +193,7 @@ void TFernsteuerung::takeBrokerUrl()
     if (const QString problem = address.takeUrl(Edit1->text().trimmed()); !problem.isEmpty())
         throw PlatformError(problem);
     Edit1->setText(address.host);
-    Edit2->setText(address.port == 0 ? QString() : QString::number(address.port));
+    Edit2->setText(address.portText());
     CheckBox2->setChecked(address.tls);
     if (!address.user.isEmpty())
         Edit3->setText(address.user);
@@ -219,13 +202,11 @@ void TFernsteuerung::takeBrokerUrl()
 void TFernsteuerung::Button1Click()
 {
     // A broker address pasted as on the command line is read as the address it is.
-    if (Edit1->text().contains(QStringLiteral("://")))
+    if (RemoteSettings::isUrl(Edit1->text()))
         takeBrokerUrl();
     const std::optional<RemoteSettings> chosen = enteredSettings();
-    if (!chosen) {
-        throw PlatformError(
-            tr("Der Port »%1« ist keine Zahl von 1 bis %2.").arg(Edit2->text()).arg(highestPort));
-    }
+    if (!chosen)
+        throw PlatformError(RemoteSettings::portTextError(Edit2->text()));
     // Switched off, the settings are kept as they are, to be used when switched on again.
     if (chosen->enabled) {
         if (const QString problem = chosen->problem(); !problem.isEmpty())
@@ -241,7 +222,7 @@ void TFernsteuerung::Button2Click()
     QString path = Edit4->text();
     if (path.isEmpty()) {
         const std::optional<QString> chosen =
-            m_prompts.saveFileName(tr("Alle Dateien (*)"), proposedPasswordFile());
+            m_prompts.saveFileName(tr("Alle Dateien (*)"), Controller::proposedPasswordFile());
         if (!chosen || chosen->isEmpty())
             return;
         path = *chosen;
@@ -249,8 +230,7 @@ void TFernsteuerung::Button2Click()
     const std::optional<QString> password = m_passwordPrompt.askPassword();
     if (!password)
         return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (const QString error = PasswordFile::create(path, *password); !error.isEmpty())
+    if (const QString error = Controller::createPasswordFile(path, *password); !error.isEmpty())
         throw PlatformError(error);
     Edit4->setText(path);
 }
@@ -274,35 +254,16 @@ void TFernsteuerung::chooseFile(QLineEdit& edit)
 
 void TFernsteuerung::restoreSettings(const Settings& remembered)
 {
-    restoreControl(remembered, SettingsKeys::remoteEnabled(), *CheckBox1);
-    restoreControl(remembered, SettingsKeys::remoteHost(), *Edit1);
-    restoreControl(remembered, SettingsKeys::remotePort(), *Edit2);
-    restoreControl(remembered, SettingsKeys::remoteTls(), *CheckBox2);
-    restoreControl(remembered, SettingsKeys::remoteUser(), *Edit3);
-    restoreControl(remembered, SettingsKeys::remotePasswordFile(), *Edit4);
-    restoreControl(remembered, SettingsKeys::remoteCaFile(), *Edit5);
-    restoreControl(remembered, SettingsKeys::remoteNode(), *Edit6);
-    restoreControl(remembered, SettingsKeys::remoteDiscovery(), *CheckBox3);
-    // O.K. confirms only a port that is a number; anything else was not written by this
-    // program and gives the standard port.
-    if (!enteredSettings())
-        Edit2->clear();
+    // What the controls show (the defaults the program filled in) stands for what is missing or
+    // unreadable; a port that is no number was not written by this program and gives the
+    // standard port.
+    setSettings(RemoteSettings::read(remembered, enteredSettings().value_or(RemoteSettings())));
     m_remembered = *enteredSettings();
 }
 
 void TFernsteuerung::saveSettings(Settings& settings) const
 {
-    const RemoteSettings& kept = m_remembered;
-    settings.setFlag(SettingsKeys::remoteEnabled(), kept.enabled);
-    settings.setText(SettingsKeys::remoteHost(), kept.host);
-    settings.setText(SettingsKeys::remotePort(),
-                     kept.port == 0 ? QString() : QString::number(kept.port));
-    settings.setFlag(SettingsKeys::remoteTls(), kept.tls);
-    settings.setText(SettingsKeys::remoteUser(), kept.user);
-    settings.setText(SettingsKeys::remotePasswordFile(), kept.passwordFile);
-    settings.setText(SettingsKeys::remoteCaFile(), kept.caFile);
-    settings.setText(SettingsKeys::remoteNode(), kept.node);
-    settings.setFlag(SettingsKeys::remoteDiscovery(), kept.discovery);
+    m_remembered.write(settings);
 }
 
 void TFernsteuerung::showStandardPort()

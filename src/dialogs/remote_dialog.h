@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controller.h"
 #include "form.h"
 #include "remembers_settings.h"
-#include "remote_settings.h"
 
 #include <functional>
 #include <optional>

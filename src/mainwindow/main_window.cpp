@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "clock.h"
+#include "controller.h"
 #include "eliding_label.h"
 #include "engine.h"
 #include "event_boundary.h"
@@ -16,12 +17,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-TForm1::TForm1(Services& services, Engine& engine, MainWindowLinks& links,
-               OutputAddress startAddress)
+TForm1::TForm1(Services& services, Controller& controller, MainWindowLinks& links)
     : m_services(services)
-    , m_engine(engine)
+    , m_engine(controller.engine())
     , m_links(links)
-    , m_startAddress(std::move(startAddress))
+    , m_controller(controller)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(tr("Steuerungssoftware"));
@@ -61,7 +61,7 @@ void TForm1::followEngine()
 
 void TForm1::FormCreate()
 {
-    m_engine.switchboard.start(m_startAddress);
+    m_controller.start();
 }
 
 void TForm1::showRemoteStatus(const QString& text)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "image_list.h"
-#include "output_address.h"
 #include "output_count.h"
 
 #include <QLocale>
@@ -9,6 +8,7 @@
 #include <array>
 #include <optional>
 
+class Controller;
 class ElidingLabel;
 class Engine;
 class LedButton;
@@ -31,10 +31,8 @@ struct Services;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    // startAddress is the address that FormCreate brings into use and clears: the default, or
-    // the address remembered from an earlier run or given on the command line.
-    TForm1(Services& services, Engine& engine, MainWindowLinks& links,
-           OutputAddress startAddress = OutputAddress::defaultAddress());
+    // FormCreate brings the controller's start address into use and clears it.
+    TForm1(Services& services, Controller& controller, MainWindowLinks& links);
     ~TForm1() override;
 
     LedButton* ledButton(int output) const { return m_outputs.at(output - 1).led; }
@@ -161,7 +159,7 @@ private:
     Services& m_services;
     Engine& m_engine;
     MainWindowLinks& m_links;
-    OutputAddress m_startAddress;
+    Controller& m_controller;
     ImageList ImageList1;
     std::array<OutputRow, outputCount> m_outputs{};
     // The regional settings the clock and date labels are sized for, once they are.

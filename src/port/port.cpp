@@ -44,7 +44,7 @@ void Port::setAddress(const OutputAddress& address)
     m_settled = false;
 }
 
-void Port::write(quint16 portNumber, quint8 value, Caller caller)
+void Port::writeToPort(quint16 portNumber, quint8 value, Caller caller)
 {
     try {
         m_device.write(portNumber, value);

@@ -51,8 +51,6 @@ public:
     Port(const Port&) = delete;
     Port& operator=(const Port&) = delete;
 
-    // The address as the settings file stores it ("$378").
-    const QString& PortAddress() const { return m_address.storedText(); }
     const OutputAddress& address() const { return m_address; }
     void setAddress(const OutputAddress& address);
 
@@ -75,21 +73,21 @@ public:
         // The refresh cycle, repeating its write every few milliseconds.
         Refresh,
     };
-    void WritePort(quint8 value, Caller caller = Caller::Command)
+    void write(quint8 value, Caller caller = Caller::Command)
     {
         if (m_address.isBoard()) [[unlikely]]
             writeBoard(value, caller);
         else
-            write(m_address.portNumber(), value, caller);
+            writeToPort(m_address.portNumber(), value, caller);
     }
-    void ClearPort() { WritePort(0, Caller::Command); }
+    void clear() { write(0, Caller::Command); }
 
     // Why the last write to this address did not get through, or had to go another way; none
     // when it went as meant, was never tried, the address is no number or names a board.
     std::optional<PortProblem> problemWith(const OutputAddress& address) const;
 
 private:
-    void write(quint16 portNumber, quint8 value, Caller caller);
+    void writeToPort(quint16 portNumber, quint8 value, Caller caller);
     // Out of line: the I/O port's write pays only for the test of the address's kind.
     void writeBoard(quint8 value, Caller caller);
     BoardWriter& boardWriter();

@@ -1,9 +1,12 @@
 #include "password_file.h"
 
+#include "settings_store.h"
 #include "unique_fd.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -83,6 +86,13 @@ PasswordFile::Contents PasswordFile::read(const QString& path)
                           "PasswordFile", "Die erste Zeile der Passwortdatei »%1« ist zu lang.")
                           .arg(path));
     return {password, {}};
+}
+
+QString PasswordFile::proposedName()
+{
+    return QFileInfo(SettingsStore::defaultFileName())
+        .dir()
+        .filePath(QStringLiteral("mqtt-passwort"));
 }
 
 QString PasswordFile::create(const QString& path, const QString& password)

@@ -16,6 +16,9 @@ public:
 
     static Contents read(const QString& path);
 
+    // Where a new password file goes when the user names none: beside the settings file.
+    static QString proposedName();
+
     // Writes password as the only line of the file at path, readable and writable by its
     // owner only (0600), also when the file was there before with wider rights. Returns why
     // that failed, or nothing.

@@ -1,5 +1,7 @@
 #include "remote_settings.h"
 
+#include "settings.h"
+#include "settings_keys.h"
 #include "shown_text.h"
 
 #include <QCoreApplication>
@@ -8,7 +10,6 @@
 
 namespace {
 
-constexpr int highestPort = 65535;
 const QString fallbackNode = QStringLiteral("velumat");
 
 bool isNodeCharacter(QChar c)
@@ -112,6 +113,34 @@ QString RemoteSettings::userNameError(const QString& user)
     return {};
 }
 
+std::optional<int> RemoteSettings::portFromText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    bool isNumber = false;
+    const int number = trimmed.toInt(&isNumber);
+    if (!isNumber || number < 1 || number > highestPort)
+        return std::nullopt;
+    return number;
+}
+
+QString RemoteSettings::portTextError(const QString& text)
+{
+    return QCoreApplication::translate("RemoteSettings",
+                                       "Der Port »%1« ist keine Zahl von 1 bis %2.")
+        .arg(text)
+        .arg(highestPort);
+}
+
+RemoteSettings RemoteSettings::tidied() const
+{
+    RemoteSettings settings = *this;
+    settings.host = host.trimmed();
+    settings.node = node.trimmed();
+    return settings;
+}
+
 QString RemoteSettings::takeUrl(const QString& url)
 {
     if (hasPassword(url))
@@ -154,4 +183,41 @@ QString RemoteSettings::problem() const
         return QCoreApplication::translate("RemoteSettings",
                                            "Zur Passwortdatei fehlt der Benutzername.");
     return nodeNameError(node);
+}
+
+RemoteSettings RemoteSettings::read(const Settings& remembered, RemoteSettings defaults)
+{
+    RemoteSettings read = std::move(defaults);
+    const auto text = [&](const TextKey& key, QString& value) {
+        value = remembered.text(key).value_or(value);
+    };
+    const auto flag = [&](const FlagKey& key, bool& value) {
+        value = remembered.flag(key).value_or(value);
+    };
+    flag(SettingsKeys::remoteEnabled(), read.enabled);
+    text(SettingsKeys::remoteHost(), read.host);
+    read.host = read.host.trimmed();
+    if (const std::optional<QString> port = remembered.text(SettingsKeys::remotePort()))
+        read.port = portFromText(*port).value_or(0);
+    flag(SettingsKeys::remoteTls(), read.tls);
+    text(SettingsKeys::remoteUser(), read.user);
+    text(SettingsKeys::remotePasswordFile(), read.passwordFile);
+    text(SettingsKeys::remoteCaFile(), read.caFile);
+    text(SettingsKeys::remoteNode(), read.node);
+    read.node = read.node.trimmed();
+    flag(SettingsKeys::remoteDiscovery(), read.discovery);
+    return read;
+}
+
+void RemoteSettings::write(Settings& settings) const
+{
+    settings.setFlag(SettingsKeys::remoteEnabled(), enabled);
+    settings.setText(SettingsKeys::remoteHost(), host);
+    settings.setText(SettingsKeys::remotePort(), portText());
+    settings.setFlag(SettingsKeys::remoteTls(), tls);
+    settings.setText(SettingsKeys::remoteUser(), user);
+    settings.setText(SettingsKeys::remotePasswordFile(), passwordFile);
+    settings.setText(SettingsKeys::remoteCaFile(), caFile);
+    settings.setText(SettingsKeys::remoteNode(), node);
+    settings.setFlag(SettingsKeys::remoteDiscovery(), discovery);
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine.h"
-#include "engine_target.h"
-#include "port.h"
+#include "controller.h"
 #include "questions.h"
 #include "remote_instance.h"
 #include "service_config.h"
@@ -17,7 +15,6 @@ class Journal;
 class MqttLink;
 class PortDevice;
 class PortDiscovery;
-class RemoteControl;
 class SystemdNotifier;
 struct CoreServices;
 
@@ -57,7 +54,8 @@ public:
     // "offline" published, no tick after this.
     void stop();
 
-    Engine& engine() { return m_engine; }
+    Engine& engine() { return m_controller.engine(); }
+    Controller& controller() { return m_controller; }
 
 private:
     // The engine never asks: nothing the service runs leads to a question.
@@ -66,7 +64,6 @@ private:
         Answer confirm(const QString&, const QString&) override { return Answer::Yes; }
     };
 
-    void startModes();
     // One warning for each selected time-switch row the clock never matches.
     void warnOfMomentsNeverShown();
     RemoteSettings remoteSettings() const;
@@ -78,16 +75,10 @@ private:
     QString outputsText() const;
 
     const CoreServices& m_services;
-    const PortDiscovery& m_discovery;
-    AddressLock& m_lock;
     Journal& m_journal;
     SystemdNotifier& m_notifier;
     ServiceConfig m_config;
     ServiceOptions m_options;
     NoQuestions m_questions;
-    Port m_port;
-    Engine m_engine;
-    EngineTarget m_remoteTarget{m_engine};
-    // Last, so that it goes first.
-    std::unique_ptr<RemoteControl> m_remote;
+    Controller m_controller;
 };

@@ -7,7 +7,6 @@
 #include "cycle_row.h"
 #include "design_refresh_interval.h"
 #include "output_count.h"
-#include "remote_settings_file.h"
 #include "settings_keys.h"
 #include "settings_store.h"
 #include "shown_text.h"
@@ -221,7 +220,7 @@ std::variant<ServiceConfig, QString> ServiceConfig::read(const QString& fileName
         return *problem;
     if (auto problem = checkFlag(values, SettingsKeys::remoteEnabled()))
         return *problem;
-    config.remote = readRemoteSettings(values, RemoteSettings::defaultsFor(hostName));
+    config.remote = RemoteSettings::read(values, RemoteSettings::defaultsFor(hostName));
     if (config.remote.enabled) {
         if (auto problem = remoteProblem(values))
             return *problem;

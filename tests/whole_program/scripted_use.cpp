@@ -457,7 +457,8 @@ void ScriptedUse::useSettingsWindows()
         portDialog.Button1->click();
     });
     m_timeline.waitFor(QStringLiteral("port $3BC written"), windowTimeoutMs, [this] {
-        return noModalWindow() && m_program.port().PortAddress() == QStringLiteral("$3BC") &&
+        return noModalWindow() &&
+               m_program.port().address().storedText() == QStringLiteral("$3BC") &&
                port(otherPort) == outputsShown();
     });
     m_timeline.act(pauseMs, QStringLiteral("click LED button 2"), [this, &form] {
@@ -475,7 +476,7 @@ void ScriptedUse::useSettingsWindows()
         portDialog.Button1->click();
     });
     m_timeline.waitFor(QStringLiteral("port address back at $378"), windowTimeoutMs, [this] {
-        return noModalWindow() && m_program.port().PortAddress() == QStringLiteral("$378");
+        return noModalWindow() && m_program.port().address().storedText() == QStringLiteral("$378");
     });
     expectOutputs(dataPort, 0x0A);
     m_timeline.act(pauseMs, QStringLiteral("menu: Anschlüsse > Alle aus"),
@@ -571,7 +572,7 @@ void ScriptedUse::raiseErrors()
     m_timeline.waitFor(QStringLiteral("error box answered, port address typed anew"), 15000,
                        [this, badPort] {
                            return m_boxes.answered(badPort) > 0 && noModalWindow() &&
-                                  m_program.port().PortAddress() == QStringLiteral("$378");
+                                  m_program.port().address().storedText() == QStringLiteral("$378");
                        });
     probeRefresh(dataPort);
 }

@@ -126,14 +126,6 @@ QString PortDiscovery::simulatedFileReason() const
         .arg(m_simulatedPath);
 }
 
-QString PortDiscovery::noPortAtAddress(const QString& devPort)
-{
-    return QCoreApplication::translate(
-               "PortDiscovery", "Kein Parallelport hat diese Adresse, und %1 ist nur für root "
-                                "beschreibbar")
-        .arg(devPort);
-}
-
 QString PortDiscovery::explain(const PortProblem& problem) const
 {
     const QString& path = problem.device;
@@ -150,7 +142,7 @@ QString PortDiscovery::explain(const PortProblem& problem) const
             return QCoreApplication::translate("PortDiscovery",
                                                "%1; Abhilfe: die Adresse eines gefundenen Ports "
                                                "eintragen („velumat --list-ports“).")
-                .arg(noPortAtAddress(devPort));
+                .arg(PortSurvey::noPortAtAddress(devPort));
         if (cause == PortProblem::Cause::Missing) {
             if (kernelParports(m_roots.parport).isEmpty())
                 return noParallelPortReason();

@@ -47,9 +47,6 @@ public:
     // of the errno.
     QString problemLine(quint16 portNumber, const PortProblem& problem) const;
 
-    // When there is no parallel port at an address and /dev/port is for root only.
-    static QString noPortAtAddress(const QString& devPort);
-
 private:
     FoundPort simulatedPort() const;
     FoundPort parallelPort(const QString& name, quint16 address, bool devPortWritable) const;

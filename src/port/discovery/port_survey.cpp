@@ -3,7 +3,6 @@
 #include "board_address_error.h"
 #include "convert_error.h"
 #include "output_address.h"
-#include "port_discovery.h"
 #include "shown_text.h"
 
 #include <QCoreApplication>
@@ -231,5 +230,13 @@ QString PortSurvey::verdictFor(const OutputAddress& given) const
             .arg(address, noParallelPort);
     return QCoreApplication::translate("PortSurvey",
                                        "Adresse %1 kann nicht geschrieben werden: %2.")
-        .arg(address, PortDiscovery::noPortAtAddress(devPort));
+        .arg(address, noPortAtAddress(devPort));
+}
+
+QString PortSurvey::noPortAtAddress(const QString& devPort)
+{
+    return QCoreApplication::translate(
+               "PortDiscovery", "Kein Parallelport hat diese Adresse, und %1 ist nur für root "
+                                "beschreibbar")
+        .arg(devPort);
 }

@@ -24,4 +24,7 @@ struct PortSurvey {
     // One line on whether the address typed in the port dialog can be written now, and if
     // not, why; for a relay board also how many relays or lines it switches.
     QString verdictFor(const OutputAddress& address) const;
+
+    // When there is no parallel port at an address and /dev/port is for root only.
+    static QString noPortAtAddress(const QString& devPort);
 };
