@@ -348,8 +348,7 @@ void TestCommandLine::portOverridesTheRememberedOne()
     QCOMPARE(f.program->Port1().Edit1->text(), QStringLiteral("278"));
     // Remembered from now on, like a confirmed dialog.
     f.form1().close();
-    QCOMPARE(store.load().value(QStringLiteral("Port1/PortAddress")).toString(),
-             QStringLiteral("$278"));
+    QCOMPARE(store.load().value(QStringLiteral("Port/Address")).toString(), QStringLiteral("$278"));
 }
 
 void TestCommandLine::scheduleFile_data()
@@ -395,7 +394,7 @@ void TestCommandLine::scheduleFile()
         QCOMPARE(time.Edit13->text(), QStringLiteral("15.12.26"));
         QCOMPARE(time.Edit25->text(), QString()); // a line the file does not have
         // An opened schedule is remembered at once.
-        QCOMPARE(store.load().value(QStringLiteral("Time1/Edit1")).toString(), firstField);
+        QCOMPARE(store.load().value(QStringLiteral("Output1/Start")).toString(), firstField);
     } else {
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors.first().contains(error), qPrintable(errors.first()));

@@ -275,7 +275,7 @@ void TestEndToEnd::rememberedAddressThatIsNoAddressGivesTheDefault()
     errors += QString::fromUtf8(program.readAllStandardError());
     QCOMPARE(errors.count(QStringLiteral("velumat: ")), 1);
     const QSettings remembered(settingsFile, QSettings::IniFormat);
-    QCOMPARE(remembered.value("Port1/PortAddress").toString(), QStringLiteral("$378"));
+    QCOMPARE(remembered.value("Port/Address").toString(), QStringLiteral("$378"));
 }
 
 void TestEndToEnd::endsInOrderOnASignal_data()
@@ -314,8 +314,8 @@ void TestEndToEnd::endsInOrderOnASignal()
     QCOMPARE(byteAt(portFile, 0x3BC), 1);
     QCOMPARE(byteAt(portFile, portOffset), 0xAA);
     const QSettings remembered(settingsFile, QSettings::IniFormat);
-    QCOMPARE(remembered.value("Port1/PortAddress").toString(), QStringLiteral("$3BC"));
-    QCOMPARE(remembered.value("Auto/CheckBox1").toString(), QStringLiteral("true"));
+    QCOMPARE(remembered.value("Port/Address").toString(), QStringLiteral("$3BC"));
+    QCOMPARE(remembered.value("Output1/Cycle").toString(), QStringLiteral("true"));
     QCOMPARE(lockFiles(dir.path()), QStringList());
 }
 
@@ -854,8 +854,7 @@ void TestEndToEnd::drivesAnLcusBoardOnAPseudoTerminal()
     QCOMPARE(board.relays(), quint8(0x05));
     QVERIFY(!QFile::exists(portFile));
     const QSettings remembered(settingsFile, QSettings::IniFormat);
-    QCOMPARE(remembered.value("Port1/PortAddress").toString(),
-             QStringLiteral("lcus:") + board.path());
+    QCOMPARE(remembered.value("Port/Address").toString(), QStringLiteral("lcus:") + board.path());
 }
 
 // A second start on the board of a running program, named by the terminal where the first

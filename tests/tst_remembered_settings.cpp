@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -49,7 +50,7 @@ private slots:
     void everyDayRowsTakeTodaysDate();
     void modeSwitchesStartClear();
     void restoresAFileOfVersion1_0();
-    void writesAFileOfVersion1_0BackUnchanged();
+    void writesAFileOfVersion1_0InTheNewFormAndKeepsIt();
 };
 
 namespace {
@@ -367,9 +368,9 @@ void TestRememberedSettings::writtenAtTheNamedMoments()
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("velumat.conf")});
         const QVariantMap values = s.store.load();
-        QCOMPARE(values.value(QStringLiteral("Time1/Edit1")).toString(),
+        QCOMPARE(values.value(QStringLiteral("Output1/Start")).toString(),
                  QStringLiteral("12:00:00"));
-        QCOMPARE(values.value(QStringLiteral("Sound/CheckBox1")).toString(),
+        QCOMPARE(values.value(QStringLiteral("Sound/Enabled")).toString(),
                  action == QLatin1String("Sprachausgabe1") ? QStringLiteral("false")
                                                            : QStringLiteral("true"));
     }
@@ -392,8 +393,8 @@ void TestRememberedSettings::writtenWhenAScheduleIsOpened()
     f->form1().Zeitschalter1->trigger();
     QVERIFY(writtenWhileOpen);
     const QVariantMap values = s.store.load();
-    QCOMPARE(values.value(QStringLiteral("Time1/Edit1")).toString(), QStringLiteral("07:00:00"));
-    QCOMPARE(values.value(QStringLiteral("Time1/OpenDialog1")).toString(), schedule);
+    QCOMPARE(values.value(QStringLiteral("Output1/Start")).toString(), QStringLiteral("07:00:00"));
+    QCOMPARE(values.value(QStringLiteral("State/OpenedSchedule")).toString(), schedule);
 }
 
 void TestRememberedSettings::damagedFileGivesDesignDefaults_data()
@@ -733,20 +734,42 @@ void TestRememberedSettings::restoresAFileOfVersion1_0()
     QCOMPARE(f->port.lastWrite().port, quint16(0x3BC));
 }
 
-void TestRememberedSettings::writesAFileOfVersion1_0BackUnchanged()
+// The first write puts the new form in the old file's place and keeps the old file beside it,
+// byte for byte, once; the new file restores every control as the old one did.
+void TestRememberedSettings::writesAFileOfVersion1_0InTheNewFormAndKeepsIt()
 {
     Store s;
     copyInto(fileOfVersion1_0(), s);
-    const QStringList old = iniLines(fileOfVersion1_0());
-    QCOMPARE(old.size(), 86);
+    const QByteArray old = readFile(fileOfVersion1_0());
+    const QList<Control> controls = rememberedControls();
+    QStringList fromOld;
     {
         const auto f = runOn(s);
+        for (const Control& control : controls)
+            fromOld << stateOf(controlNamed(*f, control.window, control.name));
         closeMainWindow(*f);
     }
-    // Every line comes back as it stood: same keys, values in the same forms.
+    const QString kept = SettingsStore::keptOldFileName(s.fileName());
+    QCOMPARE(readFile(kept), old);
     const QStringList written = iniLines(s.fileName());
-    for (const QString& line : old)
-        QVERIFY2(written.contains(line), qPrintable(line));
+    QVERIFY2(written.contains(QStringLiteral("Port/Address=$3BC")),
+             qPrintable(written.join(u'\n')));
+    QVERIFY2(written
+                 .filter(QRegularExpression(
+                     QStringLiteral("^(Auto|Time1|Port1|Aktualisierung|Fernsteuerung)/")))
+                 .isEmpty(),
+             qPrintable(written.join(u'\n')));
+    {
+        const auto f = runOn(s);
+        QStringList fromNew;
+        for (const Control& control : controls)
+            fromNew << stateOf(controlNamed(*f, control.window, control.name));
+        QCOMPARE(fromNew, fromOld);
+        f->program->Auto().Edit1->setText(QStringLiteral("4711"));
+        closeMainWindow(*f);
+    }
+    // Kept once: a later write leaves the kept file alone.
+    QCOMPARE(readFile(kept), old);
 }
 
 QTEST_MAIN(TestRememberedSettings)

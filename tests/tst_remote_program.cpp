@@ -489,9 +489,8 @@ void TestRemoteProgram::remembersWhatOkConfirmed()
     const QByteArray written = file.readAll();
     QVERIFY(!written.contains("Sesam"));
     const QVariantMap values = s.store.load();
-    QCOMPARE(values.value(QStringLiteral("Fernsteuerung/Edit1")).toString(),
-             QStringLiteral("broker.lan"));
-    QCOMPARE(values.value(QStringLiteral("Fernsteuerung/Edit4")).toString(), passwordFile);
+    QCOMPARE(values.value(QStringLiteral("Remote/Host")).toString(), QStringLiteral("broker.lan"));
+    QCOMPARE(values.value(QStringLiteral("Remote/PasswordFile")).toString(), passwordFile);
 
     Fixture f(false);
     f.settings = &s.store;
@@ -632,7 +631,7 @@ void TestRemoteProgram::nodeInUseIsRememberedAtOnce()
     QVERIFY(f.program->remote().isConnected());
     QCOMPARE(f.log.lines().filter(QStringLiteral("publish velumat/keller/status  retained")).size(),
              1);
-    QCOMPARE(s.store.load().value(QStringLiteral("Fernsteuerung/PublishedNode")),
+    QCOMPARE(s.store.load().value(QStringLiteral("State/PublishedNode")),
              QStringLiteral("werkstatt"));
     f.cutPower();
 }

@@ -194,8 +194,8 @@ void TestTimeSwitch::designState()
     CoreFixture fixture;
     for (int n = 1; n <= 8; ++n) {
         QCOMPARE(timeSwitch(fixture).row(n),
-                 (SwitchRow{false, false, QStringLiteral("00:00:00"), QStringLiteral("00.00.00"),
-                            QStringLiteral("00:00:00"), QStringLiteral("00.00.00")}));
+                 (TimeRow{false, false, QStringLiteral("00:00:00"), QStringLiteral("00.00.00"),
+                          QStringLiteral("00:00:00"), QStringLiteral("00.00.00")}));
         QCOMPARE(timeSwitch(fixture).startWatcher(n).interval(), quint32(1000));
         QCOMPARE(timeSwitch(fixture).endWatcher(n).interval(), quint32(1000));
     }
@@ -364,15 +364,15 @@ void TestTimeSwitch::everyDayCopiesTodaysDate()
 
     QSignalSpy changedRows(&rows, &TimeSwitch::rowChanged);
     rows.setEveryDay(3, true);
-    QCOMPARE(rows.row(3), (SwitchRow{true, true, QStringLiteral("13:10:00"), today,
-                                     QStringLiteral("00:00:00"), today}));
+    QCOMPARE(rows.row(3), (TimeRow{true, true, QStringLiteral("13:10:00"), today,
+                                   QStringLiteral("00:00:00"), today}));
     QCOMPARE(changedRows, QList<QVariantList>{{3}});
     QCOMPARE(runningWatchers(fixture), QStringList{"Timer3"});
 
     rows.setStartDate(3, QStringLiteral("typed"));
     rows.setEveryDay(3, false);
-    QCOMPARE(rows.row(3), (SwitchRow{true, false, QStringLiteral("13:10:00"),
-                                     QStringLiteral("typed"), QStringLiteral("00:00:00"), today}));
+    QCOMPARE(rows.row(3), (TimeRow{true, false, QStringLiteral("13:10:00"), QStringLiteral("typed"),
+                                   QStringLiteral("00:00:00"), today}));
     QCOMPARE(runningWatchers(fixture), QStringList{"Timer3"});
 
     // The other rows are not touched.

@@ -165,7 +165,7 @@ void TestTimeWindow::typedTextsAndTicksReachTheTimeSwitch()
     QCOMPARE(timeSwitch.row(output).startTime, QStringLiteral("00:00:001"));
     plan(fixture, output, {"08:00:00", "01.02.27"}, {"09:30:00", "02.02.27"});
     QCOMPARE(timeSwitch.row(output),
-             (SwitchRow{true, false, "08:00:00", "01.02.27", "09:30:00", "02.02.27"}));
+             (TimeRow{true, false, "08:00:00", "01.02.27", "09:30:00", "02.02.27"}));
     QTest::mouseClick(window.*names.everyDay, Qt::LeftButton);
     QVERIFY(timeSwitch.row(output).everyDay);
 
@@ -177,7 +177,7 @@ void TestTimeWindow::typedTextsAndTicksReachTheTimeSwitch()
     QVERIFY(!(window.*names.selection)->isChecked());
     for (int n = 1; n <= 8; ++n)
         if (n != output)
-            QCOMPARE(timeSwitch.row(n), SwitchRow());
+            QCOMPARE(timeSwitch.row(n), TimeRow());
 }
 
 // The switch "Zeitsteuerung" arms the watchers of the rows ticked in the window; an LED click

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -21,8 +22,8 @@ class TestVelumatd : public QObject {
     Q_OBJECT
 private slots:
     void checkConfigSaysWhatWouldRunAndTouchesNothing();
-    void rowsTheClockNeverShowsAreTold_data();
-    void rowsTheClockNeverShowsAreTold();
+    void rowsOfEveryLocaleRead_data();
+    void rowsOfEveryLocaleRead();
     void badConfigurationEndsWithItsReason_data();
     void badConfigurationEndsWithItsReason();
     void startsClearedRunsAndTellsSystemd();
@@ -169,37 +170,47 @@ void TestVelumatd::checkConfigSaysWhatWouldRunAndTouchesNothing()
     QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.lock")}, QDir::Files), QStringList());
 }
 
-void TestVelumatd::rowsTheClockNeverShowsAreTold_data()
+void TestVelumatd::rowsOfEveryLocaleRead_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("warning");
-    // Output 1 on a date in the German short format, output 2 every day (the time alone).
-    QTest::newRow("German") << QStringLiteral("de_DE.UTF-8") << QString();
-    QTest::newRow("C") << QStringLiteral("C.UTF-8")
-                       << QStringLiteral("Zeitsteuerung, Anschluss 1: »24.12.26« zeigt die Uhr nie "
-                                         "(sie schreibt »13:05:00« und »24 Dec 2026«)");
+    QTest::addColumn<QByteArray>("config");
+    // Output 1 on a date, output 2 every day (the time alone): as an earlier version wrote them
+    // under a German desktop, and in the file's own form.
+    const QByteArray old = "[Time1]\nCheckBox1=true\nEdit1=13:05:12\nEdit13=24.12.36\n"
+                           "Edit25=13:06:00\nEdit23=24.12.36\nCheckBox2=true\nCheckBox10=true\n"
+                           "Edit2=13:05:12\nEdit5=13:06:00\n[velumatd]\nTimeControl=true\n";
+    const QByteArray now = "[Modes]\nTimeControl=true\n[Output1]\nTimeSwitch=true\nStart=13:05:12\n"
+                           "StartDate=2036-12-24\nEnd=13:06:00\nEndDate=2036-12-24\n"
+                           "[Output2]\nTimeSwitch=true\nEveryDay=true\nStart=13:05:12\n"
+                           "End=13:06:00\n";
+    QTest::newRow("earlier version, German") << QStringLiteral("de_DE.UTF-8") << old;
+    QTest::newRow("earlier version, C") << QStringLiteral("C.UTF-8") << old;
+    QTest::newRow("German") << QStringLiteral("de_DE.UTF-8") << now;
+    QTest::newRow("C") << QStringLiteral("C.UTF-8") << now;
 }
 
-// Rows written under another regional format than the service's never match its clock: the
-// check and the start say so, once for each such row.
-void TestVelumatd::rowsTheClockNeverShowsAreTold()
+// A row's times and dates mean the same whatever the service's regional settings: the check
+// names each row's next moments, and the start warns of none.
+void TestVelumatd::rowsOfEveryLocaleRead()
 {
     QFETCH(QString, locale);
-    QFETCH(QString, warning);
+    QFETCH(QByteArray, config);
     QTemporaryDir dir;
     Run run(dir);
     run.setLocale(locale);
     QVERIFY(makePortFile(run.portFile(), char(0xAA)));
-    QVERIFY(writeFile(run.configFile(),
-                      "[Time1]\nCheckBox1=true\nEdit1=13:05:12\nEdit13=24.12.26\n"
-                      "Edit25=13:06:00\nEdit23=24.12.26\nCheckBox2=true\nCheckBox10=true\n"
-                      "Edit2=13:05:12\nEdit5=13:06:00\n[velumatd]\nTimeControl=true\n"));
+    QVERIFY(writeFile(run.configFile(), config));
     run.start({QStringLiteral("--check-config")});
     QVERIFY(run.finish());
     QCOMPARE(run.process().exitCode(), 0);
     const QString said = run.out();
-    QCOMPARE(said.count(QStringLiteral("Achtung: ")), warning.isEmpty() ? 0 : 1);
-    QVERIFY2(said.contains(warning), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral(
+                 "  Anschluss 1: Start 2036-12-24T13:05:12, Ende 2036-12-24T13:06:00\n")),
+             qPrintable(said));
+    QVERIFY2(said.contains(QRegularExpression(
+                 QStringLiteral("  Anschluss 2: Start \\d{4}-\\d\\d-\\d\\dT13:05:12, Ende "
+                                "\\d{4}-\\d\\d-\\d\\dT13:06:00\n"))),
+             qPrintable(said));
 
     Run service(dir);
     service.setLocale(locale);
@@ -208,14 +219,7 @@ void TestVelumatd::rowsTheClockNeverShowsAreTold()
     QVERIFY(service.signal(SIGTERM));
     QVERIFY(service.finish());
     QCOMPARE(service.process().exitCode(), 0);
-    const QStringList told = service.err().split(u'\n').filter(QStringLiteral("zeigt die Uhr nie"));
-    if (warning.isEmpty()) {
-        QCOMPARE(told, QStringList());
-    } else {
-        QCOMPARE(told.size(), 1);
-        QVERIFY2(told.constFirst().startsWith(QStringLiteral("<4>velumatd: ") + warning),
-                 qPrintable(told.constFirst()));
-    }
+    QCOMPARE(service.err().count(QStringLiteral("<4>")), 0);
 }
 
 void TestVelumatd::badConfigurationEndsWithItsReason_data()
@@ -224,39 +228,47 @@ void TestVelumatd::badConfigurationEndsWithItsReason_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("no file") << QByteArray() << QStringLiteral("gibt es nicht");
     QTest::newRow("address no number")
-        << QByteArray("[Port1]\nPortAddress=$37Z\n") << QStringLiteral("Port1/PortAddress");
+        << QByteArray("[Port1]\nPortAddress=$37Z\n") << QStringLiteral("[Port1] PortAddress");
     QTest::newRow("board address wrong") << QByteArray("[Port1]\nPortAddress=gpio:gpiochip0:\n")
                                          << QStringLiteral("fehlen die Leitungen");
     QTest::newRow("port refused") << QByteArray("[Port1]\nPortAddress=$CF9\n")
-                                  << QStringLiteral("Port1/PortAddress: Adresse CF9 wird nicht");
-    QTest::newRow("comma outside quotes")
-        << QByteArray("[Port1]\nPortAddress=gpio:gpiochip0:5,6\n")
-        << QStringLiteral("Port1/PortAddress=\"gpio:gpiochip0:5,6\"");
+                                  << QStringLiteral(
+                                         "[Port1] PortAddress = »$CF9«: Adresse CF9 wird nicht");
+    QTest::newRow("comma outside quotes") << QByteArray("[Port1]\nPortAddress=gpio:gpiochip0:5,6\n")
+                                          << QStringLiteral("PortAddress=\"gpio:gpiochip0:5,6\"");
     QTest::newRow("interval no number") << QByteArray("[Aktualisierung]\nEdit1=schnell\n")
-                                        << QStringLiteral("Aktualisierung/Edit1");
+                                        << QStringLiteral("[Aktualisierung] Edit1");
     QTest::newRow("mode neither true nor false")
-        << QByteArray("[velumatd]\nTimeControl=ja\n") << QStringLiteral("velumatd/TimeControl");
+        << QByteArray("[velumatd]\nTimeControl=ja\n") << QStringLiteral("[velumatd] TimeControl");
     QTest::newRow("stop neither clear nor keep")
-        << QByteArray("[velumatd]\nOnStop=aus\n") << QStringLiteral("velumatd/OnStop");
+        << QByteArray("[velumatd]\nOnStop=aus\n") << QStringLiteral("[velumatd] OnStop");
     QTest::newRow("remote flag neither true nor false")
         << QByteArray("[Fernsteuerung]\nCheckBox1=true\nEdit1=broker\nCheckBox2=ja\n")
-        << QStringLiteral("Fernsteuerung/CheckBox2 = »ja«");
+        << QStringLiteral("[Fernsteuerung] CheckBox2 = »ja«");
     QTest::newRow("remote control on as no flag")
         << QByteArray("[Fernsteuerung]\nCheckBox1=ja\nEdit1=broker\n")
-        << QStringLiteral("Fernsteuerung/CheckBox1 = »ja«");
+        << QStringLiteral("[Fernsteuerung] CheckBox1 = »ja«");
     QTest::newRow("broker port out of range")
         << QByteArray("[Fernsteuerung]\nCheckBox1=true\nEdit1=broker\nEdit2=70000\n")
-        << QStringLiteral("Fernsteuerung/Edit2 = »70000«");
+        << QStringLiteral("[Fernsteuerung] Edit2 = »70000«");
     QTest::newRow("broker port no number")
         << QByteArray("[Fernsteuerung]\nCheckBox1=true\nEdit1=broker\nEdit2=mqtt\n")
-        << QStringLiteral("Fernsteuerung/Edit2 = »mqtt«");
+        << QStringLiteral("[Fernsteuerung] Edit2 = »mqtt«");
     QTest::newRow("cycle row selection neither true nor false")
-        << QByteArray("[Auto]\nCheckBox1=ja\n") << QStringLiteral("Auto/CheckBox1 = »ja«");
+        << QByteArray("[Auto]\nCheckBox1=ja\n") << QStringLiteral("[Auto] CheckBox1 = »ja«");
     QTest::newRow("time row every day neither true nor false")
         << QByteArray("[Time1]\nCheckBox1=true\nCheckBox9=1\n")
-        << QStringLiteral("Time1/CheckBox9 = »1«");
+        << QStringLiteral("[Time1] CheckBox9 = »1«");
     QTest::newRow("remote control without a broker")
         << QByteArray("[Fernsteuerung]\nCheckBox1=true\n") << QStringLiteral("kein Broker");
+    QTest::newRow("misspelt key")
+        << QByteArray("[Output3]\nCycle=true\nRunTme=200\n")
+        << QStringLiteral("Zeile 3: [Output3] RunTme ist kein bekannter Schlüssel; gemeint ist "
+                          "wohl RunTime.");
+    QTest::newRow("interval of 0") << QByteArray("[Port]\nRefreshInterval=0\n")
+                                   << QStringLiteral("[Port] RefreshInterval = »0«");
+    QTest::newRow("time that is none") << QByteArray("[Output2]\nStart=25:61:00\n")
+                                       << QStringLiteral("[Output2] Start = »25:61:00«");
 }
 
 // Nothing is written and nothing locked; the reason is one error line for the journal.
@@ -318,9 +330,8 @@ void TestVelumatd::reloadTakesNewRowsWithoutSwitching_data()
     QTest::addColumn<QByteArray>("intervalBefore");
     QTest::addColumn<QByteArray>("intervalAfter");
     QTest::newRow("same interval") << QByteArray() << QByteArray();
-    // An interval of 0 stops the writes after the first; a number starts them again.
-    QTest::newRow("interval 0, then 10")
-        << QByteArray("[Aktualisierung]\nEdit1=0\n") << QByteArray("[Aktualisierung]\nEdit1=10\n");
+    QTest::newRow("interval 25, then 10")
+        << QByteArray("[Port]\nRefreshInterval=25\n") << QByteArray("[Port]\nRefreshInterval=10\n");
 }
 
 // A new row and selection take effect at the reload, and nothing switches at that moment:

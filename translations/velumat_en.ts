@@ -345,6 +345,55 @@ Velumat is free software: you are free to change and redistribute it. There is N
     </message>
 </context>
 <context>
+    <name>ConfigCheck</name>
+    <message>
+        <source>Zeile %1: [%2] ist kein bekannter Abschnitt; gemeint ist wohl [%3].</source>
+        <extracomment>%1: a line number; %2: a section of the file, %3 the one it most likely means.</extracomment>
+        <translation>Line %1: [%2] is not a known section; did you mean [%3]?</translation>
+    </message>
+    <message>
+        <source>Zeile %1: [%2] ist kein bekannter Abschnitt.</source>
+        <translation>Line %1: [%2] is not a known section.</translation>
+    </message>
+    <message>
+        <source>Zeile %1: [%2] %3 ist kein bekannter Schlüssel; gemeint ist wohl %4.</source>
+        <translation>Line %1: [%2] %3 is not a known key; did you mean %4?</translation>
+    </message>
+    <message>
+        <source>Zeile %1: [%2] %3 ist kein bekannter Schlüssel.</source>
+        <translation>Line %1: [%2] %3 is not a known key.</translation>
+    </message>
+    <message>
+        <source>erwartet wird true oder false.</source>
+        <translation>expected: true or false.</translation>
+    </message>
+    <message>
+        <source>erwartet wird eine Portadresse wie $378 oder eine Relaiskarte wie hid:ABCDE.</source>
+        <translation>expected: a port address such as $378 or a relay board such as hid:ABCDE.</translation>
+    </message>
+    <message>
+        <source>erwartet wird das Aktualisierungsintervall in Millisekunden, eine ganze Zahl über 0.</source>
+        <translation>expected: the refresh interval in milliseconds, a whole number above 0.</translation>
+    </message>
+    <message>
+        <source>erwartet wird clear (Anschlüsse löschen) oder keep (Anschlüsse beibehalten).</source>
+        <translation>expected: clear (clear the outputs) or keep (keep the outputs).</translation>
+    </message>
+    <message>
+        <source>erwartet wird die Portnummer des Brokers von 1 bis %1, oder nichts für %2 (%3 mit TLS).</source>
+        <translation>expected: the broker&apos;s port number from 1 to %1, or nothing for %2 (%3 with TLS).</translation>
+    </message>
+    <message>
+        <source>[%1] %2 = »%3«: %4</source>
+        <extracomment>%1: a section of the file, %2 a key in it, %3 its value, %4 what is expected instead.</extracomment>
+        <translation>[%1] %2 = “%3”: %4</translation>
+    </message>
+    <message>
+        <source>ein Wert mit Komma gehört in Anführungszeichen: %1=&quot;%2&quot;</source>
+        <translation>a value with a comma belongs in quotes: %1=&quot;%2&quot;</translation>
+    </message>
+</context>
+<context>
     <name>Controller</name>
     <message>
         <source>%1. Es bleibt bei Port %2</source>
@@ -387,6 +436,29 @@ Velumat is free software: you are free to change and redistribute it. There is N
         <source>%1=„%2“</source>
         <extracomment>A variable of the environment and its value, quoted: DISPLAY=„:0“.</extracomment>
         <translation>%1=“%2”</translation>
+    </message>
+</context>
+<context>
+    <name>FieldText</name>
+    <message>
+        <source>erwartet wird true oder false.</source>
+        <translation>expected: true or false.</translation>
+    </message>
+    <message>
+        <source>erwartet wird eine ganze Zahl von Millisekunden über 0.</source>
+        <translation>expected: a whole number of milliseconds above 0.</translation>
+    </message>
+    <message>
+        <source>erwartet wird eine ganze Zahl über 0, oder nichts für keine Begrenzung.</source>
+        <translation>expected: a whole number above 0, or nothing for no limit.</translation>
+    </message>
+    <message>
+        <source>erwartet wird eine Uhrzeit HH:MM:SS wie 22:00:00.</source>
+        <translation>expected: a time HH:MM:SS such as 22:00:00.</translation>
+    </message>
+    <message>
+        <source>erwartet wird ein Datum JJJJ-MM-TT wie 2026-12-24.</source>
+        <translation>expected: a date YYYY-MM-DD such as 2026-12-24.</translation>
     </message>
 </context>
 <context>
@@ -564,6 +636,30 @@ Velumat is free software: you are free to change and redistribute it. There is N
             <numerusform>HID relay board %1 at %2, %n relay</numerusform>
             <numerusform>HID relay board %1 at %2, %n relays</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>IniLayout</name>
+    <message>
+        <source>Zeile %1: »%2« ist keine Abschnittszeile.</source>
+        <extracomment>%1: a line number of the settings file.</extracomment>
+        <translation>Line %1: “%2” is not a section line.</translation>
+    </message>
+    <message>
+        <source>Zeile %1: [%2] steht zweimal (zuerst in Zeile %3).</source>
+        <translation>Line %1: [%2] stands twice (first in line %3).</translation>
+    </message>
+    <message>
+        <source>Zeile %1: »%2« ist weder ein Abschnitt noch SCHLÜSSEL=WERT.</source>
+        <translation>Line %1: “%2” is neither a section nor KEY=VALUE.</translation>
+    </message>
+    <message>
+        <source>Zeile %1: %2 steht vor dem ersten Abschnitt.</source>
+        <translation>Line %1: %2 stands before the first section.</translation>
+    </message>
+    <message>
+        <source>Zeile %1: [%2] %3 steht zweimal (zuerst in Zeile %4).</source>
+        <translation>Line %1: [%2] %3 stands twice (first in line %4).</translation>
     </message>
 </context>
 <context>
@@ -1101,6 +1197,21 @@ Velumat is free software: you are free to change and redistribute it. There is N
     </message>
 </context>
 <context>
+    <name>RowTimeline</name>
+    <message>
+        <source>»%1« zeigt die Uhr nie; die Zeile schaltet so nie.</source>
+        <translation>The clock never shows “%1”; the row never switches like this.</translation>
+    </message>
+    <message>
+        <source>Der Start %1 ist vorbei; die Zeile schaltet erst wieder, wenn er geändert wird.</source>
+        <translation>The start %1 has passed; the row switches again only once it is changed.</translation>
+    </message>
+    <message>
+        <source>Das Ende liegt nicht nach dem Start und schaltet nie zurück.</source>
+        <translation>The end is not after the start and never switches back.</translation>
+    </message>
+</context>
+<context>
     <name>ScheduleFile</name>
     <message>
         <source>Datei &quot;%1&quot; kann nicht erstellt werden. %2</source>
@@ -1201,22 +1312,6 @@ License: GPL-3.0-or-later
 <context>
     <name>ServiceConfig</name>
     <message>
-        <source>%1 = »%2«: %3</source>
-        <translation>%1 = “%2”: %3</translation>
-    </message>
-    <message>
-        <source>erwartet wird true oder false.</source>
-        <translation>expected: true or false.</translation>
-    </message>
-    <message>
-        <source>erwartet wird die Portnummer des Brokers von 1 bis 65535, oder nichts für 1883 (8883 mit TLS).</source>
-        <translation>expected: the broker&apos;s port number from 1 to 65535, or nothing for 1883 (8883 with TLS).</translation>
-    </message>
-    <message>
-        <source>erwartet wird eine Portadresse wie $378 oder eine Relaiskarte wie hid:ABCDE.</source>
-        <translation>expected: a port address such as $378 or a relay board such as hid:ABCDE.</translation>
-    </message>
-    <message>
         <source>an</source>
         <extracomment>A setting switched on or off, in the description of the configuration.</extracomment>
         <translation>on</translation>
@@ -1234,28 +1329,8 @@ License: GPL-3.0-or-later
         <translation>unlimited</translation>
     </message>
     <message>
-        <source>ein Wert mit Komma gehört in Anführungszeichen: %1=&quot;%2&quot;</source>
-        <translation>a value with a comma belongs in quotes: %1=&quot;%2&quot;</translation>
-    </message>
-    <message>
-        <source>erwartet wird das Aktualisierungsintervall in Millisekunden.</source>
-        <translation>expected: the refresh interval in milliseconds.</translation>
-    </message>
-    <message>
-        <source>erwartet wird clear (Anschlüsse löschen) oder keep (Anschlüsse beibehalten).</source>
-        <translation>expected: clear (clear the outputs) or keep (keep the outputs).</translation>
-    </message>
-    <message>
         <source>Fernsteuerung: %1</source>
         <translation>Remote control: %1</translation>
-    </message>
-    <message>
-        <source>»%1«</source>
-        <translation>“%1”</translation>
-    </message>
-    <message>
-        <source>Zeitsteuerung, Anschluss %1: %2 zeigt die Uhr nie (sie schreibt »%3« und »%4«), die Zeile schaltet so nie; Zeit und Datum folgen der Region des Dienstes (LC_TIME, LANG).</source>
-        <translation>Time control, output %1: the clock never shows %2 (it writes “%3” and “%4”), so the row never switches; time and date follow the service&apos;s region (LC_TIME, LANG).</translation>
     </message>
     <message>
         <source>Konfiguration: %1</source>
@@ -1274,24 +1349,8 @@ License: GPL-3.0-or-later
         <translation>Automatic control at start: %1</translation>
     </message>
     <message>
-        <source>Anschluss %1: Laufzeit %2, Ruhezeit %3, Anzahl der Laufzeiten %4</source>
-        <translation>Output %1: run time %2, rest time %3, number of runs %4</translation>
-    </message>
-    <message>
         <source>Zeitsteuerung beim Start: %1</source>
         <translation>Time control at start: %1</translation>
-    </message>
-    <message>
-        <source>jeden Tag</source>
-        <translation>every day</translation>
-    </message>
-    <message>
-        <source>Anschluss %1: Start %2, Ende %3</source>
-        <translation>Output %1: start %2, end %3</translation>
-    </message>
-    <message>
-        <source>Achtung: %1</source>
-        <translation>Warning: %1</translation>
     </message>
     <message>
         <source>Fernsteuerung: %1://%2:%3, Knoten »%4«, Home Assistant %5</source>
@@ -1312,6 +1371,19 @@ License: GPL-3.0-or-later
     <message>
         <source>Anschlüsse beibehalten</source>
         <translation>keep the outputs</translation>
+    </message>
+    <message>
+        <source>Anschluss %1</source>
+        <extracomment>An output of the port or board, as the windows caption it.</extracomment>
+        <translation>Output %1</translation>
+    </message>
+    <message>
+        <source>%1: Laufzeit %2, Ruhezeit %3, Anzahl der Laufzeiten %4</source>
+        <translation>%1: run time %2, rest time %3, number of runs %4</translation>
+    </message>
+    <message>
+        <source>%1: Start %2, Ende %3</source>
+        <translation>%1: start %2, end %3</translation>
     </message>
 </context>
 <context>

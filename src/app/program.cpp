@@ -60,6 +60,13 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
         throw IgnoredOptions(ignored);
 
     m_controller.claimStartAddress(startAddress(remembered));
+    for (const TextKey& key :
+         {TextKey(SettingsKeys::timeControl().name(), SettingsKeys::timeControl().legacyName()),
+          TextKey(SettingsKeys::automaticControl().name(),
+                  SettingsKeys::automaticControl().legacyName()),
+          SettingsKeys::onStop()})
+        if (const std::optional<QString> value = remembered.text(key))
+            m_modes.append({key.name(), *value});
 
     // The main window clears the port while it is created, before any other window exists.
     m_form1 = std::make_unique<TForm1>(services, m_controller, *this);
@@ -173,10 +180,13 @@ void Program::saveSettings()
         return;
     Settings values;
     values.setText(SettingsKeys::portAddress(), m_controller.address().storedText());
+    // What the service reads and this program does not use: kept as the file had it.
+    for (const auto& [name, value] : m_modes)
+        values.setValue(name, value);
     for (const RemembersSettings* part : remembering())
         part->saveSettings(values);
     values.setText(SettingsKeys::remotePublishedNode(), m_controller.publishedNode());
-    m_settings->save(values.values());
+    m_settings->save(values);
 }
 
 void Program::programEnding()

@@ -106,6 +106,8 @@ private:
     SettingsStore* m_settings;
     StartOptions m_options;
     Controller m_controller;
+    // The [Modes] of the settings file, which only the service reads: written back as read.
+    QList<std::pair<QString, QString>> m_modes;
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TAktualisierung> m_aktualisierung;
     std::unique_ptr<TPort1> m_port1;

@@ -5,7 +5,6 @@
 #include "event_boundary.h"
 #include "named_controls.h"
 #include "services.h"
-#include "window_controls.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -37,24 +36,32 @@ constexpr int buttonHeight = 28;
 constexpr int deleteButtonTop = 16;
 constexpr int okButtonTop = 52;
 
-// The three edits of a row, left to right, each under its label. The rest-time edit covers
-// the middle of the panel, where the panel's own caption is.
+// The edits of a row, left to right, each under its label, by the field of the row it shows. The
+// rest-time edit covers the middle of the panel, where the panel's own caption is.
 struct Column {
+    const char* field;
     const char* caption;
     int x;
     int width;
 };
 constexpr std::array<Column, 3> columns = {
-    {{QT_TRANSLATE_NOOP("TAuto", "Laufzeit"), 108, 84},
-     {QT_TRANSLATE_NOOP("TAuto", "Ruhezeit"), 200, 92},
-     {QT_TRANSLATE_NOOP("TAuto", "Anzahl der Laufzeiten"), 304, 137}}};
+    {{"RunTime", QT_TRANSLATE_NOOP("TAuto", "Laufzeit"), 108, 84},
+     {"RestTime", QT_TRANSLATE_NOOP("TAuto", "Ruhezeit"), 200, 92},
+     {"RunCount", QT_TRANSLATE_NOOP("TAuto", "Anzahl der Laufzeiten"), 304, 137}}};
+
+const Column& columnOf(const RowField<CycleRow>& field)
+{
+    for (const Column& column : columns)
+        if (qstrcmp(column.field, field.key) == 0)
+            return column;
+    Q_UNREACHABLE();
+}
 
 // Output n's panel is Panel<n> and its labels are Label<3n-2> to Label<3n> in the order of the
-// columns; its selection box and edits are named after window_controls.h, as the settings file
-// names their values.
-int labelNumber(int output, int column)
+// columns; its selection box and edits are named as the row's table names them.
+int labelNumber(int output, const Column& column)
 {
-    return 3 * (output - 1) + column + 1;
+    return 3 * (output - 1) + int(&column - columns.data()) + 1;
 }
 
 // The named members of each kind in the order of their numbers.
@@ -101,8 +108,6 @@ void TAuto::buildControls(Services& services)
 
 void TAuto::buildRow(int n)
 {
-    const CycleControls& names = cycleControls[n - 1];
-
     // Every panel carries the caption "Panel1", hidden behind the rest-time edit.
     auto* panel = new QLabel(QStringLiteral("Panel1"), this);
     placeControl(*this, panels, "Panel", n, panel);
@@ -111,43 +116,46 @@ void TAuto::buildRow(int n)
     panel->setGeometry(margin, margin + (n - 1) * rowPitch, panelWidth, panelHeight);
 
     RowControls& row = m_rows[n - 1];
-    row.selection = new QCheckBox(tr("Anschluss %1").arg(n), panel);
-    placeControl(*this, checkBoxes, "CheckBox", names.selection, row.selection);
-    row.selection->setGeometry(margin, fieldTop, selectionWidth, fieldHeight);
-    connect(row.selection, &QCheckBox::toggled, this,
-            [this, n](bool checked) { m_cycles.setSelected(n, checked); });
-
-    const std::array<int, 3> editNumbers = {names.runTime, names.restTime, names.runCount};
-    const std::array<void (CycleEngine::*)(int, const QString&), 3> setters = {
-        &CycleEngine::setRunTime, &CycleEngine::setRestTime, &CycleEngine::setRunCount};
-    std::array<QLineEdit*, 3> rowEdits{};
-    for (int k = 0; k < 3; ++k) {
-        const Column& column = columns[k];
+    const auto& fields = CycleRow::fields();
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const RowField<CycleRow>& field = fields[k];
+        const int number = field.control.number(n);
+        if (const auto flag = std::get_if<bool CycleRow::*>(&field.member)) {
+            auto* box = new QCheckBox(tr("Anschluss %1").arg(n), panel);
+            placeControl(*this, checkBoxes, "CheckBox", number, box);
+            box->setGeometry(margin, fieldTop, selectionWidth, fieldHeight);
+            connect(box, &QCheckBox::toggled, this,
+                    [this, n, member = *flag](bool checked) { setField(n, member, checked); });
+            row[k] = box;
+            continue;
+        }
+        const Column& column = columnOf(field);
         const QString caption = tr(column.caption);
 
         auto* label = new QLabel(caption, panel);
-        placeControl(*this, labels, "Label", labelNumber(n, k), label);
+        placeControl(*this, labels, "Label", labelNumber(n, column), label);
         label->setGeometry(column.x, captionTop, column.width, fieldTop - captionTop);
 
         auto* edit = new QLineEdit(panel);
-        placeControl(*this, edits, "Edit", editNumbers[k], edit);
+        placeControl(*this, edits, "Edit", number, edit);
         edit->setAccessibleName(tr("%1 Anschluss %2").arg(caption).arg(n));
         edit->setMaxLength(std::numeric_limits<int>::max());
         edit->setGeometry(column.x, fieldTop, column.width, fieldHeight);
         label->setBuddy(edit);
-        // What is typed is the engine's text at once, confirmed or not. Called through
-        // std::invoke: GCC 12's vptr check misreads the object of a member-pointer call made in
-        // a lambda on a captured member and reports a stack overflow that is not there.
+        // What is typed is the engine's text at once, confirmed or not.
         connect(edit, &QLineEdit::textChanged, this,
-                [this, n, setter = setters[k]](const QString& text) {
-                    std::invoke(setter, m_cycles, n, text);
-                });
-        rowEdits[k] = edit;
+                [this, n, member = std::get<QString CycleRow::*>(field.member)](
+                    const QString& text) { setField(n, member, text); });
+        row[k] = edit;
     }
-    row.runTime = rowEdits[0];
-    row.restTime = rowEdits[1];
-    row.runCount = rowEdits[2];
     showRow(n);
+}
+
+template <class Value> void TAuto::setField(int output, Value CycleRow::*member, const Value& value)
+{
+    CycleRow row = m_cycles.row(output);
+    row.*member = value;
+    m_cycles.setRow(output, std::move(row));
 }
 
 void TAuto::showRow(int output)
@@ -156,10 +164,14 @@ void TAuto::showRow(int output)
         return;
     const CycleRow& shown = m_cycles.row(output);
     const RowControls& row = m_rows.at(output - 1);
-    row.selection->setChecked(shown.selected);
-    showText(row.runTime, shown.runTime);
-    showText(row.restTime, shown.restTime);
-    showText(row.runCount, shown.runCount);
+    const auto& fields = CycleRow::fields();
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (const auto flag = std::get_if<bool CycleRow::*>(&fields[k].member))
+            static_cast<QCheckBox*>(row[k])->setChecked(shown.**flag);
+        else
+            showText(static_cast<QLineEdit*>(row[k]),
+                     shown.*std::get<QString CycleRow::*>(fields[k].member));
+    }
 }
 
 void TAuto::showAllRows()
@@ -171,20 +183,21 @@ void TAuto::showAllRows()
         QString text;
     };
     std::vector<Shown> texts;
+    const auto& fields = CycleRow::fields();
     for (int n = 1; n <= outputCount; ++n) {
-        const CycleControls& names = cycleControls[n - 1];
         const CycleRow& shown = m_cycles.row(n);
-        const RowControls& row = m_rows[n - 1];
-        texts.push_back({names.runTime, row.runTime, shown.runTime});
-        texts.push_back({names.restTime, row.restTime, shown.restTime});
-        texts.push_back({names.runCount, row.runCount, shown.runCount});
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            if (const auto text = std::get_if<QString CycleRow::*>(&fields[k].member))
+                texts.push_back({fields[k].control.number(n),
+                                 static_cast<QLineEdit*>(m_rows[n - 1][k]), shown.**text});
+        }
     }
     std::sort(texts.begin(), texts.end(),
               [](const Shown& a, const Shown& b) { return a.number < b.number; });
     for (const Shown& shown : texts)
         showText(shown.edit, shown.text);
     for (int n = 1; n <= outputCount; ++n)
-        m_rows[n - 1].selection->setChecked(m_cycles.row(n).selected);
+        showRow(n);
 }
 
 void TAuto::showText(QLineEdit* edit, const QString& text)

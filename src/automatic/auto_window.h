@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cycle_row.h"
 #include "form.h"
 #include "output_count.h"
 
@@ -103,13 +104,8 @@ public:
     void Button2Click();
 
 private:
-    // One output's controls.
-    struct RowControls {
-        QCheckBox* selection;
-        QLineEdit* runTime;
-        QLineEdit* restTime;
-        QLineEdit* runCount;
-    };
+    // One output's controls, one per field of its row, in the order of the row's table.
+    using RowControls = std::array<QWidget*, CycleRow::fieldCount>;
 
     void buildControls(Services& services);
     void buildRow(int output);
@@ -118,6 +114,8 @@ private:
     void showRow(int output);
     void showAllRows();
     static void showText(QLineEdit* edit, const QString& text);
+    // Passes a field's new value into the engine's row.
+    template <class Value> void setField(int output, Value CycleRow::*member, const Value& value);
 
     CycleEngine& m_cycles;
     std::array<RowControls, outputCount> m_rows{};

@@ -3,8 +3,7 @@
 #include "convert_error.h"
 #include "core_services.h"
 #include "outputs.h"
-#include "settings.h"
-#include "settings_keys.h"
+#include "row_settings.h"
 #include "str_to_int.h"
 #include "timer.h"
 
@@ -216,21 +215,19 @@ void CycleEngine::restoreSettings(const Settings& remembered)
 {
     for (int n = 1; n <= outputCount; ++n) {
         CycleRow row = this->row(n);
-        row.runTime = remembered.text(SettingsKeys::runTime(n)).value_or(row.runTime);
-        row.restTime = remembered.text(SettingsKeys::restTime(n)).value_or(row.restTime);
-        row.runCount = remembered.text(SettingsKeys::runCount(n)).value_or(row.runCount);
-        row.selected = remembered.flag(SettingsKeys::cycleSelected(n)).value_or(row.selected);
+        // A cycle's fields are numbers and flags, the same in every locale.
+        restoreRow(row, remembered, n, QLocale::c());
         change(n, std::move(row));
     }
 }
 
 void CycleEngine::saveSettings(Settings& settings) const
 {
-    for (int n = 1; n <= outputCount; ++n) {
-        const CycleRow& row = this->row(n);
-        settings.setText(SettingsKeys::runTime(n), row.runTime);
-        settings.setText(SettingsKeys::restTime(n), row.restTime);
-        settings.setText(SettingsKeys::runCount(n), row.runCount);
-        settings.setFlag(SettingsKeys::cycleSelected(n), row.selected);
-    }
+    for (int n = 1; n <= outputCount; ++n)
+        saveRowSettings(n, settings);
+}
+
+void CycleEngine::saveRowSettings(int output, Settings& settings) const
+{
+    saveRow(row(output), settings, output, QLocale::c());
 }

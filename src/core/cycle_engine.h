@@ -31,6 +31,8 @@ public:
     ~CycleEngine() override;
 
     const CycleRow& row(int output) const;
+    // Takes the row as the window shows it; announces it when it changed.
+    void setRow(int output, CycleRow row) { change(output, std::move(row)); }
     void setSelected(int output, bool selected);
     void setRunTime(int output, const QString& text);
     void setRestTime(int output, const QString& text);
@@ -58,6 +60,8 @@ public:
 
     void restoreSettings(const Settings& remembered) override;
     void saveSettings(Settings& settings) const override;
+    // The fields of one output's row that differ from a new row's.
+    void saveRowSettings(int output, Settings& settings) const;
 
 signals:
     // A row's selection or texts changed, by a setter or by the engine itself.

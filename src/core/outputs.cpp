@@ -37,6 +37,15 @@ void Outputs::setAll(bool on)
     emit allSet(on);
 }
 
+void Outputs::setName(int output, const QString& name)
+{
+    QString& current = m_names.at(std::size_t(output - 1));
+    if (current == name)
+        return;
+    current = name;
+    emit nameChanged(output);
+}
+
 QString Outputs::startCue(int output)
 {
     return QStringLiteral("Sounds\\A%1Start.wav").arg(output);

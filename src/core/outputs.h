@@ -4,6 +4,7 @@
 #include "output_count.h"
 
 #include <QObject>
+#include <QString>
 #include <array>
 
 class CueRequests;
@@ -31,6 +32,10 @@ public:
     // Whether setAll() is under way: its changes come one by one, and allSet() ends them.
     bool isSettingAll() const { return m_settingAll; }
 
+    // The name the user gave output n ("Garten"), empty when none.
+    QString name(int output) const { return m_names.at(std::size_t(output - 1)); }
+    void setName(int output, const QString& name);
+
     // The cues of output n, as the stored names users know (backslashes included).
     static QString startCue(int output);
     static QString endCue(int output);
@@ -39,9 +44,11 @@ signals:
     void changed(int output, bool on);
     // Every output has just been set to on by setAll(), whether it changed or not.
     void allSet(bool on);
+    void nameChanged(int output);
 
 private:
     CueRequests& m_cues;
     std::array<bool, outputCount> m_on{};
+    std::array<QString, outputCount> m_names;
     bool m_settingAll = false;
 };

@@ -4,8 +4,7 @@
 #include "clock_face.h"
 #include "core_services.h"
 #include "outputs.h"
-#include "settings.h"
-#include "settings_keys.h"
+#include "row_settings.h"
 #include "timer.h"
 
 namespace {
@@ -46,7 +45,7 @@ struct TimeSwitch::Switch {
     }
 
     const int output;
-    SwitchRow row;
+    TimeRow row;
     Timer startWatcher;
     Timer endWatcher;
     Watch start;
@@ -70,7 +69,7 @@ TimeSwitch::Switch& TimeSwitch::switchOf(int output)
     return *m_switches.at(std::size_t(output - 1));
 }
 
-const SwitchRow& TimeSwitch::row(int output) const
+const TimeRow& TimeSwitch::row(int output) const
 {
     return m_switches.at(std::size_t(output - 1))->row;
 }
@@ -85,58 +84,63 @@ Timer& TimeSwitch::endWatcher(int output)
     return switchOf(output).endWatcher;
 }
 
-void TimeSwitch::change(int output, SwitchRow row)
+void TimeSwitch::change(int output, TimeRow row)
 {
-    SwitchRow& current = switchOf(output).row;
+    TimeRow& current = switchOf(output).row;
     if (row == current)
         return;
     current = std::move(row);
     emit rowChanged(output);
 }
 
+void TimeSwitch::setRow(int output, TimeRow row)
+{
+    if (row.everyDay && !this->row(output).everyDay) {
+        // From now on the dates follow the clock face's date (followDate()).
+        row.startDate = m_face.date();
+        row.endDate = m_face.date();
+    }
+    change(output, std::move(row));
+}
+
 void TimeSwitch::setSelected(int output, bool selected)
 {
-    SwitchRow row = this->row(output);
+    TimeRow row = this->row(output);
     row.selected = selected;
     change(output, std::move(row));
 }
 
 void TimeSwitch::setEveryDay(int output, bool everyDay)
 {
-    SwitchRow row = this->row(output);
-    if (everyDay && !row.everyDay) {
-        // From now on the dates follow the clock face's date (followDate()).
-        row.startDate = m_face.date();
-        row.endDate = m_face.date();
-    }
+    TimeRow row = this->row(output);
     row.everyDay = everyDay;
-    change(output, std::move(row));
+    setRow(output, std::move(row));
 }
 
 void TimeSwitch::setStartTime(int output, const QString& text)
 {
-    SwitchRow row = this->row(output);
+    TimeRow row = this->row(output);
     row.startTime = text;
     change(output, std::move(row));
 }
 
 void TimeSwitch::setStartDate(int output, const QString& text)
 {
-    SwitchRow row = this->row(output);
+    TimeRow row = this->row(output);
     row.startDate = text;
     change(output, std::move(row));
 }
 
 void TimeSwitch::setEndTime(int output, const QString& text)
 {
-    SwitchRow row = this->row(output);
+    TimeRow row = this->row(output);
     row.endTime = text;
     change(output, std::move(row));
 }
 
 void TimeSwitch::setEndDate(int output, const QString& text)
 {
-    SwitchRow row = this->row(output);
+    TimeRow row = this->row(output);
     row.endDate = text;
     change(output, std::move(row));
 }
@@ -145,8 +149,9 @@ QStringList TimeSwitch::scheduleTexts() const
 {
     QStringList texts;
     for (int n = 1; n <= outputCount; ++n) {
-        const SwitchRow& row = this->row(n);
-        texts << row.startTime << row.startDate << row.endTime << row.endDate;
+        const TimeRow& row = this->row(n);
+        for (int line = 0; line < linesPerOutput; ++line)
+            texts << row.*scheduleField(line);
     }
     return texts;
 }
@@ -154,14 +159,19 @@ QStringList TimeSwitch::scheduleTexts() const
 void TimeSwitch::setScheduleTexts(const QStringList& texts)
 {
     for (int n = 1; n <= outputCount; ++n) {
-        const auto text = [&](int k) { return texts.value(4 * (n - 1) + k); };
-        SwitchRow row = this->row(n);
-        row.startTime = text(0);
-        row.startDate = text(1);
-        row.endTime = text(2);
-        row.endDate = text(3);
+        TimeRow row = this->row(n);
+        for (int line = 0; line < linesPerOutput; ++line)
+            row.*scheduleField(line) = texts.value(linesPerOutput * (n - 1) + line);
         change(n, std::move(row));
     }
+}
+
+QString TimeRow::*TimeSwitch::scheduleField(int line)
+{
+    for (const RowField<TimeRow>& field : TimeRow::fields())
+        if (field.scheduleLine == line)
+            return std::get<QString TimeRow::*>(field.member);
+    Q_UNREACHABLE();
 }
 
 void TimeSwitch::start()
@@ -186,7 +196,7 @@ void TimeSwitch::stop()
 void TimeSwitch::followDate(const QString& date)
 {
     for (int n = 1; n <= outputCount; ++n) {
-        SwitchRow row = this->row(n);
+        TimeRow row = this->row(n);
         if (row.everyDay) {
             row.startDate = date;
             row.endDate = date;
@@ -250,17 +260,10 @@ void TimeSwitch::watchEnd(Switch& row)
 
 void TimeSwitch::restoreSettings(const Settings& remembered)
 {
+    const QLocale locale = m_clock.locale();
     for (int n = 1; n <= outputCount; ++n) {
-        SwitchRow row = this->row(n);
-        const auto text = [&](const TextKey& key, const QString& current) {
-            return remembered.text(key).value_or(current);
-        };
-        row.startTime = text(SettingsKeys::startTime(n), row.startTime);
-        row.startDate = text(SettingsKeys::startDate(n), row.startDate);
-        row.endTime = text(SettingsKeys::endTime(n), row.endTime);
-        row.endDate = text(SettingsKeys::endDate(n), row.endDate);
-        row.selected = remembered.flag(SettingsKeys::timeSwitchSelected(n)).value_or(row.selected);
-        row.everyDay = remembered.flag(SettingsKeys::everyDay(n)).value_or(row.everyDay);
+        TimeRow row = this->row(n);
+        restoreRow(row, remembered, n, locale);
         change(n, std::move(row));
     }
     // A ticked every-day row takes today's date, as if ticked now.
@@ -269,13 +272,11 @@ void TimeSwitch::restoreSettings(const Settings& remembered)
 
 void TimeSwitch::saveSettings(Settings& settings) const
 {
-    for (int n = 1; n <= outputCount; ++n) {
-        const SwitchRow& row = this->row(n);
-        settings.setText(SettingsKeys::startTime(n), row.startTime);
-        settings.setText(SettingsKeys::startDate(n), row.startDate);
-        settings.setText(SettingsKeys::endTime(n), row.endTime);
-        settings.setText(SettingsKeys::endDate(n), row.endDate);
-        settings.setFlag(SettingsKeys::timeSwitchSelected(n), row.selected);
-        settings.setFlag(SettingsKeys::everyDay(n), row.everyDay);
-    }
+    for (int n = 1; n <= outputCount; ++n)
+        saveRowSettings(n, settings);
+}
+
+void TimeSwitch::saveRowSettings(int output, Settings& settings) const
+{
+    saveRow(row(output), settings, output, m_clock.locale());
 }

@@ -3,7 +3,7 @@
 #include "moment_reader.h"
 #include "output_count.h"
 #include "remembers_settings.h"
-#include "switch_row.h"
+#include "time_row.h"
 
 #include <QObject>
 #include <QStringList>
@@ -35,12 +35,16 @@ class TimeSwitch : public QObject, public RemembersSettings {
     Q_OBJECT
 public:
     // The schedule file holds per output its start time, start date, end time and end date.
-    static constexpr int scheduleTextCount = 4 * outputCount;
+    static constexpr int linesPerOutput = 4;
+    static constexpr int scheduleTextCount = linesPerOutput * outputCount;
 
     TimeSwitch(const CoreServices& services, Outputs& outputs, const ClockFace& face);
     ~TimeSwitch() override;
 
-    const SwitchRow& row(int output) const;
+    const TimeRow& row(int output) const;
+    // Takes the row as the window shows it; announces it when it changed. A row whose every-day
+    // box is ticked now takes the clock face's date into both dates.
+    void setRow(int output, TimeRow row);
     void setSelected(int output, bool selected);
     // Ticking it puts the clock face's date into both date texts; clearing it keeps the dates.
     void setEveryDay(int output, bool everyDay);
@@ -67,6 +71,9 @@ public:
     // Every text and box. A restored every-day row takes today's date.
     void restoreSettings(const Settings& remembered) override;
     void saveSettings(Settings& settings) const override;
+    // The fields of one output's row that differ from a new row's, times and dates in the
+    // file's formats.
+    void saveRowSettings(int output, Settings& settings) const;
 
 signals:
     // A row's boxes or texts changed, by a setter or by the time switch itself.
@@ -77,7 +84,9 @@ private:
     struct Watch;
 
     Switch& switchOf(int output);
-    void change(int output, SwitchRow row);
+    // The field of a row on the line of the output's lines in a schedule file.
+    static QString TimeRow::*scheduleField(int line);
+    void change(int output, TimeRow row);
     // Every-day rows take this date into both their date texts.
     void followDate(const QString& date);
     // The moment the clock face shows, if it shows one.

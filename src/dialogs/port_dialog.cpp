@@ -131,12 +131,12 @@ void TPort1::Button2Click()
 
 void TPort1::restoreSettings(const Settings& remembered)
 {
-    restoreControl(remembered, SettingsKeys::portEdit(), *Edit1);
+    restoreControl(remembered, SettingsKeys::portDialogText(), *Edit1);
 }
 
 void TPort1::saveSettings(Settings& settings) const
 {
-    rememberControl(settings, SettingsKeys::portEdit(), *Edit1);
+    rememberControl(settings, SettingsKeys::portDialogText(), *Edit1);
 }
 
 void TPort1::showAddress(const OutputAddress& address)

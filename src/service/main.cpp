@@ -17,6 +17,7 @@
 #include "timerfd_engine.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QLocale>
 #include <QSysInfo>
@@ -61,7 +62,7 @@ int main(int argc, char* argv[])
     const QString fileName =
         options.configFile.isEmpty() ? ServiceConfig::defaultFile() : options.configFile;
     const QString hostName = QSysInfo::machineHostName();
-    auto read = ServiceConfig::read(fileName, hostName);
+    auto read = ServiceConfig::read(fileName, hostName, QLocale::system());
     if (const QString* problem = std::get_if<QString>(&read)) {
         journal.error(QCoreApplication::translate(
                           "ServiceMain", "Die Konfiguration lässt sich nicht verwenden: %1")
@@ -70,7 +71,8 @@ int main(int argc, char* argv[])
     }
     ServiceConfig& config = std::get<ServiceConfig>(read);
     if (options.checkOnly) {
-        std::fputs(qPrintable(config.description(QLocale::system())), stdout);
+        std::fputs(qPrintable(config.description(QLocale::system(), QDateTime::currentDateTime())),
+                   stdout);
         return 0;
     }
 
@@ -106,7 +108,7 @@ int main(int argc, char* argv[])
     });
     QObject::connect(&endSignals, &EndSignals::reloadRequested, &app, [&] {
         notifier.reloading();
-        auto again = ServiceConfig::read(fileName, hostName);
+        auto again = ServiceConfig::read(fileName, hostName, clock.locale());
         if (const QString* problem = std::get_if<QString>(&again))
             journal.error(QCoreApplication::translate("ServiceMain",
                                                       "Die Konfiguration bleibt, wie sie war: %1")

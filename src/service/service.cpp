@@ -64,18 +64,11 @@ void Service::start()
 {
     m_controller.claimStartAddress(m_config.address);
     engine().restoreSettings(m_config.values);
-    warnOfMomentsNeverShown();
     m_services.events.run([this] { m_controller.start(); });
     m_controller.applyRemote(remoteSettings());
     m_controller.switchOnModes(m_config.autoControl || m_options.autoControl,
                                m_config.timeControl || m_options.timeControl);
     showStatus();
-}
-
-void Service::warnOfMomentsNeverShown()
-{
-    for (const QString& line : m_config.momentsNeverShown(m_services.clock.locale()))
-        m_journal.warning(line);
 }
 
 void Service::reload(ServiceConfig config)
@@ -88,7 +81,6 @@ void Service::reload(ServiceConfig config)
     m_config = std::move(config);
     m_journal.forgetErrors();
     engine().restoreSettings(m_config.values);
-    warnOfMomentsNeverShown();
     m_services.events.run([this] {
         // Taken at once, as a confirmed interval is: it also restarts the writes that an
         // interval of 0 stopped.

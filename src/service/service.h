@@ -64,8 +64,6 @@ private:
         Answer confirm(const QString&, const QString&) override { return Answer::Yes; }
     };
 
-    // One warning for each selected time-switch row the clock never matches.
-    void warnOfMomentsNeverShown();
     RemoteSettings remoteSettings() const;
     // The node under which this service's messages may still lie on the broker: kept in the
     // state folder systemd gives it, else as the configuration names it.

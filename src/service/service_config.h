@@ -5,6 +5,7 @@
 #include "remote_settings.h"
 #include "settings.h"
 
+#include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <variant>
@@ -29,16 +30,14 @@ struct ServiceConfig {
     static QString defaultFile();
 
     // Reads the file: the configuration, or why it cannot be used (a missing or unreadable
-    // file, a value that is not what its key needs). hostName names the remote node where the
-    // file names none.
-    static std::variant<ServiceConfig, QString> read(const QString& fileName,
-                                                     const QString& hostName);
+    // file, a section or key it does not know, a value that is not what its key needs).
+    // hostName names the remote node where the file names none; locale is the one of the
+    // service's clock.
+    static std::variant<ServiceConfig, QString>
+    read(const QString& fileName, const QString& hostName, const QLocale& locale);
 
-    // What the service would run, in lines for a person to read; the clock shows its times
+    // What the service would run from now on, in lines for a person to read: each selected row
+    // by its output, a time-switch row with its next start and end; the clock shows its times
     // and dates in locale's formats.
-    QString description(const QLocale& locale) const;
-    // The selected rows of the time switch with a time or date the clock under locale never
-    // shows, so that the row never switches (rows written where another format was in use):
-    // one line each, naming the row, the text and how the clock writes it.
-    QStringList momentsNeverShown(const QLocale& locale) const;
+    QString description(const QLocale& locale, const QDateTime& now) const;
 };

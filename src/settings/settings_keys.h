@@ -1,109 +1,92 @@
 #pragma once
 
 #include "settings_key.h"
-#include "window_controls.h"
 
-// Every key of the settings file, named here and nowhere else. A window's values sit in a
-// group of its own and are named "group/control" after the window's control, as every earlier
-// version wrote them, so an old file restores as it always did. Remembering a new window's
-// values takes its keys here and a RemembersSettings of its own.
+#include <QList>
+#include <utility>
+
+// The keys of the settings file that are not fields of an output's rows (those come from the
+// rows' field tables), named here and nowhere else. The file speaks to people: sections and keys
+// in English, one section per subject. Each key that earlier versions wrote under the name of a
+// window's control keeps that name as its legacy name, so that an old file still reads.
 class SettingsKeys {
 public:
     SettingsKeys() = delete;
 
-    // "Aktualisierung": the refresh interval as typed.
-    static TextKey refreshInterval() { return TextKey(QStringLiteral("Aktualisierung/Edit1")); }
+    // [Port]: the address in use and the refresh interval as typed.
+    static TextKey portAddress() { return key("Port/Address", "Port1/PortAddress"); }
+    static TextKey refreshInterval() { return key("Port/RefreshInterval", "Aktualisierung/Edit1"); }
 
-    // "Port1": the port address in force, and the dialog's edit, which may hold a text typed
-    // after the last O.K.
-    static TextKey portAddress() { return TextKey(QStringLiteral("Port1/PortAddress")); }
-    static TextKey portEdit() { return TextKey(QStringLiteral("Port1/Edit1")); }
+    // [Modes]: what the service switches on at its start, what becomes of the outputs when it
+    // stops ("keep" or "clear").
+    static FlagKey timeControl() { return flag("Modes/TimeControl", "velumatd/TimeControl"); }
+    static FlagKey automaticControl()
+    {
+        return flag("Modes/AutomaticControl", "velumatd/AutoControl");
+    }
+    static TextKey onStop() { return key("Modes/OnStop", "velumatd/OnStop"); }
 
-    // "Auto": per output its cycle as "Automatisierung" shows it, each value under the name of
-    // its control there (window_controls.h): the selection box and the run time, rest time and
-    // run count edits.
-    static FlagKey cycleSelected(int output)
+    // [OutputN]: the section of output n's name and of the fields of its rows.
+    static QString outputSection(int output) { return QStringLiteral("Output%1").arg(output); }
+    static TextKey outputName(int output)
     {
-        return autoFlag(cycleControls.at(std::size_t(output - 1)).selection);
-    }
-    static TextKey runTime(int output)
-    {
-        return autoText(cycleControls.at(std::size_t(output - 1)).runTime);
-    }
-    static TextKey restTime(int output)
-    {
-        return autoText(cycleControls.at(std::size_t(output - 1)).restTime);
-    }
-    static TextKey runCount(int output)
-    {
-        return autoText(cycleControls.at(std::size_t(output - 1)).runCount);
+        return TextKey(outputSection(output) + QStringLiteral("/Name"));
     }
 
-    // "Time1": per output its row as "Zeitschaltung" shows it, each value under the name of its
-    // control there (window_controls.h): the selection and every-day boxes and the start and
-    // end moments; and the file names its open and save dialogs offer.
-    static FlagKey timeSwitchSelected(int output)
-    {
-        return timeFlag(switchControls.at(std::size_t(output - 1)).selection);
-    }
-    static FlagKey everyDay(int output)
-    {
-        return timeFlag(switchControls.at(std::size_t(output - 1)).everyDay);
-    }
-    static TextKey startTime(int output)
-    {
-        return timeText(switchControls.at(std::size_t(output - 1)).startTime);
-    }
-    static TextKey startDate(int output)
-    {
-        return timeText(switchControls.at(std::size_t(output - 1)).startDate);
-    }
-    static TextKey endTime(int output)
-    {
-        return timeText(switchControls.at(std::size_t(output - 1)).endTime);
-    }
-    static TextKey endDate(int output)
-    {
-        return timeText(switchControls.at(std::size_t(output - 1)).endDate);
-    }
-    static TextKey openedSchedule() { return TextKey(QStringLiteral("Time1/OpenDialog1")); }
-    static TextKey savedSchedule() { return TextKey(QStringLiteral("Time1/SaveDialog1")); }
-
-    // "Sound": the sound switch.
-    static FlagKey soundSwitch() { return FlagKey(QStringLiteral("Sound/CheckBox1")); }
-
-    // "Fernsteuerung": remote control over MQTT as O.K. last confirmed it. The password file
-    // is named here; the password itself is never written.
-    static FlagKey remoteEnabled() { return FlagKey(QStringLiteral("Fernsteuerung/CheckBox1")); }
-    static TextKey remoteHost() { return TextKey(QStringLiteral("Fernsteuerung/Edit1")); }
+    // [Remote]: remote control over MQTT as O.K. last confirmed it. The password file is named
+    // here; the password itself is never written.
+    static FlagKey remoteEnabled() { return flag("Remote/Enabled", "Fernsteuerung/CheckBox1"); }
+    static TextKey remoteHost() { return key("Remote/Host", "Fernsteuerung/Edit1"); }
     // Empty for the standard port of the transport.
-    static TextKey remotePort() { return TextKey(QStringLiteral("Fernsteuerung/Edit2")); }
-    static FlagKey remoteTls() { return FlagKey(QStringLiteral("Fernsteuerung/CheckBox2")); }
-    static TextKey remoteUser() { return TextKey(QStringLiteral("Fernsteuerung/Edit3")); }
-    static TextKey remotePasswordFile() { return TextKey(QStringLiteral("Fernsteuerung/Edit4")); }
-    static TextKey remoteCaFile() { return TextKey(QStringLiteral("Fernsteuerung/Edit5")); }
-    static TextKey remoteNode() { return TextKey(QStringLiteral("Fernsteuerung/Edit6")); }
-    static FlagKey remoteDiscovery() { return FlagKey(QStringLiteral("Fernsteuerung/CheckBox3")); }
-    // The node under which the program's retained messages may still lie on the broker; once
-    // the program owns another node, that one is emptied.
+    static TextKey remotePort() { return key("Remote/Port", "Fernsteuerung/Edit2"); }
+    static FlagKey remoteTls() { return flag("Remote/TLS", "Fernsteuerung/CheckBox2"); }
+    static TextKey remoteUser() { return key("Remote/User", "Fernsteuerung/Edit3"); }
+    static TextKey remotePasswordFile()
+    {
+        return key("Remote/PasswordFile", "Fernsteuerung/Edit4");
+    }
+    static TextKey remoteCaFile() { return key("Remote/CaFile", "Fernsteuerung/Edit5"); }
+    static TextKey remoteNode() { return key("Remote/Node", "Fernsteuerung/Edit6"); }
+    static FlagKey remoteDiscovery() { return flag("Remote/Discovery", "Fernsteuerung/CheckBox3"); }
+
+    // [Sound]: the sound switch.
+    static FlagKey soundEnabled() { return flag("Sound/Enabled", "Sound/CheckBox1"); }
+
+    // [State]: what the window program keeps from one run to the next that is no setting: the
+    // text of the port dialog's edit (which may hold a text typed after the last O.K.), the file
+    // names its schedule dialogs offer, and the node under which its retained messages may still
+    // lie on the broker (once it owns another node, that one is emptied).
+    static TextKey portDialogText() { return key("State/PortDialog", "Port1/Edit1"); }
+    static TextKey openedSchedule() { return key("State/OpenedSchedule", "Time1/OpenDialog1"); }
+    static TextKey savedSchedule() { return key("State/SavedSchedule", "Time1/SaveDialog1"); }
     static TextKey remotePublishedNode()
     {
-        return TextKey(QStringLiteral("Fernsteuerung/PublishedNode"));
+        return key("State/PublishedNode", "Fernsteuerung/PublishedNode");
     }
 
-    // "velumatd": what only the service reads, as there is no window to switch it: the modes it
-    // switches on at its start, and whether it clears the outputs ("clear") or keeps them
-    // ("keep") when it stops.
-    static FlagKey serviceTimeControl() { return FlagKey(QStringLiteral("velumatd/TimeControl")); }
-    static FlagKey serviceAutoControl() { return FlagKey(QStringLiteral("velumatd/AutoControl")); }
-    static TextKey serviceOnStop() { return TextKey(QStringLiteral("velumatd/OnStop")); }
+    // The names of every key above, for a reader that checks a file's keys: each new name with
+    // its legacy name.
+    static QList<std::pair<QString, QString>> fixedNames()
+    {
+        QList<std::pair<QString, QString>> names;
+        for (const TextKey& key :
+             {portAddress(), refreshInterval(), onStop(), remoteHost(), remotePort(), remoteUser(),
+              remotePasswordFile(), remoteCaFile(), remoteNode(), portDialogText(),
+              openedSchedule(), savedSchedule(), remotePublishedNode()})
+            names.append({key.name(), key.legacyName()});
+        for (const FlagKey& key : {timeControl(), automaticControl(), remoteEnabled(), remoteTls(),
+                                   remoteDiscovery(), soundEnabled()})
+            names.append({key.name(), key.legacyName()});
+        return names;
+    }
 
 private:
-    static TextKey autoText(int edit) { return TextKey(QStringLiteral("Auto/Edit%1").arg(edit)); }
-    static FlagKey autoFlag(int box) { return FlagKey(QStringLiteral("Auto/CheckBox%1").arg(box)); }
-    static TextKey timeText(int edit) { return TextKey(QStringLiteral("Time1/Edit%1").arg(edit)); }
-    static FlagKey timeFlag(int box)
+    static TextKey key(const char* name, const char* legacyName)
     {
-        return FlagKey(QStringLiteral("Time1/CheckBox%1").arg(box));
+        return TextKey(QLatin1String(name), QLatin1String(legacyName));
+    }
+    static FlagKey flag(const char* name, const char* legacyName)
+    {
+        return FlagKey(QLatin1String(name), QLatin1String(legacyName));
     }
 };

@@ -1,5 +1,8 @@
 #include "settings_store.h"
 
+#include "settings.h"
+#include "settings_keys.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,60 @@
 #include <memory>
 
 namespace {
+
+const QByteArray utf8ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// What QSettings reads back as the very text: printable characters without the ones its
+// reader takes apart (quotes, escapes, list commas, comments), no blanks at either end.
+bool readsAsItIs(const QString& text)
+{
+    if (text != text.trimmed() || text.startsWith(u'@'))
+        return false;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == u'"' || c == u'\\' || c == u',' ||
+            c == u';' || c == u'#' || c == u'=')
+            return false;
+    }
+    return true;
+}
+
+// A value as INI text that QSettings reads back as the very text: plain where it can be,
+// otherwise in quotes with its quotes, backslashes and control characters escaped.
+QByteArray iniValue(const QString& text)
+{
+    if (readsAsItIs(text))
+        return text.toUtf8();
+    QString quoted = QStringLiteral("\"");
+    // QSettings reads a text that begins with "@" as a typed value unless the "@" is doubled.
+    if (text.startsWith(u'@'))
+        quoted += u'@';
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"':
+            quoted += QStringLiteral("\\\"");
+            break;
+        case '\\':
+            quoted += QStringLiteral("\\\\");
+            break;
+        case '\n':
+            quoted += QStringLiteral("\\n");
+            break;
+        case '\r':
+            quoted += QStringLiteral("\\r");
+            break;
+        case '\t':
+            quoted += QStringLiteral("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                quoted += QStringLiteral("\\x") +
+                          QString::number(c.unicode(), 16).rightJustified(4, u'0');
+            else
+                quoted += c;
+        }
+    }
+    return (quoted + u'"').toUtf8();
+}
 
 // A file of its own for QSettings: it keeps the files it has read in a process-wide cache
 // and trusts it while size and time stamp look unchanged, which a file replaced within the
@@ -50,8 +107,14 @@ SettingsStore::Reading readFile(const QString& fileName)
                 .arg(shown, file.errorString());
         return reading;
     }
+    QByteArray text = file.readAll();
+    // A byte-order mark, as some editors put at the start of a UTF-8 file, would otherwise
+    // become part of the first section's name.
+    if (text.startsWith(utf8ByteOrderMark))
+        text.remove(0, utf8ByteOrderMark.size());
+    reading.layout = IniLayout::of(text);
     QTemporaryFile copy;
-    if (!copy.open() || copy.write(file.readAll()) < 0 || !copy.flush()) {
+    if (!copy.open() || copy.write(text) < 0 || !copy.flush()) {
         reading.error =
             QCoreApplication::translate("SettingsStore", "Die Datei %1 lässt sich nicht lesen: %2")
                 .arg(shown,
@@ -70,15 +133,14 @@ SettingsStore::Reading readFile(const QString& fileName)
     return reading;
 }
 
-// Whether the file holds every one of values. QSettings reports no error when the disk
-// fills up (or a file size limit is reached) in the middle of its write: the file is then
-// cut short.
-bool holdsAll(const QString& fileName, const QVariantMap& values)
+// Whether the file holds every one of values. A write can end early without a word from the
+// system when the disk fills up (or a file size limit is reached): the file is then cut short.
+bool holdsAll(const QString& fileName, const Settings& values)
 {
     const QVariantMap written = readFile(fileName).values;
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        if (!written.contains(it.key()) ||
-            written.value(it.key()).toString() != it.value().toString())
+    for (const QString& key : values.keys()) {
+        if (!written.contains(key) ||
+            Settings::textOf(written.value(key)) != Settings::textOf(values.values().value(key)))
             return false;
     }
     return true;
@@ -113,19 +175,66 @@ SettingsStore::Reading SettingsStore::read(const QString& fileName)
     return readFile(fileName);
 }
 
+QString SettingsStore::keptOldFileName(const QString& fileName)
+{
+    return fileName + QStringLiteral(".old");
+}
+
+QByteArray SettingsStore::iniText(const Settings& values)
+{
+    // One section after the other, in the order each first appears.
+    QStringList sections;
+    for (const QString& key : values.keys()) {
+        const QString section = key.section(u'/', 0, 0);
+        if (!sections.contains(section))
+            sections << section;
+    }
+    QByteArray text;
+    for (const QString& section : sections) {
+        if (!text.isEmpty())
+            text += '\n';
+        text += '[' + section.toUtf8() + "]\n";
+        for (const QString& key : values.keys()) {
+            if (key.section(u'/', 0, 0) != section)
+                continue;
+            text += key.section(u'/', 1).toUtf8() + '=' +
+                    iniValue(Settings::textOf(values.values().value(key))) + '\n';
+        }
+    }
+    return text;
+}
+
+void SettingsStore::keepOldFile() const
+{
+    // A file of an earlier version has no [Port] Address; every file this version writes has.
+    const QString kept = keptOldFileName(m_fileName);
+    if (QFileInfo::exists(kept) || !QFileInfo(m_fileName).isFile())
+        return;
+    const Settings old(readFile(m_fileName).values);
+    if (old.values().isEmpty() || old.find(SettingsKeys::portAddress().name()))
+        return;
+    QFile::copy(m_fileName, kept);
+}
+
 bool SettingsStore::save(const QVariantMap& values)
+{
+    return save(Settings(values));
+}
+
+bool SettingsStore::save(const Settings& values)
 {
     bool written = false;
     if (QDir().mkpath(QFileInfo(m_fileName).absolutePath())) {
         if (const std::unique_ptr<QTemporaryFile> next = newFileBeside(m_fileName)) {
             {
-                QSettings settings(next->fileName(), QSettings::IniFormat);
-                for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-                    settings.setValue(it.key(), it.value());
-                settings.sync();
-                written = settings.status() == QSettings::NoError;
+                QFile file(next->fileName());
+                const QByteArray text = iniText(values);
+                written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                          file.write(text) == text.size() && file.flush();
             }
             written = written && holdsAll(next->fileName(), values);
+            if (written)
+                keepOldFile();
             // rename() replaces the old file in one step; QFile::rename() would not replace.
             written = written && std::rename(QFile::encodeName(next->fileName()).constData(),
                                              QFile::encodeName(m_fileName).constData()) == 0;

@@ -55,10 +55,10 @@ void TSound::Button1Click()
 
 void TSound::restoreSettings(const Settings& remembered)
 {
-    restoreControl(remembered, SettingsKeys::soundSwitch(), *CheckBox1);
+    restoreControl(remembered, SettingsKeys::soundEnabled(), *CheckBox1);
 }
 
 void TSound::saveSettings(Settings& settings) const
 {
-    rememberControl(settings, SettingsKeys::soundSwitch(), *CheckBox1);
+    rememberControl(settings, SettingsKeys::soundEnabled(), *CheckBox1);
 }

@@ -8,9 +8,7 @@
 #include "services.h"
 #include "settings.h"
 #include "settings_keys.h"
-#include "switch_row.h"
 #include "time_switch.h"
-#include "window_controls.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -41,8 +39,8 @@ constexpr int panelSpacing = 3;
 constexpr int momentEditPadding = 10;
 
 // Output n's start panel is Panel<n>; the end panels follow the start panels' order from the
-// second row on, and the first row's comes last. Its boxes and edits are named after
-// window_controls.h, as the settings file names their values.
+// second row on, and the first row's comes last. Its boxes and edits are named as the row's
+// table names them.
 int endPanelNumber(int output)
 {
     return output == 1 ? 16 : output + 7;
@@ -73,13 +71,31 @@ constexpr std::array<void (TTime1::*)(), outputCount> everyDayClicks = {
     &TTime1::CheckBox12Click, &TTime1::CheckBox13Click, &TTime1::CheckBox14Click,
     &TTime1::CheckBox15Click, &TTime1::CheckBox16Click};
 
-QLineEdit* momentEdit(const QString& text, const QString& accessibleName, QWidget* parent)
+// Where a field of a row stands: in the start or the end panel, at a place of its grid, with
+// its caption (a box's text, an edit's name for assistive tools).
+struct Place {
+    const char* field;
+    bool inStartPanel;
+    int row;
+    int column;
+    int columnSpan;
+    const char* caption;
+};
+constexpr std::array<Place, 6> places = {{
+    {"TimeSwitch", true, 2, 0, 3, QT_TRANSLATE_NOOP("TTime1", "Anschluss %1")},
+    {"EveryDay", true, 1, 0, 1, QT_TRANSLATE_NOOP("TTime1", "jeden Tag Anschluss %1")},
+    {"Start", true, 1, 1, 1, QT_TRANSLATE_NOOP("TTime1", "Startzeit Anschluss %1")},
+    {"StartDate", true, 1, 2, 1, QT_TRANSLATE_NOOP("TTime1", "Startdatum Anschluss %1")},
+    {"End", false, 1, 1, 1, QT_TRANSLATE_NOOP("TTime1", "Endzeit Anschluss %1")},
+    {"EndDate", false, 1, 2, 1, QT_TRANSLATE_NOOP("TTime1", "Enddatum Anschluss %1")},
+}};
+
+const Place& placeOf(const RowField<TimeRow>& field)
 {
-    auto* edit = new QLineEdit(text, parent);
-    // Room for a whole time or date, though any length may be typed.
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(text) + momentEditPadding);
-    edit->setAccessibleName(accessibleName);
-    return edit;
+    for (const Place& place : places)
+        if (qstrcmp(place.field, field.key) == 0)
+            return place;
+    Q_UNREACHABLE();
 }
 
 QFrame* panel(QWidget* parent)
@@ -179,17 +195,40 @@ QGridLayout* TTime1::buildRows()
 
 void TTime1::buildRow(int n, QGridLayout* body)
 {
-    const SwitchControls& names = switchControls[n - 1];
     RowControls& row = m_rows[n - 1];
-
-    QFrame* start = placeControl(*this, panels, "Panel", n, startPanel(n, row));
-    QFrame* end = placeControl(*this, panels, "Panel", endPanelNumber(n), endPanel(n, row));
-    placeControl(*this, checkBoxes, "CheckBox", names.selection, row.selection);
-    placeControl(*this, checkBoxes, "CheckBox", names.everyDay, row.everyDay);
-    placeControl(*this, edits, "Edit", names.startTime, row.startTime);
-    placeControl(*this, edits, "Edit", names.startDate, row.startDate);
-    placeControl(*this, edits, "Edit", names.endTime, row.endTime);
-    placeControl(*this, edits, "Edit", names.endDate, row.endDate);
+    QFrame* start = placeControl(*this, panels, "Panel", n, panel(this));
+    QFrame* end = placeControl(*this, panels, "Panel", endPanelNumber(n), panel(this));
+    // Each panel: its title, and the captions of its time and date columns.
+    struct Panel {
+        QFrame* frame;
+        QGridLayout* grid;
+        std::array<QLabel*, 3> captions;
+    };
+    const auto makePanel = [this](QFrame* frame, const QString& title) {
+        QGridLayout* grid = panelLayout(frame, title);
+        Panel made{frame,
+                   grid,
+                   {nullptr, new QLabel(tr("Uhrzeit"), frame), new QLabel(tr("Datum"), frame)}};
+        grid->addWidget(made.captions[1], 0, 1);
+        grid->addWidget(made.captions[2], 0, 2);
+        return made;
+    };
+    const Panel startPanel = makePanel(start, tr("Start"));
+    const Panel endPanel = makePanel(end, tr("Ende"));
+    const auto& fields = TimeRow::fields();
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        const Place& place = placeOf(fields[k]);
+        const Panel& in = place.inStartPanel ? startPanel : endPanel;
+        row[k] = fieldControl(n, fields[k], in.frame);
+        in.grid->addWidget(row[k], place.row, place.column, 1, place.columnSpan);
+        // The caption above an edit names it for the keyboard.
+        if (QLabel* caption = in.captions.at(std::size_t(place.column)); caption && place.row == 1)
+            caption->setBuddy(row[k]);
+    }
+    QGridLayout* endGrid = endPanel.grid;
+    endGrid->setRowStretch(2, 1);
+    fixSize(start, startPanelSize);
+    fixSize(end, endPanelSize);
     body->addWidget(start, n - 1, 0);
     body->addWidget(end, n - 1, 1);
 
@@ -197,94 +236,77 @@ void TTime1::buildRow(int n, QGridLayout* body)
     passOn(n, row);
 }
 
-QFrame* TTime1::startPanel(int n, RowControls& row)
+QWidget* TTime1::fieldControl(int n, const RowField<TimeRow>& field, QWidget* parent)
 {
-    QFrame* frame = panel(this);
-    QGridLayout* grid = panelLayout(frame, tr("Start"));
-    auto* timeLabel = new QLabel(tr("Uhrzeit"), frame);
-    auto* dateLabel = new QLabel(tr("Datum"), frame);
-
-    row.everyDay = new QCheckBox(tr("jeden Tag"), frame);
-    row.everyDay->setAccessibleName(tr("jeden Tag Anschluss %1").arg(n));
-    row.startTime = momentEdit(SwitchRow::designTime(), tr("Startzeit Anschluss %1").arg(n), frame);
-    row.startDate =
-        momentEdit(SwitchRow::designDate(), tr("Startdatum Anschluss %1").arg(n), frame);
-    row.selection = new QCheckBox(tr("Anschluss %1").arg(n), frame);
-    timeLabel->setBuddy(row.startTime);
-    dateLabel->setBuddy(row.startDate);
-
-    grid->addWidget(timeLabel, 0, 1);
-    grid->addWidget(dateLabel, 0, 2);
-    grid->addWidget(row.everyDay, 1, 0);
-    grid->addWidget(row.startTime, 1, 1);
-    grid->addWidget(row.startDate, 1, 2);
-    grid->addWidget(row.selection, 2, 0, 1, 3);
-    fixSize(frame, startPanelSize);
-    return frame;
-}
-
-QFrame* TTime1::endPanel(int n, RowControls& row)
-{
-    QFrame* frame = panel(this);
-    QGridLayout* grid = panelLayout(frame, tr("Ende"));
-    auto* timeLabel = new QLabel(tr("Uhrzeit"), frame);
-    auto* dateLabel = new QLabel(tr("Datum"), frame);
-
-    row.endTime = momentEdit(SwitchRow::designTime(), tr("Endzeit Anschluss %1").arg(n), frame);
-    row.endDate = momentEdit(SwitchRow::designDate(), tr("Enddatum Anschluss %1").arg(n), frame);
-    timeLabel->setBuddy(row.endTime);
-    dateLabel->setBuddy(row.endDate);
-
-    grid->addWidget(timeLabel, 0, 1);
-    grid->addWidget(dateLabel, 0, 2);
-    grid->addWidget(row.endTime, 1, 1);
-    grid->addWidget(row.endDate, 1, 2);
-    grid->setRowStretch(2, 1);
-    fixSize(frame, endPanelSize);
-    return frame;
+    const QString caption = tr(placeOf(field).caption).arg(n);
+    const int number = field.control.number(n);
+    if (std::holds_alternative<bool TimeRow::*>(field.member)) {
+        // The every-day box shows only "jeden Tag"; its full name is for assistive tools.
+        const bool everyDay = std::get<bool TimeRow::*>(field.member) == &TimeRow::everyDay;
+        auto* box = new QCheckBox(everyDay ? tr("jeden Tag") : caption, parent);
+        if (everyDay)
+            box->setAccessibleName(caption);
+        return placeControl(*this, checkBoxes, "CheckBox", number, box);
+    }
+    const QString design = TimeRow().*std::get<QString TimeRow::*>(field.member);
+    auto* edit = new QLineEdit(design, parent);
+    // Room for a whole time or date, though any length may be typed.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(design) + momentEditPadding);
+    edit->setAccessibleName(caption);
+    return placeControl(*this, edits, "Edit", number, edit);
 }
 
 void TTime1::passOn(int n, const RowControls& row)
 {
-    connect(row.selection, &QCheckBox::toggled, this,
-            [this, n](bool checked) { m_timeSwitch.setSelected(n, checked); });
-    // A change of the checked flag runs the click handler, whether by the user or by code.
-    const auto handler = everyDayClicks[n - 1];
-    connect(row.everyDay, &QCheckBox::toggled, this,
-            m_services.events.wrap([this, handler] { (this->*handler)(); }));
-    // What is typed is the time switch's text at once, confirmed or not. Called through
-    // std::invoke: GCC 12's vptr check misreads the object of a member-pointer call made in a
-    // lambda on a captured member and reports a stack overflow that is not there.
-    const std::array<std::pair<QLineEdit*, void (TimeSwitch::*)(int, const QString&)>, 4> texts = {
-        {{row.startTime, &TimeSwitch::setStartTime},
-         {row.startDate, &TimeSwitch::setStartDate},
-         {row.endTime, &TimeSwitch::setEndTime},
-         {row.endDate, &TimeSwitch::setEndDate}}};
-    for (const auto& [edit, setter] : texts)
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, n, setter = setter](const QString& text) {
-                    std::invoke(setter, m_timeSwitch, n, text);
-                });
+    const auto& fields = TimeRow::fields();
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (const auto flag = std::get_if<bool TimeRow::*>(&fields[k].member)) {
+            auto* box = static_cast<QCheckBox*>(row[k]);
+            if (*flag == &TimeRow::everyDay) {
+                // A change of the checked flag runs the click handler, whether by the user or
+                // by code.
+                const auto handler = everyDayClicks[n - 1];
+                connect(box, &QCheckBox::toggled, this,
+                        m_services.events.wrap([this, handler] { (this->*handler)(); }));
+            } else {
+                connect(box, &QCheckBox::toggled, this,
+                        [this, n, member = *flag](bool checked) { setField(n, member, checked); });
+            }
+            continue;
+        }
+        // What is typed is the time switch's text at once, confirmed or not.
+        connect(static_cast<QLineEdit*>(row[k]), &QLineEdit::textChanged, this,
+                [this, n, member = std::get<QString TimeRow::*>(fields[k].member)](
+                    const QString& text) { setField(n, member, text); });
+    }
+}
+
+template <class Value> void TTime1::setField(int output, Value TimeRow::*member, const Value& value)
+{
+    TimeRow row = m_timeSwitch.row(output);
+    row.*member = value;
+    m_timeSwitch.setRow(output, std::move(row));
 }
 
 void TTime1::showRow(int output)
 {
-    const SwitchRow& shown = m_timeSwitch.row(output);
+    const TimeRow& shown = m_timeSwitch.row(output);
     const RowControls& row = m_rows.at(output - 1);
-    row.selection->setChecked(shown.selected);
-    row.everyDay->setChecked(shown.everyDay);
-    const auto show = [](QLineEdit* edit, const QString& text) {
+    const auto& fields = TimeRow::fields();
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        if (const auto flag = std::get_if<bool TimeRow::*>(&fields[k].member)) {
+            static_cast<QCheckBox*>(row[k])->setChecked(shown.**flag);
+            continue;
+        }
+        auto* edit = static_cast<QLineEdit*>(row[k]);
+        const QString& text = shown.*std::get<QString TimeRow::*>(fields[k].member);
         // Only a text that differs, so that typing keeps its place in the edit.
         if (edit->text() != text)
             edit->setText(text);
-    };
-    show(row.startTime, shown.startTime);
-    show(row.startDate, shown.startDate);
-    show(row.endTime, shown.endTime);
-    show(row.endDate, shown.endDate);
-    // An every-day row's dates follow the clock and are not typed.
-    row.startDate->setEnabled(!shown.everyDay);
-    row.endDate->setEnabled(!shown.everyDay);
+        // An every-day row's dates follow the clock and are not typed.
+        if (fields[k].kind == FieldKind::Date)
+            edit->setEnabled(!shown.everyDay);
+    }
 }
 
 void TTime1::restoreSettings(const Settings& remembered)

@@ -4,6 +4,7 @@
 #include "form.h"
 #include "output_count.h"
 #include "remembers_settings.h"
+#include "time_row.h"
 
 #include <array>
 
@@ -137,25 +138,17 @@ public:
     void Speicher1Click();
 
 private:
-    // One output's controls.
-    struct RowControls {
-        QCheckBox* selection;
-        QCheckBox* everyDay;
-        QLineEdit* startTime;
-        QLineEdit* startDate;
-        QLineEdit* endTime;
-        QLineEdit* endDate;
-    };
+    // One output's controls, one per field of its row, in the order of the row's table.
+    using RowControls = std::array<QWidget*, TimeRow::fieldCount>;
 
     void buildMenu();
     QGridLayout* buildRows();
     void buildRow(int output, QGridLayout* body);
-    // Makes the row's start-panel controls.
-    QFrame* startPanel(int output, RowControls& row);
-    // Makes the row's end-panel controls.
-    QFrame* endPanel(int output, RowControls& row);
+    // Makes the control of a field of the row, named as the row's table names it.
+    QWidget* fieldControl(int output, const RowField<TimeRow>& field, QWidget* parent);
     // Passes what is typed and ticked in the row's controls into the time switch.
     void passOn(int output, const RowControls& row);
+    template <class Value> void setField(int output, Value TimeRow::*member, const Value& value);
     // Shows the time switch's row in the controls.
     void showRow(int output);
 
