@@ -701,6 +701,25 @@ Velumat is free software: you are free to change and redistribute it. There is N
     </message>
 </context>
 <context>
+    <name>Place</name>
+    <message>
+        <source>Die geografische Breite ist keine Zahl.</source>
+        <translation>The latitude is not a number.</translation>
+    </message>
+    <message>
+        <source>Die geografische Länge ist keine Zahl.</source>
+        <translation>The longitude is not a number.</translation>
+    </message>
+    <message>
+        <source>Die geografische Breite %1 liegt nicht zwischen -90 und 90 Grad.</source>
+        <translation>The latitude %1 is not between -90 and 90 degrees.</translation>
+    </message>
+    <message>
+        <source>Die geografische Länge %1 liegt nicht zwischen -180 und 180 Grad.</source>
+        <translation>The longitude %1 is not between -180 and 180 degrees.</translation>
+    </message>
+</context>
+<context>
     <name>Port</name>
     <message>
         <source>Relaiskarte %1: hier nicht verfügbar</source>
