@@ -1,4 +1,5 @@
 #include "sun_moments.h"
+#include "sun_time.h"
 
 #include <QFile>
 #include <QTest>
@@ -14,17 +15,7 @@ constexpr SunEvent referenceEvents[] = {SunEvent::Sunrise, SunEvent::Sunset, Sun
 
 QString eventName(SunEvent event)
 {
-    switch (event) {
-    case SunEvent::Sunrise:
-        return QStringLiteral("sunrise");
-    case SunEvent::Sunset:
-        return QStringLiteral("sunset");
-    case SunEvent::Dawn:
-        return QStringLiteral("dawn");
-    case SunEvent::Dusk:
-        return QStringLiteral("dusk");
-    }
-    return {};
+    return SunTime(event).text();
 }
 
 struct ReferencePlace {
@@ -119,6 +110,8 @@ private slots:
     void consecutiveDatesTakeConsecutiveDays();
     void nothingForInvalidInput_data();
     void nothingForInvalidInput();
+    void placeError_data();
+    void placeError();
 
 private:
     Reference m_reference = readReference();
@@ -275,6 +268,39 @@ void TestSunMoments::nothingForInvalidInput()
         const std::optional<QDateTime> moment = SunMoments::on(event, day, place, QTimeZone(zone));
         QVERIFY2(!moment, qPrintable(shown(moment)));
     }
+}
+
+void TestSunMoments::placeError_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QString>("error");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QString none;
+    QTest::newRow("north-east corner") << Place{90.0, 180.0} << none;
+    QTest::newRow("south-west corner") << Place{-90.0, -180.0} << none;
+    QTest::newRow("latitude beyond the pole")
+        << Place{90.5, 0.0} << "Die geografische Breite 90.5 liegt nicht zwischen -90 und 90 Grad.";
+    QTest::newRow("latitude beyond the south pole")
+        << Place{-91.0, 0.0} << "Die geografische Breite -91 liegt nicht zwischen -90 und 90 Grad.";
+    QTest::newRow("longitude beyond 180")
+        << Place{0.0, 180.25}
+        << "Die geografische Länge 180.25 liegt nicht zwischen -180 und 180 Grad.";
+    QTest::newRow("longitude beyond -180")
+        << Place{0.0, -200.0}
+        << "Die geografische Länge -200 liegt nicht zwischen -180 und 180 Grad.";
+    QTest::newRow("latitude not a number")
+        << Place{nan, 0.0} << "Die geografische Breite ist keine Zahl.";
+    QTest::newRow("longitude not a number")
+        << Place{0.0, nan} << "Die geografische Länge ist keine Zahl.";
+}
+
+void TestSunMoments::placeError()
+{
+    QFETCH(Place, place);
+    QFETCH(QString, error);
+
+    QCOMPARE(Place::error(place), error);
 }
 
 QTEST_GUILESS_MAIN(TestSunMoments)

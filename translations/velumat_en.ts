@@ -1367,6 +1367,33 @@ License: GPL-3.0-or-later
     </message>
 </context>
 <context>
+    <name>SunTime</name>
+    <message>
+        <source>Nach „%1“ darf nur ein Versatz wie +00:30 oder -00:30 folgen, nicht „%2“.</source>
+        <translation>Only an offset such as +00:30 or -00:30 may follow “%1”, not “%2”.</translation>
+    </message>
+    <message>
+        <source>Der Versatz „%1“ hat nicht die Form +HH:MM oder -HH:MM mit je zwei Ziffern, z. B. -00:30.</source>
+        <translation>The offset “%1” is not of the form +HH:MM or -HH:MM with two digits each, e.g. -00:30.</translation>
+    </message>
+    <message>
+        <source>Im Versatz „%1“ liegen die Stunden nicht zwischen 00 und 23.</source>
+        <translation>The hours of the offset “%1” are not between 00 and 23.</translation>
+    </message>
+    <message>
+        <source>Im Versatz „%1“ liegen die Minuten nicht zwischen 00 und 59.</source>
+        <translation>The minutes of the offset “%1” are not between 00 and 59.</translation>
+    </message>
+    <message>
+        <source>Es ist kein Sonnenereignis angegeben; erlaubt sind sunrise, sunset, dawn und dusk, wahlweise mit Versatz wie sunset-00:30.</source>
+        <translation>No event of the sun is given; allowed: sunrise, sunset, dawn and dusk, optionally with an offset such as sunset-00:30.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist kein Sonnenereignis; erlaubt sind sunrise, sunset, dawn und dusk, wahlweise mit Versatz wie sunset-00:30.</source>
+        <translation>“%1” is not an event of the sun; allowed: sunrise, sunset, dawn and dusk, optionally with an offset such as sunset-00:30.</translation>
+    </message>
+</context>
+<context>
     <name>Switchboard</name>
     <message>
         <source>Informationen</source>
