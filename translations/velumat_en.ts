@@ -1853,4 +1853,23 @@ Many thanks to everyone who has tested Velumat!</translation>
         <translation>End date, output %1</translation>
     </message>
 </context>
+<context>
+    <name>Weekdays</name>
+    <message>
+        <source>„%1“ ist kein Wochentag; erlaubt sind Mon, Tue, Wed, Thu, Fri, Sat und Sun.</source>
+        <translation>“%1” is not a day of the week; allowed: Mon, Tue, Wed, Thu, Fri, Sat and Sun.</translation>
+    </message>
+    <message>
+        <source>Es sind keine Wochentage angegeben; erlaubt sind Mon, Tue, Wed, Thu, Fri, Sat und Sun, mit Komma getrennt oder als Bereich wie Mon-Fri.</source>
+        <translation>No days of the week are given; allowed: Mon, Tue, Wed, Thu, Fri, Sat and Sun, separated by commas or as a range such as Mon-Fri.</translation>
+    </message>
+    <message>
+        <source>In „%1“ fehlt vor oder nach einem Komma ein Wochentag.</source>
+        <translation>In “%1” a day of the week is missing before or after a comma.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist kein Bereich; ein Bereich sind zwei Wochentage mit einem Bindestrich, z. B. Mon-Fri.</source>
+        <translation>“%1” is not a range; a range is two days of the week with a hyphen, e.g. Mon-Fri.</translation>
+    </message>
+</context>
 </TS>
