@@ -1,4 +1,4 @@
-#include "sun_moments.h"
+#include "parse_outcome.h"
 #include "sun_time.h"
 
 #include <QTest>
@@ -8,15 +8,9 @@ Q_DECLARE_METATYPE(SunEvent)
 
 namespace {
 
-// What parse makes of text, or none with a warning that shows the error.
 std::optional<SunTime> parsed(const QString& text)
 {
-    const std::variant<SunTime, QString> result = SunTime::parse(text);
-    if (const QString* error = std::get_if<QString>(&result)) {
-        qWarning("%s: %s", qPrintable(text), qPrintable(*error));
-        return std::nullopt;
-    }
-    return std::get<SunTime>(result);
+    return parsedValue(SunTime::parse(text), text);
 }
 
 } // namespace
@@ -102,11 +96,8 @@ void TestSunTime::refused()
     QFETCH(QString, text);
     QFETCH(QStringList, named);
 
-    const std::variant<SunTime, QString> result = SunTime::parse(text);
-    const QString* error = std::get_if<QString>(&result);
-    QVERIFY2(error, qPrintable(text));
-    for (const QString& part : named)
-        QVERIFY2(error->contains(part), qPrintable(*error));
+    const QString problem = refusalProblem(SunTime::parse(text), named);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestSunTime::looksLikeSunTime_data()

@@ -1,3 +1,4 @@
+#include "parse_outcome.h"
 #include "weekdays.h"
 
 #include <QLocale>
@@ -5,15 +6,9 @@
 
 namespace {
 
-// What parse makes of text, or none with a warning that shows the error.
 std::optional<Weekdays> parsed(const QString& text)
 {
-    const std::variant<Weekdays, QString> result = Weekdays::parse(text);
-    if (const QString* error = std::get_if<QString>(&result)) {
-        qWarning("%s: %s", qPrintable(text), qPrintable(*error));
-        return std::nullopt;
-    }
-    return std::get<Weekdays>(result);
+    return parsedValue(Weekdays::parse(text), text);
 }
 
 // The days as digits, "12345" for Monday to Friday.
@@ -126,11 +121,8 @@ void TestWeekdays::refused()
     QFETCH(QString, text);
     QFETCH(QStringList, named);
 
-    const std::variant<Weekdays, QString> result = Weekdays::parse(text);
-    const QString* error = std::get_if<QString>(&result);
-    QVERIFY2(error, qPrintable(text));
-    for (const QString& part : named)
-        QVERIFY2(error->contains(part), qPrintable(*error));
+    const QString problem = refusalProblem(Weekdays::parse(text), named);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestWeekdays::displayText_data()
