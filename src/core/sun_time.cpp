@@ -42,7 +42,7 @@ std::variant<int, QString> offsetOf(const QString& word, const QString& rest)
         return QCoreApplication::translate("SunTime",
                                            "Nach „%1“ darf nur ein Versatz wie +00:30 oder -00:30 "
                                            "folgen, nicht „%2“.")
-            .arg(word, shownText(rest));
+            .arg(shownText(word), shownText(rest));
     const QString clock = rest.mid(1).trimmed();
     if (clock.size() != 5 || !isDigit(clock[0]) || !isDigit(clock[1]) || clock[2] != u':' ||
         !isDigit(clock[3]) || !isDigit(clock[4]))

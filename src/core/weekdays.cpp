@@ -66,11 +66,9 @@ QList<Run> runsOf(quint8 days)
             written.append(run);
             continue;
         }
-        for (int day = run.first;; day = nextDay(day)) {
-            written.append({day, day});
-            if (day == run.last)
-                break;
-        }
+        written.append({run.first, run.first});
+        if (run.last != run.first)
+            written.append({run.last, run.last});
     }
     std::sort(written.begin(), written.end(),
               [](const Run& a, const Run& b) { return a.first < b.first; });

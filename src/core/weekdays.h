@@ -20,8 +20,8 @@ public:
     bool contains(int dayOfWeek) const;
     bool isEveryDay() const;
 
-    // The shortest form in files: three or more days in a row as a range, the others listed,
-    // "Mon-Sun" for every day.
+    // The shortest form in files: three or more days in a row as a range, also over the week's
+    // end ("Sun-Fri"), the others listed in the order of the week; "Mon-Sun" for every day.
     QString text() const;
     // The same with the locale's short day names, "Mo–Fr" in German.
     QString displayText(const QLocale& locale) const;
