@@ -12,6 +12,7 @@ packages=(
     libmosquitto-dev mosquitto mosquitto-clients openssl
     libhidapi-dev libftdi1-dev libgpiod-dev libsystemd-dev
     dpkg-dev file
+    tzdata
     "$@"
 )
 

@@ -810,6 +810,25 @@ Velumat is free software: you are free to change and redistribute it. There is N
     </message>
 </context>
 <context>
+    <name>Place</name>
+    <message>
+        <source>Die geografische Breite ist keine Zahl.</source>
+        <translation>The latitude is not a number.</translation>
+    </message>
+    <message>
+        <source>Die geografische Länge ist keine Zahl.</source>
+        <translation>The longitude is not a number.</translation>
+    </message>
+    <message>
+        <source>Die geografische Breite %1 liegt nicht zwischen -90 und 90 Grad.</source>
+        <translation>The latitude %1 is not between -90 and 90 degrees.</translation>
+    </message>
+    <message>
+        <source>Die geografische Länge %1 liegt nicht zwischen -180 und 180 Grad.</source>
+        <translation>The longitude %1 is not between -180 and 180 degrees.</translation>
+    </message>
+</context>
+<context>
     <name>Port</name>
     <message>
         <source>Relaiskarte %1: hier nicht verfügbar</source>
@@ -1437,6 +1456,33 @@ License: GPL-3.0-or-later
     </message>
 </context>
 <context>
+    <name>SunTime</name>
+    <message>
+        <source>Nach „%1“ darf nur ein Versatz wie +00:30 oder -00:30 folgen, nicht „%2“.</source>
+        <translation>Only an offset such as +00:30 or -00:30 may follow “%1”, not “%2”.</translation>
+    </message>
+    <message>
+        <source>Der Versatz „%1“ hat nicht die Form +HH:MM oder -HH:MM mit je zwei Ziffern, z. B. -00:30.</source>
+        <translation>The offset “%1” is not of the form +HH:MM or -HH:MM with two digits each, e.g. -00:30.</translation>
+    </message>
+    <message>
+        <source>Im Versatz „%1“ liegen die Stunden nicht zwischen 00 und 23.</source>
+        <translation>The hours of the offset “%1” are not between 00 and 23.</translation>
+    </message>
+    <message>
+        <source>Im Versatz „%1“ liegen die Minuten nicht zwischen 00 und 59.</source>
+        <translation>The minutes of the offset “%1” are not between 00 and 59.</translation>
+    </message>
+    <message>
+        <source>Es ist kein Sonnenereignis angegeben; erlaubt sind sunrise, sunset, dawn und dusk, wahlweise mit Versatz wie sunset-00:30.</source>
+        <translation>No event of the sun is given; allowed: sunrise, sunset, dawn and dusk, optionally with an offset such as sunset-00:30.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist kein Sonnenereignis; erlaubt sind sunrise, sunset, dawn und dusk, wahlweise mit Versatz wie sunset-00:30.</source>
+        <translation>“%1” is not an event of the sun; allowed: sunrise, sunset, dawn and dusk, optionally with an offset such as sunset-00:30.</translation>
+    </message>
+</context>
+<context>
     <name>Switchboard</name>
     <message>
         <source>Informationen</source>
@@ -1880,6 +1926,25 @@ Many thanks to everyone who has tested Velumat!</translation>
     <message>
         <source>Enddatum Anschluss %1</source>
         <translation>End date, output %1</translation>
+    </message>
+</context>
+<context>
+    <name>Weekdays</name>
+    <message>
+        <source>„%1“ ist kein Wochentag; erlaubt sind Mon, Tue, Wed, Thu, Fri, Sat und Sun.</source>
+        <translation>“%1” is not a day of the week; allowed: Mon, Tue, Wed, Thu, Fri, Sat and Sun.</translation>
+    </message>
+    <message>
+        <source>Es sind keine Wochentage angegeben; erlaubt sind Mon, Tue, Wed, Thu, Fri, Sat und Sun, mit Komma getrennt oder als Bereich wie Mon-Fri.</source>
+        <translation>No days of the week are given; allowed: Mon, Tue, Wed, Thu, Fri, Sat and Sun, separated by commas or as a range such as Mon-Fri.</translation>
+    </message>
+    <message>
+        <source>In „%1“ fehlt vor oder nach einem Komma ein Wochentag.</source>
+        <translation>In “%1” a day of the week is missing before or after a comma.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist kein Bereich; ein Bereich sind zwei Wochentage mit einem Bindestrich, z. B. Mon-Fri.</source>
+        <translation>“%1” is not a range; a range is two days of the week with a hyphen, e.g. Mon-Fri.</translation>
     </message>
 </context>
 </TS>
