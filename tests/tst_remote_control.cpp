@@ -2,11 +2,10 @@
 #include "event_boundary.h"
 #include "event_log.h"
 #include "fake_mqtt_link.h"
+#include "fake_remote_target.h"
 #include "log_lines.h"
 #include "password_file.h"
-#include "platform_error.h"
 #include "remote_control.h"
-#include "remote_target.h"
 #include "scripted_prompts.h"
 #include "virtual_timer_engine.h"
 
@@ -69,55 +68,6 @@ private slots:
 
 namespace {
 
-// The program as remote control sees it: eight outputs and two mode switches. A click or a
-// mode change is logged and reported back as the program's change signals would.
-class FakeTarget : public RemoteTarget {
-public:
-    explicit FakeTarget(EventLog& log)
-        : m_log(log)
-    {
-    }
-
-    bool isOutputOn(int output) const override { return outputs.at(std::size_t(output - 1)); }
-    void clickOutput(int output) override
-    {
-        m_log.add(QStringLiteral("click %1").arg(output));
-        if (failClicks)
-            throw PlatformError(QStringLiteral("Privilegierte Anweisung"));
-        bool& state = outputs.at(std::size_t(output - 1));
-        state = !state;
-        if (remote)
-            remote->outputChanged(output, state);
-    }
-    bool automatic() const override { return automaticOn; }
-    void setAutomatic(bool on) override
-    {
-        setMode("automatic", automaticOn, on, &RemoteControl::automaticChanged);
-    }
-    bool timeControl() const override { return timeControlOn; }
-    void setTimeControl(bool on) override
-    {
-        setMode("time control", timeControlOn, on, &RemoteControl::timeControlChanged);
-    }
-
-    std::array<bool, 8> outputs{};
-    bool automaticOn = false;
-    bool timeControlOn = false;
-    bool failClicks = false;
-    RemoteControl* remote = nullptr;
-
-private:
-    void setMode(const char* name, bool& mode, bool on, void (RemoteControl::*changed)(bool))
-    {
-        m_log.add(QStringLiteral("%1 %2").arg(QLatin1String(name), on ? "on" : "off"));
-        mode = on;
-        if (remote)
-            (remote->*changed)(on);
-    }
-
-    EventLog& m_log;
-};
-
 struct Rig {
     Rig() { target.remote = &remote; }
 
@@ -127,7 +77,7 @@ struct Rig {
     ErrorBox errors{prompts, QStringLiteral("Velumat")};
     EventBoundary events{errors};
     FakeMqttLink link{log};
-    FakeTarget target{log};
+    FakeRemoteTarget target{log};
     QStringList complaints;
     RemoteControl remote{link,
                          target,

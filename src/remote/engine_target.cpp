@@ -3,8 +3,9 @@
 #include "engine.h"
 #include "remote_control.h"
 
-EngineTarget::EngineTarget(Engine& engine)
+EngineTarget::EngineTarget(Engine& engine, std::function<QString()> addressText)
     : m_engine(engine)
+    , m_addressText(std::move(addressText))
 {
 }
 
@@ -45,4 +46,19 @@ bool EngineTarget::timeControl() const
 void EngineTarget::setTimeControl(bool on)
 {
     m_engine.switchboard.setTimeControl(on);
+}
+
+QString EngineTarget::outputName(int) const
+{
+    return {};
+}
+
+QString EngineTarget::addressText() const
+{
+    return m_addressText ? m_addressText() : QString();
+}
+
+QList<RemoteTarget::NextMoments> EngineTarget::nextMoments() const
+{
+    return {};
 }
