@@ -34,6 +34,8 @@ private slots:
     void changesArePublishedWhileConnected();
     void commands_data();
     void commands();
+    void repeatedBadCommandIsToldOnceThenCounted();
+    void repeatsAreCountedPerKindAndForgottenAfterAQuietMinute();
     void retainedCommandsAreNeverActedOn();
     void failingClickIsReportedAtTheBoundary();
     void reconnectPauseDoublesToAMinute();
@@ -503,8 +505,85 @@ void TestRemoteControl::commands()
     QCOMPARE(rig.complaints, complaint.isEmpty() ? QStringList() : QStringList{complaint});
 }
 
-// A command the broker kept from earlier is never carried out, and standard error says so
-// once for each, as for any command that is not carried out.
+// A client that sends the same bad command every second leaves one line, then a count once a
+// minute; a bad command of another kind is told at once, after the count so far, and the end
+// of the connection tells the last count.
+void TestRemoteControl::repeatedBadCommandIsToldOnceThenCounted()
+{
+    Rig rig;
+    connectRig(rig);
+    const QString output3 = QStringLiteral("velumat/keller/output/3/set");
+    const QString maybe = QStringLiteral("velumat: MQTT-Befehl an »velumat/keller/output/3/set« "
+                                         "ignoriert: »MAYBE« ist kein Befehl; erlaubt sind ON, "
+                                         "OFF und TOGGLE");
+    const auto repeated = [&maybe](int times) {
+        return maybe + QStringLiteral(" (%1 mal wiederholt)").arg(times);
+    };
+    rig.link.deliver(output3, "MAYBE");
+    QCOMPARE(rig.complaints, QStringList{maybe});
+    for (int second = 1; second < 60; ++second) {
+        rig.engine.advance(1000);
+        rig.link.deliver(output3, "MAYBE");
+    }
+    QCOMPARE(rig.complaints, QStringList{maybe});
+    rig.engine.advance(1000);
+    QCOMPARE(rig.complaints, (QStringList{maybe, repeated(59)}));
+    for (int second = 60; second < 150; ++second) {
+        rig.link.deliver(output3, "MAYBE");
+        rig.engine.advance(1000);
+    }
+    QCOMPARE(rig.complaints, (QStringList{maybe, repeated(59), repeated(60)}));
+
+    const QString other = QStringLiteral("velumat: MQTT-Befehl an »velumat/keller/output/4/set« "
+                                         "ignoriert: »MAYBE« ist kein Befehl; erlaubt sind ON, "
+                                         "OFF und TOGGLE");
+    rig.link.deliver(QStringLiteral("velumat/keller/output/4/set"), "MAYBE");
+    QCOMPARE(rig.complaints, (QStringList{maybe, repeated(59), repeated(60), repeated(30), other}));
+    rig.link.deliver(output3, "MAYBE");
+    rig.link.fail();
+    QCOMPARE(rig.complaints,
+             (QStringList{maybe, repeated(59), repeated(60), repeated(30), other, repeated(1),
+                          "velumat: MQTT: getrennt, neuer Versuch in 1 s (Connection refused)"}));
+    QCOMPARE(rig.log.lines().filter(QStringLiteral("click")), QStringList());
+}
+
+// Two clients with bad commands of two kinds, by turns, leave one line each and then their
+// counts. A kind that did not come for a whole minute is forgotten: when it comes back, it is
+// told whole, as the start of a new story.
+void TestRemoteControl::repeatsAreCountedPerKindAndForgottenAfterAQuietMinute()
+{
+    Rig rig;
+    connectRig(rig);
+    const QString automatic = QStringLiteral("velumat/keller/automatic/set");
+    const QString unknown = QStringLiteral("velumat/keller/output/9/set");
+    for (int turn = 0; turn < 3; ++turn) {
+        rig.link.deliver(automatic, "TOGGLE");
+        rig.link.deliver(unknown, "ON");
+    }
+    const QString toggle = QStringLiteral("velumat: MQTT-Befehl an »%1« ignoriert: »TOGGLE« ist "
+                                          "kein Befehl; erlaubt sind ON und OFF")
+                               .arg(automatic);
+    const QString nine = QStringLiteral("velumat: MQTT-Befehl an »%1« ignoriert: einen "
+                                        "Anschluss »9« gibt es nicht (1 bis 8)")
+                             .arg(unknown);
+    QCOMPARE(rig.complaints, (QStringList{toggle, nine}));
+    rig.engine.advance(60000);
+    const QStringList counted{toggle, nine, toggle + " (2 mal wiederholt)",
+                              nine + " (2 mal wiederholt)"};
+    QCOMPARE(rig.complaints, counted);
+    rig.engine.advance(30000);
+    rig.link.deliver(automatic, "TOGGLE");
+    rig.engine.advance(30000);
+    QCOMPARE(rig.complaints, counted + QStringList{toggle + " (1 mal wiederholt)"});
+    // Output 9 was quiet for the last minute, TOGGLE for the minute after.
+    rig.engine.advance(60000);
+    rig.link.deliver(unknown, "ON");
+    rig.link.deliver(automatic, "TOGGLE");
+    QCOMPARE(rig.complaints, (counted + QStringList{toggle + " (1 mal wiederholt)", nine, toggle}));
+}
+
+// A command the broker kept from earlier is never carried out, and standard error says so, as
+// for any command that is not carried out: once for each topic, the other payloads counted.
 void TestRemoteControl::retainedCommandsAreNeverActedOn()
 {
     Rig rig;
@@ -514,17 +593,20 @@ void TestRemoteControl::retainedCommandsAreNeverActedOn()
          {"output/1/set", "output/3/set", "automatic/set", "timecontrol/set", "output/9/set"})
         topics << QStringLiteral("velumat/keller/") + QLatin1String(suffix);
     QStringList expected;
-    for (const QString& topic : topics)
-        for (const char* payload : {"ON", "OFF", "TOGGLE", "bad", ""}) {
+    for (const QString& topic : topics) {
+        for (const char* payload : {"ON", "OFF", "TOGGLE", "bad", ""})
             rig.link.deliver(topic, payload, true);
-            expected << QStringLiteral("velumat: MQTT-Befehl an »%1« ignoriert: vom Broker "
-                                       "aufbewahrt (retained); ein aufbewahrter Befehl wird nie "
-                                       "ausgeführt")
-                            .arg(topic);
-        }
+        const QString line = QStringLiteral("velumat: MQTT-Befehl an »%1« ignoriert: vom Broker "
+                                            "aufbewahrt (retained); ein aufbewahrter Befehl wird "
+                                            "nie ausgeführt")
+                                 .arg(topic);
+        expected << line << line + QStringLiteral(" (4 mal wiederholt)");
+    }
     QCOMPARE(rig.log.lines(), QStringList());
-    QCOMPARE(rig.complaints, expected);
+    QCOMPARE(rig.complaints, expected.mid(0, expected.size() - 1));
     QCOMPARE(rig.target.outputs, (std::array<bool, 8>{false, false, true}));
+    rig.remote.stop();
+    QCOMPARE(rig.complaints, expected);
 }
 
 void TestRemoteControl::failingClickIsReportedAtTheBoundary()

@@ -1084,6 +1084,16 @@ Velumat is free software: you are free to change and redistribute it. There is N
     </message>
 </context>
 <context>
+    <name>RepeatedLines</name>
+    <message numerus="yes">
+        <source>%1 (%n mal wiederholt)</source>
+        <translation>
+            <numerusform>%1 (repeated once)</numerusform>
+            <numerusform>%1 (repeated %n times)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ScheduleFile</name>
     <message>
         <source>Datei &quot;%1&quot; kann nicht erstellt werden. %2</source>

@@ -63,6 +63,7 @@ RemoteControl::RemoteControl(MqttLink& link, RemoteTarget& target, TimerEngine& 
           },
           false, lastingSeconds * millisecondsPerSecond)
     , m_node(link, *this, timers, events, std::move(self), std::move(report))
+    , m_complaints(timers, events, m_report)
 {
     connect(&m_node, &NodeOwnership::publishedNodeChanged, this,
             &RemoteControl::publishedNodeChanged);
@@ -155,6 +156,7 @@ void RemoteControl::endConnection(bool emptyNode)
 {
     m_retry.setEnabled(false);
     m_lasting.setEnabled(false);
+    m_complaints.end();
     m_node.end(emptyNode);
     if (hasConnection())
         m_link.disconnectFromBroker();
@@ -194,6 +196,7 @@ void RemoteControl::retryLater(const QString& what, const QString& detail)
     if (!hasConnection())
         return;
     m_lasting.setEnabled(false);
+    m_complaints.end();
     m_node.lost();
     setStatus(State::Waiting, tr("%1, neuer Versuch in %2 s").arg(what).arg(m_pauseSeconds),
               detail);
@@ -347,8 +350,8 @@ void RemoteControl::modeCommand(const RemoteSwitch& mode, const QByteArray& payl
 
 void RemoteControl::complain(const QString& topic, const QString& what)
 {
-    m_report(QStringLiteral("velumat: ") +
-             tr("MQTT-Befehl an %1 ignoriert: %2").arg(quoted(topic), what));
+    m_complaints.tell(QStringLiteral("velumat: ") +
+                      tr("MQTT-Befehl an %1 ignoriert: %2").arg(quoted(topic), what));
 }
 
 void RemoteControl::outputChanged(int output, bool isOn)

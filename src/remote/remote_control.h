@@ -4,6 +4,7 @@
 #include "remote_instance.h"
 #include "remote_settings.h"
 #include "remote_topics.h"
+#include "repeated_lines.h"
 #include "timer.h"
 
 #include <QByteArray>
@@ -37,6 +38,7 @@ class TimerEngine;
 // Besides a bad command, standard error gets one line for each change of the connection that a
 // user running the program unattended wants to find in its log: connected, lost or failing
 // (once, not for every new attempt), login refused, settings unusable, node held by another.
+// A bad command that a client repeats is told once and then counted (RepeatedLines).
 class RemoteControl : public QObject, private NodeOwnership::User {
     Q_OBJECT
 public:
@@ -156,4 +158,5 @@ private:
     Timer m_lasting;
     // Settles on every connection whether the node is this program's to publish under.
     NodeOwnership m_node;
+    RepeatedLines m_complaints;
 };
