@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <array>
 
 namespace {
 
@@ -68,20 +69,17 @@ QByteArray DiscoveryConfig::deviceJson(const RemoteTopics& topics, const RemoteT
         components.insert(remoteSwitch.key, switchComponent(topics, remoteSwitch, name));
         if (!isOutput || !timedOutputs.contains(remoteSwitch.output))
             continue;
-        const QString start = QStringLiteral("_next_start");
-        const QString end = QStringLiteral("_next_end");
-        components.insert(
-            remoteSwitch.key + start,
-            momentSensor(
-                topics, remoteSwitch, start,
-                QCoreApplication::translate("DiscoveryConfig", "%1 nächster Start").arg(name),
-                topics.nextStart(remoteSwitch.output)));
-        components.insert(
-            remoteSwitch.key + end,
-            momentSensor(
-                topics, remoteSwitch, end,
-                QCoreApplication::translate("DiscoveryConfig", "%1 nächstes Ende").arg(name),
-                topics.nextEnd(remoteSwitch.output)));
+        const std::array<std::array<QString, 3>, 2> moments{{
+            {QStringLiteral("_next_start"),
+             QCoreApplication::translate("DiscoveryConfig", "%1 nächster Start"),
+             topics.nextStart(remoteSwitch.output)},
+            {QStringLiteral("_next_end"),
+             QCoreApplication::translate("DiscoveryConfig", "%1 nächstes Ende"),
+             topics.nextEnd(remoteSwitch.output)},
+        }};
+        for (const auto& [suffix, label, stateTopic] : moments)
+            components.insert(remoteSwitch.key + suffix, momentSensor(topics, remoteSwitch, suffix,
+                                                                      label.arg(name), stateTopic));
     }
 
     const QJsonObject message{
