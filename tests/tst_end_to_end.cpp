@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
 #include <QSysInfo>
@@ -141,7 +143,7 @@ private:
     QString m_err;
 };
 
-// The ten switches of node "test" by their keys in the topics and discovery ids.
+// The ten switches of node "test" by their keys in the topics and unique ids.
 QStringList switchKeys()
 {
     QStringList keys;
@@ -158,23 +160,26 @@ QString stateTopic(const QString& key)
     return QStringLiteral("velumat/test/") + path;
 }
 
-QString configTopic(const QString& key)
-{
-    return QStringLiteral("homeassistant/switch/velumat_test_%1/config").arg(key);
-}
-
-// What a client that comes later finds kept by the broker for node "test": its status, and
-// for each switch its state and its discovery config.
+// What a client that comes later finds kept by the broker for node "test": its status, each
+// switch's state, and the device message that offers each switch under its unique id.
 bool everythingRetained(const BrokerClient& later, const QString& status, const QString& output3)
 {
     if (later.on(QStringLiteral("velumat/test/status")) != QStringList{status + " retained"})
         return false;
+    const QString retained = QStringLiteral(" retained");
+    const QStringList device = later.on(QStringLiteral("homeassistant/device/velumat_test/config"));
+    if (device.size() != 1 || !device.first().endsWith(retained))
+        return false;
+    const QJsonObject components =
+        QJsonDocument::fromJson(device.first().chopped(retained.size()).toUtf8())
+            .object()
+            .value(QStringLiteral("cmps"))
+            .toObject();
     for (const QString& key : switchKeys()) {
         const QString state = key == QLatin1String("output3") ? output3 : QStringLiteral("OFF");
-        const QStringList config = later.on(configTopic(key));
-        if (later.on(stateTopic(key)) != QStringList{state + " retained"} || config.size() != 1 ||
-            !config.first().startsWith(u'{') ||
-            !config.first().contains(QStringLiteral("\"unique_id\":\"velumat_test_%1\"").arg(key)))
+        if (later.on(stateTopic(key)) != QStringList{state + retained} ||
+            components.value(key).toObject().value(QStringLiteral("uniq_id")).toString() !=
+                QStringLiteral("velumat_test_") + key)
             return false;
     }
     return true;
@@ -184,7 +189,7 @@ bool everythingRetained(const BrokerClient& later, const QString& status, const 
 bool watchNode(BrokerClient& client, int port)
 {
     return client.watch(port, QStringLiteral("velumat/test/#")) &&
-           client.subscribe(QStringLiteral("homeassistant/switch/#"));
+           client.subscribe(QStringLiteral("homeassistant/device/#"));
 }
 
 } // namespace

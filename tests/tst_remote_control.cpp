@@ -2,11 +2,10 @@
 #include "event_boundary.h"
 #include "event_log.h"
 #include "fake_mqtt_link.h"
+#include "fake_remote_target.h"
 #include "log_lines.h"
 #include "password_file.h"
-#include "platform_error.h"
 #include "remote_control.h"
-#include "remote_target.h"
 #include "scripted_prompts.h"
 #include "virtual_timer_engine.h"
 
@@ -17,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -27,14 +27,26 @@ class TestRemoteControl : public QObject {
     Q_OBJECT
 private slots:
     void connectPublishesEverythingRetained();
-    void discoveryConfig_data();
-    void discoveryConfig();
-    void discoveryOffEmptiesTheConfigs();
+    void deviceMessage_data();
+    void deviceMessage();
+    void outputNamesAreKeptWhole_data();
+    void outputNamesAreKeptWhole();
+    void discoveryOffEmptiesTheDeviceMessage();
     void homeAssistantOnlineRepublishesDiscovery_data();
     void homeAssistantOnlineRepublishesDiscovery();
+    void oldConfigsAreMovedIntoTheDeviceMessageOnce_data();
+    void oldConfigsAreMovedIntoTheDeviceMessageOnce();
+    void deviceDroppedByTheBrokerIsToldOnce_data();
+    void deviceDroppedByTheBrokerIsToldOnce();
+    void deviceGoesOutAgainOnlyWhereItChanged();
+    void nextMomentsArePublishedRetained();
+    void nextMomentTexts_data();
+    void nextMomentTexts();
     void changesArePublishedWhileConnected();
     void commands_data();
     void commands();
+    void repeatedBadCommandIsToldOnceThenCounted();
+    void repeatsAreCountedPerKindAndForgottenAfterAQuietMinute();
     void retainedCommandsAreNeverActedOn();
     void failingClickIsReportedAtTheBoundary();
     void reconnectPauseDoublesToAMinute();
@@ -69,55 +81,6 @@ private slots:
 
 namespace {
 
-// The program as remote control sees it: eight outputs and two mode switches. A click or a
-// mode change is logged and reported back as the program's change signals would.
-class FakeTarget : public RemoteTarget {
-public:
-    explicit FakeTarget(EventLog& log)
-        : m_log(log)
-    {
-    }
-
-    bool isOutputOn(int output) const override { return outputs.at(std::size_t(output - 1)); }
-    void clickOutput(int output) override
-    {
-        m_log.add(QStringLiteral("click %1").arg(output));
-        if (failClicks)
-            throw PlatformError(QStringLiteral("Privilegierte Anweisung"));
-        bool& state = outputs.at(std::size_t(output - 1));
-        state = !state;
-        if (remote)
-            remote->outputChanged(output, state);
-    }
-    bool automatic() const override { return automaticOn; }
-    void setAutomatic(bool on) override
-    {
-        setMode("automatic", automaticOn, on, &RemoteControl::automaticChanged);
-    }
-    bool timeControl() const override { return timeControlOn; }
-    void setTimeControl(bool on) override
-    {
-        setMode("time control", timeControlOn, on, &RemoteControl::timeControlChanged);
-    }
-
-    std::array<bool, 8> outputs{};
-    bool automaticOn = false;
-    bool timeControlOn = false;
-    bool failClicks = false;
-    RemoteControl* remote = nullptr;
-
-private:
-    void setMode(const char* name, bool& mode, bool on, void (RemoteControl::*changed)(bool))
-    {
-        m_log.add(QStringLiteral("%1 %2").arg(QLatin1String(name), on ? "on" : "off"));
-        mode = on;
-        if (remote)
-            (remote->*changed)(on);
-    }
-
-    EventLog& m_log;
-};
-
 struct Rig {
     Rig() { target.remote = &remote; }
 
@@ -127,7 +90,7 @@ struct Rig {
     ErrorBox errors{prompts, QStringLiteral("Velumat")};
     EventBoundary events{errors};
     FakeMqttLink link{log};
-    FakeTarget target{log};
+    FakeRemoteTarget target{log};
     QStringList complaints;
     RemoteControl remote{link,
                          target,
@@ -162,28 +125,57 @@ const QString heldByOther = QStringLiteral("Knoten »keller« wird schon von Vel
                                            "»keller-pc« (Prozess 77) verwendet; warte, bis er "
                                            "frei wird");
 
-// The log with every discovery payload shortened to "{json}", so that a timeline stays
-// readable; discoveryConfig checks the payloads themselves.
+const QString deviceTopic = QStringLiteral("homeassistant/device/velumat_keller/config");
+
+// The device message of node keller shortened to "{json}", so that a timeline stays readable;
+// deviceMessage checks the payload itself.
 QStringList shortened(const QStringList& lines)
 {
     QStringList result;
     for (QString line : lines) {
         const qsizetype json = line.indexOf(QStringLiteral(" {\""));
-        if (json >= 0 && line.contains(QStringLiteral(" homeassistant/")))
+        if (json >= 0 && line.contains(QStringLiteral(" homeassistant/device/")))
             line = line.left(json) + QStringLiteral(" {json} retained");
         result << line;
     }
     return result;
 }
 
-// What a connection at t asks the broker before it decides about node keller: what is kept on
-// the node's instance and status topics, then its probe, which comes back after all of that.
-QStringList probing(qint64 t)
+// The keys of the ten switches in their topics and ids.
+QStringList switchKeys()
 {
-    return {at(t, QStringLiteral("subscribe velumat/keller/instance")),
-            at(t, QStringLiteral("subscribe velumat/keller/status")),
-            at(t, QStringLiteral("subscribe velumat/keller/probe/t1")),
-            at(t, QStringLiteral("publish velumat/keller/probe/t1 "))};
+    QStringList keys;
+    for (int n = 1; n <= 8; ++n)
+        keys << QStringLiteral("output%1").arg(n);
+    return keys << QStringLiteral("automatic") << QStringLiteral("timecontrol");
+}
+
+// Where versions before the device message offered each switch of node on its own.
+QString entityConfigTopic(const QString& key, const QString& node = QStringLiteral("keller"))
+{
+    return QStringLiteral("homeassistant/switch/velumat_%1_%2/config").arg(node, key);
+}
+
+QStringList entityConfigTopics(const QString& node = QStringLiteral("keller"))
+{
+    QStringList topics;
+    for (const QString& key : switchKeys())
+        topics << entityConfigTopic(key, node);
+    return topics;
+}
+
+// What a connection at t asks the broker before it decides about node keller: what is kept on
+// the node's instance and status topics and, where it claims the node, on the topics of the
+// switches' own discovery messages, then its probe, which comes back after all of that.
+QStringList probing(qint64 t, bool claiming = false)
+{
+    QStringList lines{at(t, QStringLiteral("subscribe velumat/keller/instance")),
+                      at(t, QStringLiteral("subscribe velumat/keller/status"))};
+    if (claiming)
+        for (const QString& topic : entityConfigTopics())
+            lines << at(t, QStringLiteral("subscribe ") + topic);
+    return lines << at(t, QStringLiteral("subscribe velumat/keller/probe/t1"))
+                 << at(t, QStringLiteral("publish velumat/keller/probe/t1 "));
 }
 
 // The broker's answer to the probe: what it keeps for node keller (nothing where empty),
@@ -208,38 +200,51 @@ QString claimLine(qint64 t)
 // made to claim node keller, and with owner those of the owner too.
 QStringList quieted(qint64 t, bool owner)
 {
-    QStringList filters{"velumat/keller/instance", "velumat/keller/status",
-                        "velumat/keller/probe/t1"};
+    QStringList filters{"velumat/keller/instance", "velumat/keller/status"};
+    filters << entityConfigTopics() << "velumat/keller/probe/t1";
     if (owner)
         filters << "velumat/keller/output/+/set"
                 << "velumat/keller/automatic/set"
                 << "velumat/keller/timecontrol/set"
-                << "homeassistant/status"
-                << "velumat/keller/ping/t1";
+                << "homeassistant/status" << deviceTopic << "velumat/keller/ping/t1";
     QStringList lines;
     for (const QString& filter : filters)
         lines << at(t, QStringLiteral("unsubscribe ") + filter);
     return lines;
 }
 
-// What emptying node at t publishes: its discovery configs, its states, its status and its
-// claim, all as empty retained messages.
+// What a publishing of every output's next moments at t for node keller publishes; payloads
+// by topic path ("output/3/next_start"), empty where not given.
+QStringList moments(qint64 t, const QMap<QString, QString>& payloads = {},
+                    const QString& node = QStringLiteral("keller"))
+{
+    QStringList lines;
+    for (int n = 1; n <= 8; ++n)
+        for (const char* moment : {"next_start", "next_end"}) {
+            const QString path = QStringLiteral("output/%1/%2").arg(n).arg(moment);
+            lines << at(t, QStringLiteral("publish velumat/%1/%2 %3 retained")
+                               .arg(node, path, payloads.value(path)));
+        }
+    return lines;
+}
+
+// What emptying node at t publishes: its device message and the switches' own discovery
+// messages of earlier versions, its states and next moments, its status and its claim, all as
+// empty retained messages.
 QStringList emptied(qint64 t, const QString& node)
 {
-    QStringList keys;
+    QStringList lines{at(
+        t, QStringLiteral("publish homeassistant/device/velumat_%1/config  retained").arg(node))};
+    for (const QString& topic : entityConfigTopics(node))
+        lines << at(t, QStringLiteral("publish %1  retained").arg(topic));
     QStringList paths;
-    for (int n = 1; n <= 8; ++n) {
-        keys << QStringLiteral("output%1").arg(n);
+    for (int n = 1; n <= 8; ++n)
         paths << QStringLiteral("output/%1").arg(n);
-    }
-    keys << QStringLiteral("automatic") << QStringLiteral("timecontrol");
     paths << QStringLiteral("automatic") << QStringLiteral("timecontrol");
-    QStringList lines;
-    for (const QString& key : keys)
-        lines << at(t, QStringLiteral("publish homeassistant/switch/velumat_%1_%2/config  retained")
-                           .arg(node, key));
-    paths << QStringLiteral("status") << QStringLiteral("instance");
     for (const QString& path : paths)
+        lines << at(t, QStringLiteral("publish velumat/%1/%2  retained").arg(node, path));
+    lines << moments(t, {}, node);
+    for (const char* path : {"status", "instance"})
         lines << at(t, QStringLiteral("publish velumat/%1/%2  retained").arg(node, path));
     return lines;
 }
@@ -248,36 +253,86 @@ QStringList emptied(qint64 t, const QString& node)
 QStringList lookAndClaim(qint64 t)
 {
     return QStringList{at(t, lookLine)} + probing(t) +
-           QStringList{at(t, QStringLiteral("disconnect")), at(t, connectLine)} + probing(t) +
+           QStringList{at(t, QStringLiteral("disconnect")), at(t, connectLine)} + probing(t, true) +
            QStringList{claimLine(t)};
 }
 
-// What a connect at time t publishes for node keller with output 3 and the time control on.
-QStringList everything(qint64 t, const QString& discoveryPayload = QStringLiteral("{json}"))
+// The owner's subscriptions at t, once it has claimed node keller.
+QStringList subscribed(qint64 t)
 {
-    QStringList lines{
+    return {
         at(t, QStringLiteral("subscribe velumat/keller/output/+/set")),
         at(t, QStringLiteral("subscribe velumat/keller/automatic/set")),
         at(t, QStringLiteral("subscribe velumat/keller/timecontrol/set")),
         at(t, QStringLiteral("subscribe homeassistant/status")),
+        at(t, QStringLiteral("subscribe ") + deviceTopic),
         at(t, QStringLiteral("subscribe velumat/keller/ping/t1")),
     };
-    QStringList keys;
-    for (int n = 1; n <= 8; ++n)
-        keys << QStringLiteral("output%1").arg(n);
-    keys << QStringLiteral("automatic") << QStringLiteral("timecontrol");
-    for (const QString& key : keys)
-        lines << at(t, QStringLiteral("publish homeassistant/switch/velumat_keller_%1/config %2 "
-                                      "retained")
-                           .arg(key, discoveryPayload));
+}
+
+// The device message at t (shortened) and the probe that shows whether the broker took it; or
+// without discovery the device message emptied.
+QStringList deviceLines(qint64 t, bool discovery = true)
+{
+    if (!discovery)
+        return {at(t, QStringLiteral("publish %1  retained").arg(deviceTopic))};
+    return {at(t, QStringLiteral("publish %1 {json} retained").arg(deviceTopic)),
+            at(t, QStringLiteral("publish velumat/keller/probe/t1 settle"))};
+}
+
+// What the owner of node keller says at t with output 3 and the time control on.
+QStringList said(qint64 t, bool discovery = true)
+{
+    QStringList lines = deviceLines(t, discovery);
     for (int n = 1; n <= 8; ++n)
         lines << at(t, QStringLiteral("publish velumat/keller/output/%1 %2 retained")
                            .arg(n)
                            .arg(n == 3 ? "ON" : "OFF"));
     lines << at(t, QStringLiteral("publish velumat/keller/automatic OFF retained"))
-          << at(t, QStringLiteral("publish velumat/keller/timecontrol ON retained"))
+          << at(t, QStringLiteral("publish velumat/keller/timecontrol ON retained")) << moments(t)
           << at(t, QStringLiteral("publish velumat/keller/status online retained"));
     return lines;
+}
+
+// What a connect at time t publishes for node keller with output 3 and the time control on.
+QStringList everything(qint64 t, bool discovery = true)
+{
+    return subscribed(t) + said(t, discovery);
+}
+
+// The payload of the device message last published.
+QByteArray devicePayload(const EventLog& log)
+{
+    const QString prefix = QStringLiteral(" publish %1 ").arg(deviceTopic);
+    const QStringList lines = log.filtered(prefix);
+    if (lines.isEmpty())
+        return {};
+    QString line = lines.last();
+    line = line.mid(line.indexOf(prefix) + prefix.size());
+    line.chop(int(qstrlen(" retained")));
+    return line.toUtf8();
+}
+
+// The device message last published, parsed; empty where there is none or it is no JSON
+// object.
+QJsonObject publishedDevice(const EventLog& log)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(devicePayload(log), &error);
+    if (error.error != QJsonParseError::NoError)
+        qWarning() << error.errorString();
+    return document.object();
+}
+
+// A selected row of the time switch for output, its moments given in ISO form.
+RemoteTarget::NextMoments row(int output, const QString& start, const QString& end = {})
+{
+    const auto moment = [](const QString& text) -> std::optional<QDateTime> {
+        if (text.isEmpty())
+            return std::nullopt;
+        return QDateTime::fromString(text, Qt::ISODate);
+    };
+    return {output, moment(start), moment(end)};
 }
 
 // Connected at t=0 and owner of the node, output 3 and the time control on, the log cleared.
@@ -309,61 +364,128 @@ void TestRemoteControl::connectPublishesEverythingRetained()
              QStringList{at(0, lookLine)} + lookAndClaim(250).mid(1) + everything(250));
 }
 
-void TestRemoteControl::discoveryConfig_data()
+void TestRemoteControl::deviceMessage_data()
 {
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("path");
-    QTest::newRow("first output") << "output1"
-                                  << "Anschluss 1"
-                                  << "output/1";
-    QTest::newRow("last output") << "output8"
-                                 << "Anschluss 8"
-                                 << "output/8";
-    QTest::newRow("Automatischesteuerung") << "automatic"
-                                           << "Automatischesteuerung"
-                                           << "automatic";
-    QTest::newRow("Zeitsteuerung") << "timecontrol"
-                                   << "Zeitsteuerung"
-                                   << "timecontrol";
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QList<int>>("timed");
+    QTest::addColumn<QJsonObject>("device");
+    QTest::addColumn<QJsonObject>("changed");
+
+    const auto switchComponent = [](const QString& key, const QString& name, const QString& path) {
+        return QJsonObject{{"p", "switch"},
+                           {"name", name},
+                           {"uniq_id", "velumat_keller_" + key},
+                           {"cmd_t", "velumat/keller/" + path + "/set"},
+                           {"stat_t", "velumat/keller/" + path},
+                           {"pl_on", "ON"},
+                           {"pl_off", "OFF"}};
+    };
+    QJsonObject switches;
+    for (int n = 1; n <= 8; ++n)
+        switches.insert(QStringLiteral("output%1").arg(n),
+                        switchComponent(QStringLiteral("output%1").arg(n),
+                                        QStringLiteral("Anschluss %1").arg(n),
+                                        QStringLiteral("output/%1").arg(n)));
+    switches.insert("automatic",
+                    switchComponent("automatic", "Automatischesteuerung", "automatic"));
+    switches.insert("timecontrol", switchComponent("timecontrol", "Zeitsteuerung", "timecontrol"));
+    const QJsonObject device{{"ids", QJsonArray{"velumat_keller"}},
+                             {"name", "Velumat keller"},
+                             {"mf", "Velumat"},
+                             {"mdl", "Velumat"},
+                             {"sw", "1.4.2"}};
+    const QJsonObject origin{{"name", "Velumat"}, {"sw", "1.4.2"}};
+
+    QTest::newRow("no names, no address, no selected row")
+        << QStringList(8) << QString() << QList<int>() << device << switches;
+
+    QJsonObject named = switches;
+    named.insert("output2", switchComponent("output2", "Pumpe", "output/2"));
+    const auto sensor = [&named](int output, const QString& moment, const QString& name) {
+        const QString key = QStringLiteral("output%1_%2").arg(output).arg(moment);
+        named.insert(
+            key,
+            QJsonObject{
+                {"p", "sensor"},
+                {"dev_cla", "timestamp"},
+                {"name", name},
+                {"uniq_id", "velumat_keller_" + key},
+                {"stat_t", QStringLiteral("velumat/keller/output/%1/%2").arg(output).arg(moment)}});
+    };
+    sensor(2, "next_start", "Pumpe nächster Start");
+    sensor(2, "next_end", "Pumpe nächstes Ende");
+    sensor(7, "next_start", "Anschluss 7 nächster Start");
+    sensor(7, "next_end", "Anschluss 7 nächstes Ende");
+    QJsonObject addressed = device;
+    addressed.insert("hw", "hid:ABCDE");
+    QStringList names(8);
+    names[1] = QStringLiteral("Pumpe");
+    QTest::newRow("output 2 named, a board, rows of outputs 2 and 7 selected")
+        << names << "hid:ABCDE" << QList<int>{7, 2} << addressed << named;
 }
 
-void TestRemoteControl::discoveryConfig()
+// One retained message makes node keller one device in Home Assistant: the device, the
+// program as its origin, the node's status as availability, and its switches and sensors. The
+// switches' unique ids are those that versions before gave them, so that what hangs on them
+// in Home Assistant stays.
+void TestRemoteControl::deviceMessage()
 {
-    QFETCH(QString, key);
-    QFETCH(QString, name);
-    QFETCH(QString, path);
+    QFETCH(QStringList, names);
+    QFETCH(QString, address);
+    QFETCH(QList<int>, timed);
+    QFETCH(QJsonObject, device);
+    QFETCH(QJsonObject, changed);
     Rig rig;
+    for (int n = 0; n < 8; ++n)
+        rig.target.names.at(std::size_t(n)) = names.at(n);
+    rig.target.address = address;
+    for (const int output : timed)
+        rig.target.moments << RemoteTarget::NextMoments{output, std::nullopt, std::nullopt};
     rig.remote.apply(keller());
     rig.link.takeFreeNode();
-    const QString prefix =
-        at(0, QStringLiteral("publish homeassistant/switch/velumat_keller_%1/config ").arg(key));
-    const QStringList lines = rig.log.filtered(prefix);
-    QCOMPARE(lines.size(), 1);
-    QVERIFY(lines[0].endsWith(QStringLiteral(" retained")));
-    const QByteArray payload =
-        lines[0].mid(prefix.size()).chopped(int(qstrlen(" retained"))).toUtf8();
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(payload, &error);
-    QCOMPARE(error.error, QJsonParseError::NoError);
-
     const QJsonObject expected{
-        {"name", name},
-        {"unique_id", "velumat_keller_" + key},
-        {"command_topic", "velumat/keller/" + path + "/set"},
-        {"state_topic", "velumat/keller/" + path},
-        {"availability_topic", "velumat/keller/status"},
-        {"payload_on", "ON"},
-        {"payload_off", "OFF"},
-        {"device", QJsonObject{{"identifiers", QJsonArray{"velumat_keller"}},
-                               {"name", "Velumat keller"},
-                               {"model", "Velumat"},
-                               {"sw_version", "1.4.2"}}},
+        {"dev", device},
+        {"o", QJsonObject{{"name", "Velumat"}, {"sw", "1.4.2"}}},
+        {"avty_t", "velumat/keller/status"},
+        {"cmps", changed},
     };
-    QCOMPARE(QJsonDocument(document.object()).toJson(), QJsonDocument(expected).toJson());
+    QCOMPARE(QJsonDocument(publishedDevice(rig.log)).toJson(), QJsonDocument(expected).toJson());
 }
 
-void TestRemoteControl::discoveryOffEmptiesTheConfigs()
+void TestRemoteControl::outputNamesAreKeptWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("quotes and a backslash") << QStringLiteral(R"(Licht "Flur" \ hinten)");
+    QTest::newRow("letters beyond ASCII") << QStringLiteral("Straßenlaterne Süd ☀ Ελλάδα");
+    QTest::newRow("200 characters") << QString(199, u'ä') + u'Z';
+    QTest::newRow("a line break and a tab") << QStringLiteral("oben\nunten\tEnde");
+    QTest::newRow("braces as in JSON") << QStringLiteral(R"({"p":"light"})");
+}
+
+// Whatever the user named an output, the device message is valid JSON that keeps the name as
+// it is, and no id changes with it.
+void TestRemoteControl::outputNamesAreKeptWhole()
+{
+    QFETCH(QString, name);
+    Rig rig;
+    rig.target.names[4] = name;
+    rig.target.moments << RemoteTarget::NextMoments{5, std::nullopt, std::nullopt};
+    rig.remote.apply(keller());
+    rig.link.takeFreeNode();
+    const QJsonObject components = publishedDevice(rig.log).value("cmps").toObject();
+    QCOMPARE(components.size(), 12);
+    const QJsonObject output5 = components.value("output5").toObject();
+    QCOMPARE(output5.value("name").toString(), name);
+    QCOMPARE(output5.value("uniq_id").toString(), QStringLiteral("velumat_keller_output5"));
+    QCOMPARE(output5.value("cmd_t").toString(), QStringLiteral("velumat/keller/output/5/set"));
+    const QJsonObject start = components.value("output5_next_start").toObject();
+    QCOMPARE(start.value("name").toString(), name + QStringLiteral(" nächster Start"));
+    QCOMPARE(start.value("uniq_id").toString(),
+             QStringLiteral("velumat_keller_output5_next_start"));
+}
+
+void TestRemoteControl::discoveryOffEmptiesTheDeviceMessage()
 {
     Rig rig;
     RemoteSettings settings = keller();
@@ -372,7 +494,7 @@ void TestRemoteControl::discoveryOffEmptiesTheConfigs()
     rig.target.timeControlOn = true;
     rig.remote.apply(settings);
     rig.link.takeFreeNode();
-    QCOMPARE(rig.log.lines(), lookAndClaim(0) + everything(0, QString()));
+    QCOMPARE(rig.log.lines(), lookAndClaim(0) + everything(0, false));
 }
 
 void TestRemoteControl::homeAssistantOnlineRepublishesDiscovery_data()
@@ -380,13 +502,13 @@ void TestRemoteControl::homeAssistantOnlineRepublishesDiscovery_data()
     QTest::addColumn<bool>("discovery");
     QTest::addColumn<QByteArray>("payload");
     QTest::addColumn<bool>("retained");
-    QTest::addColumn<int>("configs");
-    QTest::newRow("online") << true << QByteArray("online") << false << 10;
+    QTest::addColumn<bool>("republished");
+    QTest::newRow("online") << true << QByteArray("online") << false << true;
     QTest::newRow("online kept by the broker: answered at connect already")
-        << true << QByteArray("online") << true << 0;
-    QTest::newRow("offline") << true << QByteArray("offline") << false << 0;
-    QTest::newRow("Online") << true << QByteArray("Online") << false << 0;
-    QTest::newRow("online without discovery") << false << QByteArray("online") << false << 0;
+        << true << QByteArray("online") << true << false;
+    QTest::newRow("offline") << true << QByteArray("offline") << false << false;
+    QTest::newRow("Online") << true << QByteArray("Online") << false << false;
+    QTest::newRow("online without discovery") << false << QByteArray("online") << false << false;
 }
 
 void TestRemoteControl::homeAssistantOnlineRepublishesDiscovery()
@@ -394,20 +516,271 @@ void TestRemoteControl::homeAssistantOnlineRepublishesDiscovery()
     QFETCH(bool, discovery);
     QFETCH(QByteArray, payload);
     QFETCH(bool, retained);
-    QFETCH(int, configs);
+    QFETCH(bool, republished);
     Rig rig;
     RemoteSettings settings = keller();
     settings.discovery = discovery;
     connectRig(rig, settings);
     rig.engine.advance(5000);
     rig.link.deliver(QStringLiteral("homeassistant/status"), payload, retained);
-    QCOMPARE(rig.log.lines().size(), configs);
-    const QStringList configLines =
-        rig.log.filtered(QStringLiteral("t=5000 publish homeassistant/switch/velumat_keller_"));
-    QCOMPARE(configLines.size(), configs);
-    for (const QString& line : configLines)
-        QVERIFY(line.endsWith(QStringLiteral("} retained")));
+    QCOMPARE(shortened(rig.log.lines()), republished ? deviceLines(5000) : QStringList());
     QVERIFY(rig.complaints.isEmpty());
+}
+
+void TestRemoteControl::oldConfigsAreMovedIntoTheDeviceMessageOnce_data()
+{
+    QTest::addColumn<bool>("discovery");
+    QTest::newRow("discovery on: moved as Home Assistant asks") << true;
+    QTest::newRow("discovery off: only emptied") << false;
+}
+
+// An earlier version kept one discovery message per switch on the broker. The connection that
+// claims the node sees which (a migration that a lost connection cut short counts too), and
+// they are moved into the device message as Home Assistant describes it: each is told to
+// migrate, the device message follows, then each is emptied, so that no entity shows twice or
+// goes. The next connection finds none and moves nothing.
+void TestRemoteControl::oldConfigsAreMovedIntoTheDeviceMessageOnce()
+{
+    QFETCH(bool, discovery);
+    Rig rig;
+    RemoteSettings settings = keller();
+    settings.discovery = discovery;
+    rig.target.outputs[2] = true;
+    rig.target.timeControlOn = true;
+    rig.remote.apply(settings);
+    rig.link.accept();
+    rig.link.echoLast();
+    rig.link.accept();
+    const QStringList kept{entityConfigTopic("output3"), entityConfigTopic("automatic"),
+                           entityConfigTopic("output1")};
+    rig.link.deliver(kept[0], R"({"name":"Anschluss 3","unique_id":"velumat_keller_output3"})",
+                     true);
+    rig.link.deliver(kept[1], R"({"migrate_discovery":true})", true);
+    rig.link.deliver(kept[2], R"({"name":"Anschluss 1","unique_id":"velumat_keller_output1"})",
+                     true);
+    rig.log.clear();
+    rig.link.echoLast();
+    rig.link.echoLast();
+    QVERIFY(rig.remote.isConnected());
+
+    QStringList expected = QStringList{claimLine(0)} + subscribed(0);
+    if (discovery)
+        for (const QString& topic : kept)
+            expected << at(
+                0, QStringLiteral(R"(publish %1 {"migrate_discovery":true} retained)").arg(topic));
+    const QStringList saying = said(0, discovery);
+    expected << deviceLines(0, discovery);
+    for (const QString& topic : kept)
+        expected << at(0, QStringLiteral("publish %1  retained").arg(topic));
+    expected << saying.mid(deviceLines(0, discovery).size());
+    QCOMPARE(shortened(rig.log.lines()), expected);
+
+    // Home Assistant restarts: only the device message again.
+    rig.log.clear();
+    rig.link.deliver(QStringLiteral("homeassistant/status"), "online");
+    QCOMPARE(shortened(rig.log.lines()), discovery ? deviceLines(0) : QStringList());
+
+    rig.link.fail(QStringLiteral("Connection lost."));
+    rig.log.clear();
+    rig.engine.advance(1000);
+    rig.link.takeFreeNode();
+    QCOMPARE(shortened(rig.log.lines()), lookAndClaim(1000) + everything(1000, discovery));
+}
+
+void TestRemoteControl::deviceDroppedByTheBrokerIsToldOnce_data()
+{
+    QTest::addColumn<QByteArray>("kept");
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("the broker took it") << QByteArray() << true << false;
+    QTest::newRow("the broker dropped it") << QByteArray() << false << true;
+    QTest::newRow("the broker dropped it and keeps an older one")
+        << QByteArray(R"({"dev":{"ids":["velumat_keller"]}})") << false << true;
+}
+
+// A broker drops a message larger than its message_size_limit, or one its access list forbids,
+// without a word. The device message comes back before the probe sent after it where the
+// broker took it; where it does not, one line says so, once, and the switches work on.
+void TestRemoteControl::deviceDroppedByTheBrokerIsToldOnce()
+{
+    QFETCH(QByteArray, kept);
+    QFETCH(bool, back);
+    QFETCH(bool, told);
+    Rig rig;
+    rig.remote.apply(keller());
+    rig.link.takeFreeNode();
+    const QByteArray device = devicePayload(rig.log);
+    rig.complaints.clear();
+    const auto answer = [&] {
+        if (!kept.isEmpty())
+            rig.link.deliver(deviceTopic, kept, true);
+        if (back)
+            rig.link.deliver(deviceTopic, device);
+        rig.link.deliver(QStringLiteral("velumat/keller/probe/t1"), "settle");
+    };
+    answer();
+    const QString line =
+        QStringLiteral(
+            "velumat: MQTT: der Broker hat die Gerätenachricht für Home Assistant nicht angenommen "
+            "(%1 "
+            "Bytes, retained, an »homeassistant/device/velumat_keller/config«): Home Assistant "
+            "findet "
+            "das Gerät so nicht, die Schalter bleiben über ihre Topics nutzbar; Abhilfe: "
+            "message_size_limit und Zugriffsrechte des Brokers prüfen")
+            .arg(device.size());
+    QCOMPARE(rig.complaints, told ? QStringList{line} : QStringList());
+
+    // Home Assistant restarts: the device message goes out again, and the same drop is not
+    // told again.
+    rig.link.deliver(QStringLiteral("homeassistant/status"), "online");
+    answer();
+    QCOMPARE(rig.complaints, told ? QStringList{line} : QStringList());
+    rig.log.clear();
+    rig.link.deliver(QStringLiteral("velumat/keller/output/2/set"), "ON");
+    QCOMPARE(rig.log.lines(),
+             (QStringList{at(0, "click 2"), at(0, "publish velumat/keller/output/2 ON retained")}));
+}
+
+// The device message goes out again when what it says changed: an output's name, the address
+// or the set of the time switch's sensors, and not for a moment that moved.
+void TestRemoteControl::deviceGoesOutAgainOnlyWhereItChanged()
+{
+    Rig rig;
+    rig.target.moments << row(4, "2026-12-18T22:00:00+01:00");
+    connectRig(rig);
+    rig.remote.deviceChanged();
+    QCOMPARE(rig.log.lines(), QStringList());
+    rig.target.names[0] = QStringLiteral("Licht");
+    rig.remote.deviceChanged();
+    QCOMPARE(shortened(rig.log.lines()), deviceLines(0));
+    QCOMPARE(publishedDevice(rig.log)
+                 .value("cmps")
+                 .toObject()
+                 .value("output1")
+                 .toObject()
+                 .value("name")
+                 .toString(),
+             QStringLiteral("Licht"));
+    rig.log.clear();
+    rig.target.address = QStringLiteral("$278");
+    rig.remote.deviceChanged();
+    QCOMPARE(shortened(rig.log.lines()), deviceLines(0));
+    QCOMPARE(publishedDevice(rig.log).value("dev").toObject().value("hw").toString(),
+             QStringLiteral("$278"));
+    rig.log.clear();
+    rig.target.moments = {row(4, "2026-12-19T22:00:00+01:00")};
+    rig.remote.nextMomentsChanged();
+    QCOMPARE(rig.log.lines(), QStringList{at(0, "publish velumat/keller/output/4/next_start "
+                                                "2026-12-19T22:00:00+01:00 retained")});
+
+    // Without discovery nothing describes the device.
+    RemoteSettings settings = keller();
+    settings.discovery = false;
+    rig.remote.apply(settings);
+    rig.link.takeFreeNode();
+    rig.log.clear();
+    rig.target.names[0] = QStringLiteral("Lampe");
+    rig.remote.deviceChanged();
+    QCOMPARE(rig.log.lines(), QStringList());
+}
+
+// Each selected row's next start and end are kept on the broker in ISO form with the offset
+// from UTC, a moment that will not come as an empty message; a row no longer selected has them
+// emptied, and only a change of the set of rows changes the device message.
+void TestRemoteControl::nextMomentsArePublishedRetained()
+{
+    Rig rig;
+    rig.target.moments = {row(3, "2026-12-18T22:00:00+01:00", "2026-12-19T06:30:00+01:00"),
+                          row(5, "2026-07-01T08:00:30+02:00")};
+    rig.remote.apply(keller());
+    rig.link.takeFreeNode();
+    QCOMPARE(rig.log.filtered(QStringLiteral("publish velumat/keller/output/")).filter("/next_"),
+             moments(0, {{"output/3/next_start", "2026-12-18T22:00:00+01:00"},
+                         {"output/3/next_end", "2026-12-19T06:30:00+01:00"},
+                         {"output/5/next_start", "2026-07-01T08:00:30+02:00"}}));
+    const QJsonObject components = publishedDevice(rig.log).value("cmps").toObject();
+    QCOMPARE(components.keys().filter(QStringLiteral("_next_")),
+             (QStringList{"output3_next_end", "output3_next_start", "output5_next_end",
+                          "output5_next_start"}));
+
+    // Row 3's start moved on: only that goes out.
+    rig.log.clear();
+    rig.engine.advance(1000);
+    rig.target.moments[0].start = QDateTime::fromString("2026-12-19T22:00:00+01:00", Qt::ISODate);
+    rig.remote.nextMomentsChanged();
+    QCOMPARE(rig.log.lines(), QStringList{at(1000, "publish velumat/keller/output/3/next_start "
+                                                   "2026-12-19T22:00:00+01:00 retained")});
+    rig.remote.nextMomentsChanged();
+    QCOMPARE(rig.log.lines().size(), 1);
+
+    // Row 5 cleared, row 2 selected: row 5's moments are emptied, and the device message has
+    // other sensors now.
+    rig.log.clear();
+    rig.target.moments = {row(2, "2027-01-01T00:00:00+01:00", "2027-01-01T01:00:00+01:00"),
+                          rig.target.moments[0]};
+    rig.remote.nextMomentsChanged();
+    QCOMPARE(shortened(rig.log.lines()),
+             (QStringList{at(1000, "publish velumat/keller/output/2/next_start "
+                                   "2027-01-01T00:00:00+01:00 retained"),
+                          at(1000, "publish velumat/keller/output/2/next_end "
+                                   "2027-01-01T01:00:00+01:00 retained"),
+                          at(1000, "publish velumat/keller/output/5/next_start  retained")} +
+              deviceLines(1000)));
+    QCOMPARE(
+        publishedDevice(rig.log).value("cmps").toObject().keys().filter(QStringLiteral("_next_")),
+        (QStringList{"output2_next_end", "output2_next_start", "output3_next_end",
+                     "output3_next_start"}));
+
+    // Nothing goes out without the connection; the next connection says all again.
+    rig.link.fail();
+    rig.log.clear();
+    rig.target.moments = {rig.target.moments[1]};
+    rig.remote.nextMomentsChanged();
+    QCOMPARE(rig.log.lines(), QStringList());
+    rig.engine.advance(1000);
+    rig.link.takeFreeNode();
+    QCOMPARE(rig.log.filtered(QStringLiteral("publish velumat/keller/output/")).filter("/next_"),
+             moments(2000, {{"output/3/next_start", "2026-12-19T22:00:00+01:00"},
+                            {"output/3/next_end", "2026-12-19T06:30:00+01:00"}}));
+}
+
+void TestRemoteControl::nextMomentTexts_data()
+{
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QString>("text");
+    const QDate day(2026, 12, 18);
+    const auto zone = [](int seconds) { return QTimeZone(seconds); };
+    QTest::newRow("an hour east of UTC")
+        << QDateTime(day, QTime(22, 0), zone(3600)) << "2026-12-18T22:00:00+01:00";
+    QTest::newRow("two hours east of UTC")
+        << QDateTime(QDate(2026, 7, 1), QTime(8, 0, 30), zone(7200)) << "2026-07-01T08:00:30+02:00";
+    QTest::newRow("UTC") << QDateTime(day, QTime(0, 0), QTimeZone::utc())
+                         << "2026-12-18T00:00:00+00:00";
+    QTest::newRow("five hours west")
+        << QDateTime(day, QTime(7, 5, 9), zone(-5 * 3600)) << "2026-12-18T07:05:09-05:00";
+    QTest::newRow("half hours east")
+        << QDateTime(day, QTime(23, 59, 59), zone(5 * 3600 + 1800)) << "2026-12-18T23:59:59+05:30";
+    QTest::newRow("half hours west")
+        << QDateTime(day, QTime(12, 0), zone(-(3 * 3600 + 1800))) << "2026-12-18T12:00:00-03:30";
+    QTest::newRow("milliseconds dropped")
+        << QDateTime(day, QTime(22, 0, 0, 750), zone(3600)) << "2026-12-18T22:00:00+01:00";
+    QTest::newRow("not a moment: empty") << QDateTime() << "";
+}
+
+void TestRemoteControl::nextMomentTexts()
+{
+    QFETCH(QDateTime, moment);
+    QFETCH(QString, text);
+    Rig rig;
+    rig.target.moments = {{6, moment, std::nullopt}};
+    rig.remote.apply(keller());
+    rig.link.takeFreeNode();
+    QCOMPARE(rig.log.filtered(QStringLiteral("publish velumat/keller/output/6/next_start")),
+             QStringList{at(0, QStringLiteral("publish velumat/keller/output/6/next_start %1 "
+                                              "retained")
+                                   .arg(text))});
+    if (!text.isEmpty())
+        QCOMPARE(QDateTime::fromString(text, Qt::ISODate), moment.addMSecs(-moment.time().msec()));
 }
 
 void TestRemoteControl::changesArePublishedWhileConnected()
@@ -553,8 +926,85 @@ void TestRemoteControl::commands()
     QCOMPARE(rig.complaints, complaint.isEmpty() ? QStringList() : QStringList{complaint});
 }
 
-// A command the broker kept from earlier is never carried out, and standard error says so
-// once for each, as for any command that is not carried out.
+// A client that sends the same bad command every second leaves one line, then a count once a
+// minute; a bad command of another kind is told at once, after the count so far, and the end
+// of the connection tells the last count.
+void TestRemoteControl::repeatedBadCommandIsToldOnceThenCounted()
+{
+    Rig rig;
+    connectRig(rig);
+    const QString output3 = QStringLiteral("velumat/keller/output/3/set");
+    const QString maybe = QStringLiteral("velumat: MQTT-Befehl an »velumat/keller/output/3/set« "
+                                         "ignoriert: »MAYBE« ist kein Befehl; erlaubt sind ON, "
+                                         "OFF und TOGGLE");
+    const auto repeated = [&maybe](int times) {
+        return maybe + QStringLiteral(" (%1 mal wiederholt)").arg(times);
+    };
+    rig.link.deliver(output3, "MAYBE");
+    QCOMPARE(rig.complaints, QStringList{maybe});
+    for (int second = 1; second < 60; ++second) {
+        rig.engine.advance(1000);
+        rig.link.deliver(output3, "MAYBE");
+    }
+    QCOMPARE(rig.complaints, QStringList{maybe});
+    rig.engine.advance(1000);
+    QCOMPARE(rig.complaints, (QStringList{maybe, repeated(59)}));
+    for (int second = 60; second < 150; ++second) {
+        rig.link.deliver(output3, "MAYBE");
+        rig.engine.advance(1000);
+    }
+    QCOMPARE(rig.complaints, (QStringList{maybe, repeated(59), repeated(60)}));
+
+    const QString other = QStringLiteral("velumat: MQTT-Befehl an »velumat/keller/output/4/set« "
+                                         "ignoriert: »MAYBE« ist kein Befehl; erlaubt sind ON, "
+                                         "OFF und TOGGLE");
+    rig.link.deliver(QStringLiteral("velumat/keller/output/4/set"), "MAYBE");
+    QCOMPARE(rig.complaints, (QStringList{maybe, repeated(59), repeated(60), repeated(30), other}));
+    rig.link.deliver(output3, "MAYBE");
+    rig.link.fail();
+    QCOMPARE(rig.complaints,
+             (QStringList{maybe, repeated(59), repeated(60), repeated(30), other, repeated(1),
+                          "velumat: MQTT: getrennt, neuer Versuch in 1 s (Connection refused)"}));
+    QCOMPARE(rig.log.lines().filter(QStringLiteral("click")), QStringList());
+}
+
+// Two clients with bad commands of two kinds, by turns, leave one line each and then their
+// counts. A kind that did not come for a whole minute is forgotten: when it comes back, it is
+// told whole, as the start of a new story.
+void TestRemoteControl::repeatsAreCountedPerKindAndForgottenAfterAQuietMinute()
+{
+    Rig rig;
+    connectRig(rig);
+    const QString automatic = QStringLiteral("velumat/keller/automatic/set");
+    const QString unknown = QStringLiteral("velumat/keller/output/9/set");
+    for (int turn = 0; turn < 3; ++turn) {
+        rig.link.deliver(automatic, "TOGGLE");
+        rig.link.deliver(unknown, "ON");
+    }
+    const QString toggle = QStringLiteral("velumat: MQTT-Befehl an »%1« ignoriert: »TOGGLE« ist "
+                                          "kein Befehl; erlaubt sind ON und OFF")
+                               .arg(automatic);
+    const QString nine = QStringLiteral("velumat: MQTT-Befehl an »%1« ignoriert: einen "
+                                        "Anschluss »9« gibt es nicht (1 bis 8)")
+                             .arg(unknown);
+    QCOMPARE(rig.complaints, (QStringList{toggle, nine}));
+    rig.engine.advance(60000);
+    const QStringList counted{toggle, nine, toggle + " (2 mal wiederholt)",
+                              nine + " (2 mal wiederholt)"};
+    QCOMPARE(rig.complaints, counted);
+    rig.engine.advance(30000);
+    rig.link.deliver(automatic, "TOGGLE");
+    rig.engine.advance(30000);
+    QCOMPARE(rig.complaints, counted + QStringList{toggle + " (1 mal wiederholt)"});
+    // Output 9 was quiet for the last minute, TOGGLE for the minute after.
+    rig.engine.advance(60000);
+    rig.link.deliver(unknown, "ON");
+    rig.link.deliver(automatic, "TOGGLE");
+    QCOMPARE(rig.complaints, (counted + QStringList{toggle + " (1 mal wiederholt)", nine, toggle}));
+}
+
+// A command the broker kept from earlier is never carried out, and standard error says so, as
+// for any command that is not carried out: once for each topic, the other payloads counted.
 void TestRemoteControl::retainedCommandsAreNeverActedOn()
 {
     Rig rig;
@@ -564,17 +1014,20 @@ void TestRemoteControl::retainedCommandsAreNeverActedOn()
          {"output/1/set", "output/3/set", "automatic/set", "timecontrol/set", "output/9/set"})
         topics << QStringLiteral("velumat/keller/") + QLatin1String(suffix);
     QStringList expected;
-    for (const QString& topic : topics)
-        for (const char* payload : {"ON", "OFF", "TOGGLE", "bad", ""}) {
+    for (const QString& topic : topics) {
+        for (const char* payload : {"ON", "OFF", "TOGGLE", "bad", ""})
             rig.link.deliver(topic, payload, true);
-            expected << QStringLiteral("velumat: MQTT-Befehl an »%1« ignoriert: vom Broker "
-                                       "aufbewahrt (retained); ein aufbewahrter Befehl wird nie "
-                                       "ausgeführt")
-                            .arg(topic);
-        }
+        const QString line = QStringLiteral("velumat: MQTT-Befehl an »%1« ignoriert: vom Broker "
+                                            "aufbewahrt (retained); ein aufbewahrter Befehl wird "
+                                            "nie ausgeführt")
+                                 .arg(topic);
+        expected << line << line + QStringLiteral(" (4 mal wiederholt)");
+    }
     QCOMPARE(rig.log.lines(), QStringList());
-    QCOMPARE(rig.complaints, expected);
+    QCOMPARE(rig.complaints, expected.mid(0, expected.size() - 1));
     QCOMPARE(rig.target.outputs, (std::array<bool, 8>{false, false, true}));
+    rig.remote.stop();
+    QCOMPARE(rig.complaints, expected);
 }
 
 void TestRemoteControl::failingClickIsReportedAtTheBoundary()
@@ -756,7 +1209,7 @@ void TestRemoteControl::orderlyStopSendsTheLastStatesThenOffline()
     for (int n = 1; n <= 8; ++n)
         expected << at(500, QStringLiteral("publish velumat/keller/output/%1 OFF retained").arg(n));
     expected << at(500, "publish velumat/keller/automatic OFF retained")
-             << at(500, "publish velumat/keller/timecontrol ON retained")
+             << at(500, "publish velumat/keller/timecontrol ON retained") << moments(500)
              << at(500, "publish velumat/keller/status offline retained")
              << at(500, "publish velumat/keller/instance  retained") << at(500, "disconnect");
     QCOMPARE(rig.log.lines(), expected);
@@ -835,12 +1288,14 @@ void TestRemoteControl::oldNodeIsEmptiedOnceTheNewOneIsOwned()
     rig.log.clear();
     // The claiming connection also asks what the broker keeps for the old node.
     rig.link.accept();
-    QCOMPARE(rig.log.lines(), (QStringList{at(0, "subscribe velumat/garage/instance"),
-                                           at(0, "subscribe velumat/garage/status"),
-                                           at(0, "subscribe velumat/keller/instance"),
-                                           at(0, "subscribe velumat/keller/status"),
-                                           at(0, "subscribe velumat/garage/probe/t1"),
-                                           at(0, "publish velumat/garage/probe/t1 ")}));
+    QStringList subscriptions{
+        at(0, "subscribe velumat/garage/instance"), at(0, "subscribe velumat/garage/status"),
+        at(0, "subscribe velumat/keller/instance"), at(0, "subscribe velumat/keller/status")};
+    for (const QString& topic : entityConfigTopics(QStringLiteral("garage")))
+        subscriptions << at(0, QStringLiteral("subscribe ") + topic);
+    subscriptions << at(0, "subscribe velumat/garage/probe/t1")
+                  << at(0, "publish velumat/garage/probe/t1 ");
+    QCOMPARE(rig.log.lines(), subscriptions);
     if (!instance.isEmpty())
         rig.link.deliver(instanceTopic, instance, true);
     if (!status.isEmpty())
@@ -915,7 +1370,7 @@ void TestRemoteControl::whoHoldsTheNode()
         if (status == "offline")
             claimed << at(0, "publish velumat/keller/status online retained");
         claimed << claimLine(0);
-        QCOMPARE(rig.log.lines().mid(11), claimed);
+        QCOMPARE(rig.log.lines().mid(lookAndClaim(0).size() - 1), claimed);
         rig.link.deliver(instanceTopic, ownClaim);
         QVERIFY(rig.remote.isConnected());
         return;
@@ -1084,7 +1539,7 @@ void TestRemoteControl::ownerAnswersWhatOthersSayUnderItsNode()
     rig.engine.advance(100);
     rig.link.deliver(topic, payload);
     QCOMPARE(shortened(rig.log.lines()),
-             answered ? QStringList{claimLine(100)} + everything(100).mid(5) : QStringList());
+             answered ? QStringList{claimLine(100)} + said(100) : QStringList());
     QVERIFY(rig.remote.isConnected());
     QVERIFY(rig.complaints.isEmpty());
 }

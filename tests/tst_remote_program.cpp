@@ -121,13 +121,14 @@ QStringList statesAtConnect(qint64 t, const QString& on, bool automatic, bool ti
     return lines;
 }
 
-// The log without the discovery configs, subscriptions, probes and claims, which
-// tst_remote_control checks: what the program did and what it published of it.
+// The log without the device message, the next moments, subscriptions, probes and claims,
+// which tst_remote_control checks: what the program did and what it published of it.
 QStringList timeline(const EventLog& log)
 {
     QStringList lines;
     for (const QString& line : log.lines())
         if (!line.contains(QStringLiteral("homeassistant/")) &&
+            !line.contains(QStringLiteral("/next_")) &&
             !line.contains(QStringLiteral("subscribe ")) &&
             !line.contains(QStringLiteral("/probe/")) &&
             !line.contains(QStringLiteral("/instance ")))
@@ -384,7 +385,8 @@ void TestRemoteProgram::windowAppliesAndShowsTheStatus()
 
     // Switched off in the window: the connection ends in order and the status bar is as before.
     confirmRemoteWindow(f, [](TFernsteuerung& w) { w.CheckBox1->setChecked(false); });
-    QCOMPARE(f.log.lines().mid(f.log.lines().size() - 5),
+    const QStringList lines = f.log.without(QStringLiteral("/next_"));
+    QCOMPARE(lines.mid(lines.size() - 5),
              (QStringList{state(1000, QStringLiteral("timecontrol"), "OFF"),
                           state(1000, QStringLiteral("status"), "offline"),
                           at(1000, "publish velumat/werkstatt/instance  retained"),
@@ -756,7 +758,7 @@ void TestRemoteProgram::renamedNodeLeavesNothingOnARealBroker_data()
 }
 
 // Once the node is renamed, in the window or by a start with another --mqtt-node, the broker
-// keeps nothing of the old node: Home Assistant shows no switches of it.
+// keeps nothing of the old node: Home Assistant shows no device of it.
 void TestRemoteProgram::renamedNodeLeavesNothingOnARealBroker()
 {
     QFETCH(bool, inTheWindow);
@@ -799,8 +801,11 @@ void TestRemoteProgram::renamedNodeLeavesNothingOnARealBroker()
     QCOMPARE(oldNode, QStringList());
     QCOMPARE(later.on(QStringLiteral("velumat/garage/status")),
              QStringList{QStringLiteral("offline retained")});
-    QCOMPARE(later.messages().filter(QStringLiteral("homeassistant/switch/velumat_garage_")).size(),
-             10);
+    const QStringList device =
+        later.on(QStringLiteral("homeassistant/device/velumat_garage/config"));
+    QCOMPARE(device.size(), 1);
+    QVERIFY(device.first().startsWith(u'{') &&
+            device.first().endsWith(QStringLiteral("} retained")));
 }
 
 QTEST_MAIN(TestRemoteProgram)

@@ -425,6 +425,17 @@ Velumat is free software: you are free to change and redistribute it. There is N
     </message>
 </context>
 <context>
+    <name>DiscoveryConfig</name>
+    <message>
+        <source>%1 nächster Start</source>
+        <translation>%1 next start</translation>
+    </message>
+    <message>
+        <source>%1 nächstes Ende</source>
+        <translation>%1 next end</translation>
+    </message>
+</context>
+<context>
     <name>DisplayRequired</name>
     <message>
         <source>velumat: Velumat braucht eine grafische Sitzung, aber es ist keine Anzeige erreichbar (%1, %2, %3). Velumat in der grafischen Sitzung starten; ohne Anzeige gehen nur --help, --version und --list-ports.
@@ -1145,6 +1156,10 @@ Velumat is free software: you are free to change and redistribute it. There is N
         <source>MQTT-Befehl an %1 ignoriert: %2</source>
         <translation>MQTT command to %1 ignored: %2</translation>
     </message>
+    <message>
+        <source>der Broker hat die Gerätenachricht für Home Assistant nicht angenommen (%1 Bytes, retained, an »%2«): Home Assistant findet das Gerät so nicht, die Schalter bleiben über ihre Topics nutzbar; Abhilfe: message_size_limit und Zugriffsrechte des Brokers prüfen</source>
+        <translation>the broker did not take the device message for Home Assistant (%1 bytes, retained, to “%2”): Home Assistant does not find the device, the switches stay usable over their topics; remedy: check the broker&apos;s message_size_limit and access rights</translation>
+    </message>
 </context>
 <context>
     <name>RemoteInstance</name>
@@ -1213,6 +1228,16 @@ Velumat is free software: you are free to change and redistribute it. There is N
     <message>
         <source>Zeitsteuerung</source>
         <translation>Time control</translation>
+    </message>
+</context>
+<context>
+    <name>RepeatedLines</name>
+    <message numerus="yes">
+        <source>%1 (%n mal wiederholt)</source>
+        <translation>
+            <numerusform>%1 (repeated once)</numerusform>
+            <numerusform>%1 (repeated %n times)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,7 @@ void Controller::claimStartAddress(const OutputAddress& address)
 void Controller::start()
 {
     m_engine.switchboard.start(m_startAddress);
+    m_remote->deviceChanged();
 }
 
 void Controller::changeAddress(const OutputAddress& address)
@@ -63,6 +64,7 @@ void Controller::changeAddress(const OutputAddress& address)
         throw PortHeld(QCoreApplication::translate("Controller", "%1. Es bleibt bei Port %2")
                            .arg(m_lock.refusal(address), shownText(m_port.address().dialogText())));
     m_port.setAddress(address);
+    m_remote->deviceChanged();
 }
 
 PortSurvey Controller::surveyPorts() const

@@ -123,7 +123,7 @@ private:
     RemoteSettings m_remoteSettings;
     Port m_port;
     Engine m_engine;
-    EngineTarget m_remoteTarget{m_engine};
+    EngineTarget m_remoteTarget{m_engine, [this] { return m_port.address().storedText(); }};
     // Last, so that it goes first: it follows the engine's signals until then.
     std::unique_ptr<RemoteControl> m_remote;
 };

@@ -3,8 +3,9 @@
 #include "engine.h"
 #include "remote_control.h"
 
-EngineTarget::EngineTarget(Engine& engine)
+EngineTarget::EngineTarget(Engine& engine, std::function<QString()> addressText)
     : m_engine(engine)
+    , m_addressText(std::move(addressText))
 {
 }
 
@@ -15,6 +16,8 @@ void EngineTarget::report(RemoteControl& remote)
                      &RemoteControl::automaticChanged);
     QObject::connect(&m_engine.switchboard, &Switchboard::timeControlChanged, &remote,
                      &RemoteControl::timeControlChanged);
+    QObject::connect(&m_engine.outputs, &Outputs::nameChanged, &remote,
+                     &RemoteControl::deviceChanged);
 }
 
 bool EngineTarget::isOutputOn(int output) const
@@ -45,4 +48,19 @@ bool EngineTarget::timeControl() const
 void EngineTarget::setTimeControl(bool on)
 {
     m_engine.switchboard.setTimeControl(on);
+}
+
+QString EngineTarget::outputName(int output) const
+{
+    return m_engine.outputs.name(output);
+}
+
+QString EngineTarget::addressText() const
+{
+    return m_addressText ? m_addressText() : QString();
+}
+
+QList<RemoteTarget::NextMoments> EngineTarget::nextMoments() const
+{
+    return {};
 }

@@ -12,6 +12,8 @@ constexpr quint32 millisecondsPerSecond = 1000;
 
 const QByteArray online = "online";
 const QByteArray offline = "offline";
+// The payload of the owner's probes, which settle() sends.
+const QByteArray settling = "settle";
 
 } // namespace
 
@@ -60,6 +62,7 @@ void NodeOwnership::connected()
 {
     m_seen = {};
     m_oldSeen = {};
+    m_oldConfigs.clear();
     m_stage = Stage::Checking;
     subscribe(m_topics.instance());
     subscribe(m_topics.status());
@@ -68,6 +71,9 @@ void NodeOwnership::connected()
         subscribe(old.instance());
         subscribe(old.status());
     }
+    if (m_claiming)
+        for (const QString& topic : m_topics.entityDiscoveryTopics())
+            subscribe(topic);
     // The broker hands a client what it keeps for a subscription before anything the client
     // publishes after it: once the probe is back, all of it is here.
     const QString probe = m_topics.probe(m_self.token);
@@ -117,6 +123,12 @@ void NodeOwnership::abandon()
     }
 }
 
+void NodeOwnership::settle()
+{
+    if (owns())
+        m_link.publish(m_topics.probe(m_self.token), settling, false);
+}
+
 void NodeOwnership::unanswered()
 {
     if (m_stage == Stage::Watching) {
@@ -136,6 +148,14 @@ bool NodeOwnership::take(const QString& topic, const QByteArray& payload)
     if (topic == m_topics.probe(m_self.token)) {
         if (m_stage == Stage::Checking)
             checked();
+        else if (m_stage == Stage::Owner && payload == settling)
+            m_user.settled();
+        return true;
+    }
+    if (m_topics.entityDiscoveryTopics().contains(topic)) {
+        // Once owned, these are the owner's own messages coming back.
+        if (m_stage == Stage::Checking && !payload.isEmpty() && !m_oldConfigs.contains(topic))
+            m_oldConfigs << topic;
         return true;
     }
     if (topic == m_topics.ping(m_self.token)) {
@@ -249,7 +269,7 @@ void NodeOwnership::won()
     m_goneHolder.clear();
     m_toldHolder.clear();
     m_stage = Stage::Owner;
-    m_user.owned();
+    m_user.owned(m_oldConfigs);
     for (const QString& filter : m_topics.subscriptions())
         subscribe(filter);
     subscribe(m_topics.ping(m_self.token));
@@ -352,10 +372,17 @@ void NodeOwnership::setPublishedNodeTo(const QString& node)
 
 void NodeOwnership::empty(const RemoteTopics& topics)
 {
-    for (const RemoteSwitch& remoteSwitch : topics.switches())
-        m_link.publish(topics.discoveryTopic(remoteSwitch), QByteArray(), true);
+    // The switches' own discovery messages too: the node may have been published by an earlier
+    // version.
+    m_link.publish(topics.deviceDiscoveryTopic(), QByteArray(), true);
+    for (const QString& topic : topics.entityDiscoveryTopics())
+        m_link.publish(topic, QByteArray(), true);
     for (const RemoteSwitch& remoteSwitch : topics.switches())
         m_link.publish(remoteSwitch.stateTopic, QByteArray(), true);
+    for (int output = 1; output <= RemoteTopics::outputCount; ++output) {
+        m_link.publish(topics.nextStart(output), QByteArray(), true);
+        m_link.publish(topics.nextEnd(output), QByteArray(), true);
+    }
     m_link.publish(topics.status(), QByteArray(), true);
     m_link.publish(topics.instance(), QByteArray(), true);
 }

@@ -37,7 +37,10 @@ struct MqttConnectOptions;
 // the node back to a program whose claim it replaced should that one turn out to be there, and
 // empties the node it published under before (a renamed node) unless another program holds it.
 // What the node says besides its claim and status (states, discovery) comes from its User,
-// remote control, which also makes every connection this protocol asks for.
+// remote control, which also makes every connection this protocol asks for. The connection
+// that claims the node also learns which discovery messages of the node's switches an earlier
+// version left on the broker, one per switch, so that remote control can move them into its
+// device message.
 class NodeOwnership : public QObject {
     Q_OBJECT
 public:
@@ -56,11 +59,14 @@ public:
         // The broker did not hand back what this program sent itself on topic (an access list
         // that forbids it): the connection is to end and be tried again later.
         virtual void brokerSilent(const QString& topic) = 0;
-        // The node is this program's now; what it says follows at once.
-        virtual void owned() = 0;
+        // The node is this program's now; what it says follows at once. oldConfigs: the topics
+        // of the switches' own discovery messages that the broker keeps for the node.
+        virtual void owned(const QStringList& oldConfigs) = 0;
         // What the owner says under its node besides its claim and status.
         virtual void publishDiscovery() = 0;
         virtual void publishStates() = 0;
+        // Everything published before the last settle() has come back from the broker.
+        virtual void settled() = 0;
 
     protected:
         ~User() = default;
@@ -89,7 +95,8 @@ public:
     // The attempt connected: looks at what the broker keeps for the node.
     void connected();
     // A message on the connection; true where it was the protocol's own (the node's instance
-    // and status, the probe, a question to this program), which is then done with.
+    // and status, the probe, a question to this program, a switch's own discovery message),
+    // which is then done with.
     bool take(const QString& topic, const QByteArray& payload);
     // The connection was lost: nothing more is awaited on it.
     void lost();
@@ -100,6 +107,10 @@ public:
     // An end without end(): "offline" and the claim cleared where this program owns or claims
     // the node, and nothing more.
     void abandon();
+    // For the owner: asks the broker to hand back everything published so far; the User is told
+    // settled() once it has. A subscription of the owner's shows so whether the broker took a
+    // message (one too large for it, or one that its access list forbids, it drops silently).
+    void settle();
 
     // Connected and owner of the node.
     bool owns() const { return m_stage == Stage::Owner; }
@@ -163,6 +174,8 @@ private:
     QStringList m_subscriptions;
     NodeSeen m_seen;
     NodeSeen m_oldSeen;
+    // The switches' own discovery messages that the broker keeps for the node, by topic.
+    QStringList m_oldConfigs;
     // A claim of another program that this program's claim replaced: its owner was gone. Should
     // it claim again, it was there first, and this program gives the node back.
     QByteArray m_replacedClaim;

@@ -8,7 +8,11 @@
 #include "shown_text.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -40,6 +44,22 @@ QString quoted(const QString& text)
     return quoted(text.toUtf8());
 }
 
+// ISO 8601 with the offset from UTC that holds at the moment: "2026-12-18T22:00:00+01:00".
+// Nothing where there is no moment, which empties a retained one.
+QByteArray momentPayload(const std::optional<QDateTime>& moment)
+{
+    if (!moment || !moment->isValid())
+        return {};
+    const int offsetMinutes = moment->offsetFromUtc() / 60;
+    const int minutes = std::abs(offsetMinutes);
+    return (QLocale::c().toString(*moment, QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) +
+            (offsetMinutes < 0 ? u'-' : u'+') +
+            QStringLiteral("%1:%2")
+                .arg(minutes / 60, 2, 10, QChar(u'0'))
+                .arg(minutes % 60, 2, 10, QChar(u'0')))
+        .toUtf8();
+}
+
 } // namespace
 
 RemoteControl::RemoteControl(MqttLink& link, RemoteTarget& target, TimerEngine& timers,
@@ -63,6 +83,7 @@ RemoteControl::RemoteControl(MqttLink& link, RemoteTarget& target, TimerEngine& 
           },
           false, lastingSeconds * millisecondsPerSecond)
     , m_node(link, *this, timers, events, std::move(self), std::move(report))
+    , m_complaints(timers, events, m_report)
 {
     connect(&m_node, &NodeOwnership::publishedNodeChanged, this,
             &RemoteControl::publishedNodeChanged);
@@ -121,6 +142,7 @@ void RemoteControl::apply(const RemoteSettings& settings)
     m_settings = settings;
     m_pauseSeconds = firstPauseSeconds;
     m_failureTold = false;
+    m_droppedTold = false;
     if (!settings.enabled) {
         setStatus(State::Off, tr("nicht verwendet"));
         return;
@@ -155,6 +177,7 @@ void RemoteControl::endConnection(bool emptyNode)
 {
     m_retry.setEnabled(false);
     m_lasting.setEnabled(false);
+    m_complaints.end();
     m_node.end(emptyNode);
     if (hasConnection())
         m_link.disconnectFromBroker();
@@ -194,6 +217,7 @@ void RemoteControl::retryLater(const QString& what, const QString& detail)
     if (!hasConnection())
         return;
     m_lasting.setEnabled(false);
+    m_complaints.end();
     m_node.lost();
     setStatus(State::Waiting, tr("%1, neuer Versuch in %2 s").arg(what).arg(m_pauseSeconds),
               detail);
@@ -240,6 +264,11 @@ void RemoteControl::onMessage(const QString& topic, const QByteArray& payload, b
             publishDiscovery();
         return;
     }
+    if (topic == topics().deviceDiscoveryTopic()) {
+        if (!m_device.isEmpty() && payload == m_device)
+            m_deviceBack = true;
+        return;
+    }
     // An old command must not switch anything by itself.
     if (retained) {
         complain(topic, tr("vom Broker aufbewahrt (retained); ein aufbewahrter Befehl wird nie "
@@ -273,8 +302,12 @@ void RemoteControl::brokerSilent(const QString& topic)
                tr("die Nachricht an »%1« kam nicht zurück").arg(topic));
 }
 
-void RemoteControl::owned()
+void RemoteControl::owned(const QStringList& oldConfigs)
 {
+    m_oldConfigs = oldConfigs;
+    m_device.clear();
+    m_settling = 0;
+    m_moments.clear();
     m_failureTold = false;
     setStatus(State::Linked, tr("verbunden"));
     m_report(reportPrefix + tr("verbunden mit %1:%2, Knoten »%3«")
@@ -347,8 +380,8 @@ void RemoteControl::modeCommand(const RemoteSwitch& mode, const QByteArray& payl
 
 void RemoteControl::complain(const QString& topic, const QString& what)
 {
-    m_report(QStringLiteral("velumat: ") +
-             tr("MQTT-Befehl an %1 ignoriert: %2").arg(quoted(topic), what));
+    m_complaints.tell(QStringLiteral("velumat: ") +
+                      tr("MQTT-Befehl an %1 ignoriert: %2").arg(quoted(topic), what));
 }
 
 void RemoteControl::outputChanged(int output, bool isOn)
@@ -379,16 +412,105 @@ void RemoteControl::publishStates()
         publishState(topics().output(n).stateTopic, m_target.isOutputOn(n));
     publishState(topics().automatic().stateTopic, m_target.automatic());
     publishState(topics().timeControl().stateTopic, m_target.timeControl());
+    publishMoments(true);
+}
+
+void RemoteControl::nextMomentsChanged()
+{
+    if (!isConnected())
+        return;
+    publishMoments(false);
+    deviceChanged();
+}
+
+void RemoteControl::deviceChanged()
+{
+    if (!isConnected() || !m_settings.discovery)
+        return;
+    if (const QByteArray message = deviceMessage(); message != m_device)
+        publishDevice(message);
+}
+
+void RemoteControl::publishMoments(bool all)
+{
+    if (!isConnected())
+        return;
+    QHash<QString, QByteArray> wanted;
+    for (const RemoteTarget::NextMoments& row : m_target.nextMoments()) {
+        if (row.output < 1 || row.output > RemoteTopics::outputCount)
+            continue;
+        wanted.insert(topics().nextStart(row.output), momentPayload(row.start));
+        wanted.insert(topics().nextEnd(row.output), momentPayload(row.end));
+    }
+    // Every output's topics, so that a row no longer selected, now or in an earlier run, keeps
+    // nothing on the broker.
+    for (int n = 1; n <= RemoteTopics::outputCount; ++n)
+        for (const QString& topic : {topics().nextStart(n), topics().nextEnd(n)}) {
+            const QByteArray payload = wanted.value(topic);
+            if (!all && m_moments.contains(topic) && m_moments.value(topic) == payload)
+                continue;
+            m_moments.insert(topic, payload);
+            m_link.publish(topic, payload, true);
+        }
+}
+
+QByteArray RemoteControl::deviceMessage() const
+{
+    if (!m_settings.discovery)
+        return {};
+    QList<int> timed;
+    for (const RemoteTarget::NextMoments& row : m_target.nextMoments())
+        if (row.output >= 1 && row.output <= RemoteTopics::outputCount &&
+            !timed.contains(row.output))
+            timed << row.output;
+    std::sort(timed.begin(), timed.end());
+    return DiscoveryConfig::deviceJson(topics(), m_target, timed, m_version);
 }
 
 void RemoteControl::publishDiscovery()
 {
-    // Without discovery the configs are emptied, which makes Home Assistant remove the
-    // switches a run with discovery had offered.
-    for (const RemoteSwitch& remoteSwitch : topics().switches())
-        m_link.publish(topics().discoveryTopic(remoteSwitch),
-                       m_settings.discovery
-                           ? DiscoveryConfig::json(topics(), remoteSwitch, m_version)
-                           : QByteArray(),
-                       true);
+    // Switches that an earlier version offered on their own move into the device message: Home
+    // Assistant keeps their entities while it swaps the one discovery for the other. Without
+    // discovery they and the device message are only emptied, which makes Home Assistant
+    // remove what a run with discovery had offered.
+    const QByteArray message = deviceMessage();
+    if (!message.isEmpty())
+        for (const QString& topic : std::as_const(m_oldConfigs))
+            m_link.publish(topic, DiscoveryConfig::migration(), true);
+    publishDevice(message);
+    for (const QString& topic : std::as_const(m_oldConfigs))
+        m_link.publish(topic, QByteArray(), true);
+    m_oldConfigs.clear();
+}
+
+void RemoteControl::publishDevice(const QByteArray& message)
+{
+    m_link.publish(topics().deviceDiscoveryTopic(), message, true);
+    m_device = message;
+    if (message.isEmpty())
+        return;
+    m_deviceBack = false;
+    ++m_settling;
+    m_node.settle();
+}
+
+void RemoteControl::settled()
+{
+    if (m_settling == 0 || --m_settling > 0 || m_device.isEmpty())
+        return;
+    if (m_deviceBack) {
+        m_droppedTold = false;
+        return;
+    }
+    // The switches work on without it; only Home Assistant does not learn of the device.
+    if (m_droppedTold)
+        return;
+    m_droppedTold = true;
+    m_report(reportPrefix +
+             tr("der Broker hat die Gerätenachricht für Home Assistant nicht angenommen (%1 "
+                "Bytes, retained, an »%2«): Home Assistant findet das Gerät so nicht, die "
+                "Schalter bleiben über ihre Topics nutzbar; Abhilfe: message_size_limit und "
+                "Zugriffsrechte des Brokers prüfen")
+                 .arg(m_device.size())
+                 .arg(topics().deviceDiscoveryTopic()));
 }

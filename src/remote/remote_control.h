@@ -4,11 +4,14 @@
 #include "remote_instance.h"
 #include "remote_settings.h"
 #include "remote_topics.h"
+#include "repeated_lines.h"
 #include "timer.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class EventBoundary;
@@ -16,10 +19,17 @@ class MqttLink;
 class RemoteTarget;
 class TimerEngine;
 
-// Remote control over MQTT: publishes the state of every output and of both mode switches,
-// carries out the commands that arrive, and offers the switches to Home Assistant. It runs on
-// the GUI thread only and knows the broker only through the link, so that it can be tested
-// on virtual time against a fake link.
+// Remote control over MQTT: publishes the state of every output and of both mode switches and
+// the next moments of the time switch's selected rows, carries out the commands that arrive,
+// and offers all of it to Home Assistant as one device. It runs on the GUI thread only and
+// knows the broker only through the link, so that it can be tested on virtual time against a
+// fake link.
+//
+// Home Assistant learns of the device from one retained message, which names the device and
+// its switches and sensors; the broker hands it back, so that a broker that dropped it (too
+// large for it, or forbidden by its access list) is told in one line. Discovery messages that
+// an earlier version kept for each switch on its own are moved into it once, as Home Assistant
+// asks: each is told to migrate, the device message follows, then each is emptied.
 //
 // The program tells it about every change, whatever caused it (outputChanged and the two
 // mode methods), and it acts on the program only through the target. A lost or failed
@@ -37,6 +47,7 @@ class TimerEngine;
 // Besides a bad command, standard error gets one line for each change of the connection that a
 // user running the program unattended wants to find in its log: connected, lost or failing
 // (once, not for every new attempt), login refused, settings unusable, node held by another.
+// A bad command that a client repeats is told once and then counted (RepeatedLines).
 class RemoteControl : public QObject, private NodeOwnership::User {
     Q_OBJECT
 public:
@@ -44,7 +55,7 @@ public:
     // passes writeToStandardError.
     using Reporter = std::function<void(const QString& line)>;
 
-    // version: the program's version, for Home Assistant's device block; self: this program,
+    // version: the program's version, for Home Assistant's device message; self: this program,
     // as its claims name it. link and target must outlive this object.
     RemoteControl(MqttLink& link, RemoteTarget& target, TimerEngine& timers, EventBoundary& events,
                   QString version, RemoteInstance self, Reporter report);
@@ -72,6 +83,13 @@ public:
     void outputChanged(int output, bool on);
     void automaticChanged(bool on);
     void timeControlChanged(bool on);
+    // The time switch's next moments changed (a row selected or cleared, a moment edited or
+    // passed): each selected row's next start and end go out, a row no longer selected has them
+    // emptied, and the device message goes out again where the set of its sensors changed.
+    void nextMomentsChanged();
+    // An output's name or the address changed: the device message goes out again where it
+    // changed.
+    void deviceChanged();
 
     // For the window's status line and the status bar: "verbunden", "getrennt, neuer
     // Versuch in N s", "Anmeldung abgelehnt", ...
@@ -125,9 +143,10 @@ private:
     void showConnecting() override;
     void showHeld(const QString& text, bool tell) override;
     void brokerSilent(const QString& topic) override;
-    void owned() override;
+    void owned(const QStringList& oldConfigs) override;
     void publishDiscovery() override;
     void publishStates() override;
+    void settled() override;
 
     void command(const QString& topic, const QByteArray& payload);
     void outputCommand(const QString& topic, const QString& number, const QByteArray& payload);
@@ -137,6 +156,11 @@ private:
     void tellStatus();
 
     void publishState(const QString& topic, bool on);
+    // The device message as it would be now, or empty without discovery.
+    QByteArray deviceMessage() const;
+    void publishDevice(const QByteArray& message);
+    // all: also those unchanged since they were last published on this connection.
+    void publishMoments(bool all);
 
     MqttLink& m_link;
     RemoteTarget& m_target;
@@ -156,4 +180,16 @@ private:
     Timer m_lasting;
     // Settles on every connection whether the node is this program's to publish under.
     NodeOwnership m_node;
+    RepeatedLines m_complaints;
+    // Old discovery messages of the switches still to be moved into the device message.
+    QStringList m_oldConfigs;
+    // What this connection last published as the device message, and whether it came back
+    // before the answers to the probes sent after it (m_settling of them still awaited).
+    QByteArray m_device;
+    bool m_deviceBack = false;
+    int m_settling = 0;
+    // Whether it has been told that the broker drops the device message.
+    bool m_droppedTold = false;
+    // The next-moment payloads published on this connection, by topic.
+    QHash<QString, QByteArray> m_moments;
 };

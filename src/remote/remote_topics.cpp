@@ -49,10 +49,20 @@ QString RemoteTopics::ping(const QString& token) const
     return base() + QStringLiteral("ping/") + token;
 }
 
+QString RemoteTopics::nextStart(int output) const
+{
+    return base() + QStringLiteral("output/%1/next_start").arg(output);
+}
+
+QString RemoteTopics::nextEnd(int output) const
+{
+    return base() + QStringLiteral("output/%1/next_end").arg(output);
+}
+
 QStringList RemoteTopics::subscriptions() const
 {
     return {base() + QStringLiteral("output/+/set"), automatic().commandTopic,
-            timeControl().commandTopic, homeAssistantStatus()};
+            timeControl().commandTopic, homeAssistantStatus(), deviceDiscoveryTopic()};
 }
 
 bool RemoteTopics::isOutputCommand(const QString& topic, QString* what) const
@@ -76,7 +86,25 @@ QString RemoteTopics::objectId(const RemoteSwitch& remoteSwitch) const
     return QStringLiteral("velumat_%1_%2").arg(m_node, remoteSwitch.key);
 }
 
-QString RemoteTopics::discoveryTopic(const RemoteSwitch& remoteSwitch) const
+QString RemoteTopics::deviceId() const
+{
+    return QStringLiteral("velumat_%1").arg(m_node);
+}
+
+QString RemoteTopics::deviceDiscoveryTopic() const
+{
+    return QStringLiteral("homeassistant/device/%1/config").arg(deviceId());
+}
+
+QString RemoteTopics::entityDiscoveryTopic(const RemoteSwitch& remoteSwitch) const
 {
     return QStringLiteral("homeassistant/switch/%1/config").arg(objectId(remoteSwitch));
+}
+
+QStringList RemoteTopics::entityDiscoveryTopics() const
+{
+    QStringList topics;
+    for (const RemoteSwitch& remoteSwitch : m_switches)
+        topics << entityDiscoveryTopic(remoteSwitch);
+    return topics;
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 // The topics of one node, all below velumat/NODE/: its status (online/offline, also the
-// will), the claim of the program that owns it, a state and a command topic per switch, and
-// the Home Assistant discovery topics.
+// will), the claim of the program that owns it, a state and a command topic per switch, the
+// next moments of the time switch's rows, and the Home Assistant discovery topics.
 class RemoteTopics {
 public:
     static constexpr int outputCount = 8;
@@ -29,9 +29,14 @@ public:
     const RemoteSwitch& automatic() const { return m_switches.at(outputCount); }
     const RemoteSwitch& timeControl() const { return m_switches.at(outputCount + 1); }
 
+    // Where output's time switch row says when it switches the output on and off next.
+    QString nextStart(int output) const;
+    QString nextEnd(int output) const;
+
     // The filters the node subscribes to: every output's command topic (with a wildcard, so
     // that a command for an output that does not exist is seen and reported), the mode
-    // switches' command topics and Home Assistant's status.
+    // switches' command topics, Home Assistant's status and the node's device message, which
+    // shows whether the broker took it.
     QStringList subscriptions() const;
     // Whether topic has the form of an output command, "velumat/NODE/output/WHAT/set"; what
     // is set to the text in place of the number.
@@ -39,8 +44,14 @@ public:
 
     // Home Assistant says "online" here when it (re)starts.
     static QString homeAssistantStatus();
-    QString discoveryTopic(const RemoteSwitch& remoteSwitch) const;
-    // "velumat_NODE_KEY": Home Assistant's unique id and object id of the switch.
+    // "velumat_NODE": the device's identifier in Home Assistant.
+    QString deviceId() const;
+    // Where the node's device message lies: the device with all its switches and sensors.
+    QString deviceDiscoveryTopic() const;
+    // Where versions before the device message offered each switch on its own.
+    QString entityDiscoveryTopic(const RemoteSwitch& remoteSwitch) const;
+    QStringList entityDiscoveryTopics() const;
+    // "velumat_NODE_KEY": Home Assistant's unique id of the switch.
     QString objectId(const RemoteSwitch& remoteSwitch) const;
 
 private:

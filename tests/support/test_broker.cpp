@@ -171,6 +171,7 @@ bool TestBroker::writeConfig() const
         lines << QStringLiteral("cafile %1").arg(caFile())
               << QStringLiteral("certfile %1").arg(m_dir.filePath(QStringLiteral("server.crt")))
               << QStringLiteral("keyfile %1").arg(m_dir.filePath(QStringLiteral("server.key")));
+    lines << m_extraConfig;
     return writeFile(m_dir.filePath(QStringLiteral("mosquitto.conf")),
                      (lines.join(u'\n') + u'\n').toUtf8());
 }

@@ -30,6 +30,9 @@ public:
     // ("IP:127.0.0.1", "DNS:localhost"); the broker then speaks TLS only. Before start().
     bool useTls(const QStringList& serverNames = {QStringLiteral("IP:127.0.0.1"),
                                                   QStringLiteral("DNS:localhost")});
+    // A line of its own for the broker's configuration ("message_size_limit 1024"). Before
+    // start().
+    void addConfig(const QString& line) { m_extraConfig << line; }
     // The CA file a client needs to trust the broker.
     QString caFile() const;
     // A further CA that signed nothing this broker has: the wrong one for a client.
@@ -60,4 +63,5 @@ private:
     bool m_users = false;
     bool m_tls = false;
     int m_otherCas = 0;
+    QStringList m_extraConfig;
 };
