@@ -343,6 +343,14 @@ Velumat is free software: you are free to change and redistribute it. There is N
         <source>»%1« ist keine Sprache von Velumat: --language nimmt de (Deutsch) oder en (Englisch).</source>
         <translation>“%1” is not a language of Velumat: --language takes de (German) or en (English).</translation>
     </message>
+    <message>
+        <source>%1 %2
+Lizenz: GPL-3.0-or-later
+</source>
+        <translation>%1 %2
+License: GPL-3.0-or-later
+</translation>
+    </message>
 </context>
 <context>
     <name>ConvertError</name>
@@ -1159,14 +1167,6 @@ Velumat is free software: you are free to change and redistribute it. There is N
     <message>
         <source>Liest die Konfigurationsdatei, sagt, was laufen würde, und beendet sich, ohne den Port anzufassen (Status 0, oder 2 bei einem Fehler).</source>
         <translation>Reads the configuration file, tells what would run, and exits without touching the port (status 0, or 2 on an error).</translation>
-    </message>
-    <message>
-        <source>%1 %2
-Lizenz: GPL-3.0-or-later
-</source>
-        <translation>%1 %2
-License: GPL-3.0-or-later
-</translation>
     </message>
     <message>
         <source>Unbekanntes Argument »%1«.</source>
