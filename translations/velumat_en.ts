@@ -1151,6 +1151,34 @@ License: GPL-3.0-or-later
     </message>
 </context>
 <context>
+    <name>ServiceBus</name>
+    <message>
+        <source>Kein Systembus (%1): Der Dienst läuft ohne, velumatctl erreicht ihn nicht.</source>
+        <translation>No system bus (%1): the service runs without it, velumatctl cannot reach it.</translation>
+    </message>
+    <message>
+        <source>Das Objekt %1 lässt sich auf dem Systembus nicht anmelden: Der Dienst läuft ohne, velumatctl erreicht ihn nicht.</source>
+        <translation>The object %1 cannot be registered on the system bus: the service runs without it, velumatctl cannot reach it.</translation>
+    </message>
+    <message>
+        <source>Der Name %1 ist auf dem Systembus nicht zu bekommen (%2): Der Dienst läuft ohne, velumatctl erreicht ihn nicht.</source>
+        <extracomment>%1 is the name on the bus, %2 why the bus refused it.</extracomment>
+        <translation>The name %1 cannot be had on the system bus (%2): the service runs without it, velumatctl cannot reach it.</translation>
+    </message>
+    <message>
+        <source>ein anderes Programm hat ihn</source>
+        <translation>another program has it</translation>
+    </message>
+    <message>
+        <source>Einen Anschluss %1 gibt es nicht; die Anschlüsse sind 1 bis %2.</source>
+        <translation>There is no output %1; the outputs are 1 to %2.</translation>
+    </message>
+    <message>
+        <source>keine Verbindung</source>
+        <translation>no connection</translation>
+    </message>
+</context>
+<context>
     <name>ServiceCommandLine</name>
     <message>
         <source>velumatd schaltet die acht Ausgänge eines PC-Parallelports oder einer Relaiskarte als Systemdienst, ohne Bildschirm: automatisch, nach Datum und Uhrzeit und über MQTT, mit den Einstellungen aus der Konfigurationsdatei.</source>

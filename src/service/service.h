@@ -58,6 +58,8 @@ public:
     void stop();
 
     Engine& engine() { return m_engine; }
+    const Port& port() const { return m_port; }
+    RemoteControl& remote() { return *m_remote; }
 
 private:
     // The engine never asks: nothing the service runs leads to a question.
