@@ -71,7 +71,7 @@ fi
 echo "== the example configuration reads"
 "$root/usr/sbin/velumatd" --check-config --config "$root/etc/velumat/velumat.conf"
 
-echo "== dbus-daemon reads the bus policy of velumatd"
+echo "== dbus-daemon reads the bus policy of velumatd, and velumatctl runs"
 # A bus of its own whose configuration includes the installed policy: the daemon refuses to
 # start on any error in it. It warns of the user and group velumat where this machine has none.
 bus_check="$out/bus-check"
@@ -86,6 +86,7 @@ cat >"$bus_check/bus.conf" <<EOF
 EOF
 bus_pid=$(dbus-daemon --config-file="$bus_check/bus.conf" --fork --print-pid=1)
 kill "$bus_pid"
+"$root/usr/bin/velumatctl" --version
 
 echo "== appstreamcli and desktop-file-validate on the installed files"
 appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml
