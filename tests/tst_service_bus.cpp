@@ -458,10 +458,7 @@ void TestServiceBus::failingToAttachIsOneLine()
 // reaches the object, while reading goes on.
 void TestServiceBus::busPolicyKeepsSwitchingOut()
 {
-    TestBus bus(TestBus::allowEverything() + "<policy context=\"mandatory\">\n"
-                                             "  <deny send_destination=\"org.velumat.Velumat1\"\n"
-                                             "        send_interface=\"org.velumat.Velumat1\"/>\n"
-                                             "</policy>\n");
+    TestBus bus(TestBus::allowEverythingButSwitching());
     QVERIFY2(bus.start(), qPrintable(bus.log()));
     FakeModel model;
     ServiceBus object(model, connectionTo(bus.address(), "denied-service"));

@@ -381,12 +381,7 @@ void TestVelumatctl::refusedCalls()
     QFETCH(bool, busDenies);
     QFETCH(bool, portRefused);
     QFETCH(QString, message);
-    TestBus bus(TestBus::allowEverything() +
-                (busDenies ? QByteArray("<policy context=\"mandatory\">\n"
-                                        "  <deny send_destination=\"org.velumat.Velumat1\"\n"
-                                        "        send_interface=\"org.velumat.Velumat1\"/>\n"
-                                        "</policy>\n")
-                           : QByteArray()));
+    TestBus bus(busDenies ? TestBus::allowEverythingButSwitching() : TestBus::allowEverything());
     QVERIFY2(bus.start(), qPrintable(bus.log()));
     // A folder where the port's file should be: every write is refused.
     const QTemporaryDir folder;

@@ -32,6 +32,14 @@ QByteArray TestBus::allowEverything()
            "</policy>\n";
 }
 
+QByteArray TestBus::allowEverythingButSwitching()
+{
+    return allowEverything() + "<policy context=\"mandatory\">\n"
+                               "  <deny send_destination=\"org.velumat.Velumat1\"\n"
+                               "        send_interface=\"org.velumat.Velumat1\"/>\n"
+                               "</policy>\n";
+}
+
 QString TestBus::program()
 {
     return QStringLiteral("/usr/bin/dbus-daemon");

@@ -21,6 +21,8 @@ public:
 
     // Everyone may own every name and send everything.
     static QByteArray allowEverything();
+    // The same, but nobody, root included, may call a method of velumatd's interface.
+    static QByteArray allowEverythingButSwitching();
     // The Debian program, and whether this machine has it.
     static QString program();
 
