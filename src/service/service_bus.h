@@ -18,9 +18,10 @@ class BusModel;
 // takes the switching calls, each on the model and so the way a click goes. It runs on the
 // event loop's thread like everything else; who may call what is the bus's policy to decide.
 //
-// The public slots are the bus's methods and carry its names.
+// The public slots are the bus's methods and carry its names, the properties likewise.
 class ServiceBus : public QObject, protected QDBusContext {
     Q_OBJECT
+    // BusNames::interface; the macro takes a literal only.
     Q_CLASSINFO("D-Bus Interface", "org.velumat.Velumat1")
     Q_PROPERTY(QList<bool> Outputs READ outputs)
     Q_PROPERTY(QStringList OutputNames READ outputNames)
