@@ -1,5 +1,6 @@
 #include "automatic_timing.h"
 #include "command_latency.h"
+#include "ctl_latency.h"
 #include "idle_cost.h"
 #include "mqtt_idle_cost.h"
 #include "refresh_period.h"
@@ -35,13 +36,14 @@ void benchService(const QString& dir)
     benchServiceCommandLatency(dir);
 }
 
-const std::array<Part, 7> parts{{{"tick", &benchTickCost},
+const std::array<Part, 8> parts{{{"tick", &benchTickCost},
                                  {"refresh", &benchRefreshPeriod},
                                  {"idle", &benchIdleCost},
                                  {"automatic", &benchAutomaticTiming},
                                  {"mqtt-latency", &benchCommandLatency},
                                  {"mqtt-idle", &benchMqttIdleCost},
-                                 {"service", &benchService}}};
+                                 {"service", &benchService},
+                                 {"ctl", &benchCtlLatency}}};
 
 // The parts the arguments name ("mqtt" for both MQTT parts), in their fixed order; every part
 // without arguments. Nothing when a name is unknown.
@@ -68,9 +70,9 @@ std::optional<std::vector<Part>> chosenParts(const QStringList& names)
 } // namespace
 
 // Prints the figures of Velumat's refresh cycle, idle cost, automatic-control timing, remote
-// control over MQTT and the service velumatd:
+// control over MQTT, the service velumatd and velumatctl:
 //
-//     velumat_bench [tick|refresh|idle|automatic|mqtt-latency|mqtt-idle|mqtt|service ...]
+//     velumat_bench [tick|refresh|idle|automatic|mqtt-latency|mqtt-idle|mqtt|service|ctl ...]
 //
 // runs the parts named ("mqtt" for both MQTT parts), or all of them.
 // Figures depend on the machine and on whatever else runs on it; they are reported, never
@@ -86,7 +88,7 @@ int main(int argc, char* argv[])
         chosenParts(QCoreApplication::arguments().mid(1));
     if (!chosen) {
         std::fprintf(stderr, "usage: velumat_bench [tick|refresh|idle|automatic|mqtt-latency|"
-                             "mqtt-idle|mqtt|service ...]\n");
+                             "mqtt-idle|mqtt|service|ctl ...]\n");
         return 2;
     }
 

@@ -23,6 +23,10 @@ std::optional<QString> startProgram(QProcess& process, const ProgramStart& start
     // A service measured here is no service of systemd's, even when the benchmark runs in one.
     environment.remove(QStringLiteral("NOTIFY_SOCKET"));
     environment.remove(QStringLiteral("WATCHDOG_USEC"));
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                       start.busAddress.isEmpty()
+                           ? QStringLiteral("unix:path=%1.no-bus").arg(start.portFile)
+                           : start.busAddress);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QFileInfo(start.program).absolutePath());
     process.setStandardOutputFile(QProcess::nullDevice());

@@ -28,6 +28,9 @@ struct ProgramStart {
     QString configHome;
     // When given, the file that takes the program's standard error; else it is thrown away.
     QString journalFile;
+    // When given, the system bus the program uses (DBUS_SYSTEM_BUS_ADDRESS); else none, and
+    // never the machine's own.
+    QString busAddress;
 };
 
 // Starts the program and runs the event loop until ready() holds, by default until the port

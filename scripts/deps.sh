@@ -11,6 +11,7 @@ packages=(
     libqt6multimedia6 qt6-qpa-plugins
     libmosquitto-dev mosquitto mosquitto-clients openssl
     libhidapi-dev libftdi1-dev libgpiod-dev libsystemd-dev
+    dbus-daemon
     dpkg-dev file
     tzdata
     "$@"

@@ -4,11 +4,11 @@
 # and velumat-common (what both use). Then checks them: lintian on every package (no errors
 # allowed; warnings are printed), that velumatd depends on no Qt Gui or Widgets library,
 # systemd-analyze verify on the service's unit, velumatd --check-config on the example
-# configuration, appstreamcli on the AppStream file and desktop-file-validate on the menu
-# entry. Installs what that needs first. Build messages go to stderr; stdout gets only the
-# path of the velumat package, so `deb=$(scripts/package.sh)` works; the other two lie
-# beside it. Install all three, or either program with velumat-common, with:
-# sudo apt-get install ./build/deb/*.deb
+# configuration, dbus-daemon on the bus policy, appstreamcli on the AppStream file and
+# desktop-file-validate on the menu entry. Installs what that needs first. Build messages go
+# to stderr; stdout gets only the path of the velumat package, so `deb=$(scripts/package.sh)`
+# works; the other two lie beside it. Install all three, or either program with
+# velumat-common, with: sudo apt-get install ./build/deb/*.deb
 # shellcheck source=scripts/lib.sh
 source "$(dirname "$0")/lib.sh"
 exec 3>&1 1>&2
@@ -70,6 +70,23 @@ fi
 
 echo "== the example configuration reads"
 "$root/usr/sbin/velumatd" --check-config --config "$root/etc/velumat/velumat.conf"
+
+echo "== dbus-daemon reads the bus policy of velumatd, and velumatctl runs"
+# A bus of its own whose configuration includes the installed policy: the daemon refuses to
+# start on any error in it. It warns of the user and group velumat where this machine has none.
+bus_check="$out/bus-check"
+mkdir -p "$bus_check"
+cat >"$bus_check/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <listen>unix:tmpdir=/tmp</listen>
+  <include>$PWD/$root/usr/share/dbus-1/system.d/org.velumat.Velumat1.conf</include>
+</busconfig>
+EOF
+bus_pid=$(dbus-daemon --config-file="$bus_check/bus.conf" --fork --print-pid=1)
+kill "$bus_pid"
+"$root/usr/bin/velumatctl" --version
 
 echo "== appstreamcli and desktop-file-validate on the installed files"
 appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml

@@ -291,6 +291,12 @@ void TestEnglish::messagesOnTheTerminalInEnglish_data()
     QTest::newRow("--language overrides the system")
         << velumat << QStringList{"--language", "de", "--port", "zz"}
         << "velumat: »zz« ist keine Portadresse";
+    const QString velumatctl = QStringLiteral(VELUMATCTL_BINARY);
+    QTest::newRow("velumatctl usage error")
+        << velumatctl << QStringList{"on", "9"}
+        << "velumatctl: “9” is not an output: the outputs are 1 to 8.";
+    QTest::newRow("velumatctl help") << velumatctl << QStringList{"--help"}
+                                     << "velumatctl shows and switches the running service";
 }
 
 // What the built programs say on standard output and error under LANGUAGE=en, and that

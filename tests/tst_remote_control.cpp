@@ -354,11 +354,14 @@ void TestRemoteControl::connectPublishesEverythingRetained()
     QSignalSpy status(&rig.remote, &RemoteControl::statusChanged);
     rig.target.outputs[2] = true;
     rig.target.timeControlOn = true;
+    QCOMPARE(rig.remote.standing(), RemoteControl::Standing::Off);
     rig.remote.apply(keller());
     QCOMPARE(rig.remote.statusText(), QStringLiteral("verbinde mit broker.lan:1883 …"));
+    QCOMPARE(rig.remote.standing(), RemoteControl::Standing::Connecting);
     rig.engine.advance(250);
     rig.link.takeFreeNode();
     QCOMPARE(rig.remote.statusText(), QStringLiteral("verbunden"));
+    QCOMPARE(rig.remote.standing(), RemoteControl::Standing::Connected);
     QCOMPARE(status.size(), 2);
     QCOMPARE(shortened(rig.log.lines()),
              QStringList{at(0, lookLine)} + lookAndClaim(250).mid(1) + everything(250));
@@ -1089,6 +1092,7 @@ void TestRemoteControl::reconnectPauseDoublesToAMinute()
     rig.engine.advance(30000);
     rig.link.fail(QStringLiteral("Connection lost."));
     QCOMPARE(rig.remote.statusText(), QStringLiteral("getrennt, neuer Versuch in 1 s"));
+    QCOMPARE(rig.remote.standing(), RemoteControl::Standing::Failing);
     const qint64 lostAt = rig.engine.now();
     rig.log.clear();
     rig.engine.advance(999);
@@ -1186,6 +1190,7 @@ void TestRemoteControl::refusedLoginIsNotRetried()
     rig.remote.apply(keller());
     rig.link.refuseLogin();
     QCOMPARE(rig.remote.statusText(), QStringLiteral("Anmeldung abgelehnt"));
+    QCOMPARE(rig.remote.standing(), RemoteControl::Standing::Refused);
     rig.engine.advance(3600000);
     QCOMPARE(rig.log.lines(), QStringList{at(0, lookLine)});
     // O.K. in the window tries again, even with the same settings.
@@ -1202,6 +1207,7 @@ void TestRemoteControl::orderlyStopSendsTheLastStatesThenOffline()
     rig.target.clickOutput(3);
     rig.remote.stop();
     QCOMPARE(rig.remote.statusText(), QStringLiteral("nicht verwendet"));
+    QCOMPARE(rig.remote.standing(), RemoteControl::Standing::Off);
     QStringList expected{at(500, "click 3"),
                          at(500, "publish velumat/keller/output/3 OFF retained")};
     // Nothing more comes from the broker that could meet a closed connection.
@@ -1361,6 +1367,8 @@ void TestRemoteControl::whoHoldsTheNode()
     Rig rig;
     rig.remote.apply(keller());
     rig.link.accept();
+    // Connected, and still looking whose the node is.
+    QCOMPARE(rig.remote.standing(), RemoteControl::Standing::Connecting);
     answerProbe(rig, instance, status);
     if (holder.isEmpty()) {
         QCOMPARE(rig.log.lines().mid(5), (QStringList{at(0, "disconnect"), at(0, connectLine)}));
@@ -1373,12 +1381,14 @@ void TestRemoteControl::whoHoldsTheNode()
         QCOMPARE(rig.log.lines().mid(lookAndClaim(0).size() - 1), claimed);
         rig.link.deliver(instanceTopic, ownClaim);
         QVERIFY(rig.remote.isConnected());
+        QCOMPARE(rig.remote.standing(), RemoteControl::Standing::Connected);
         return;
     }
     const QString text =
         QStringLiteral("Knoten »keller« wird schon von %1 verwendet; warte, bis er frei wird")
             .arg(holder);
     QCOMPARE(rig.remote.statusText(), text);
+    QCOMPARE(rig.remote.standing(), RemoteControl::Standing::Held);
     QCOMPARE(rig.complaints, QStringList{QStringLiteral("velumat: MQTT: ") + text});
     QStringList expected = QStringList{at(0, lookLine)} + probing(0);
     if (!ping.isEmpty()) {
@@ -1420,6 +1430,7 @@ void TestRemoteControl::claimWhoseProgramIsGoneIsTakenOver()
 
     rig.link.deliver(instanceTopic, otherClaim);
     QCOMPARE(rig.remote.statusText(), heldByOther);
+    QCOMPARE(rig.remote.standing(), RemoteControl::Standing::Held);
     QVERIFY(!rig.remote.isConnected());
 }
 
@@ -1629,36 +1640,42 @@ void TestRemoteControl::disabledOrUnusableSettingsDoNotConnect_data()
 {
     QTest::addColumn<RemoteSettings>("settings");
     QTest::addColumn<QString>("status");
+    QTest::addColumn<RemoteControl::Standing>("standing");
+    const RemoteControl::Standing unusable = RemoteControl::Standing::Unusable;
     RemoteSettings off = keller();
     off.enabled = false;
-    QTest::newRow("off") << off << "nicht verwendet";
+    QTest::newRow("off") << off << "nicht verwendet" << RemoteControl::Standing::Off;
     RemoteSettings noHost = keller();
     noHost.host.clear();
-    QTest::newRow("no broker") << noHost << "Es ist kein Broker angegeben.";
+    QTest::newRow("no broker") << noHost << "Es ist kein Broker angegeben." << unusable;
     RemoteSettings badNode = keller();
     badNode.node = QStringLiteral("keller/+");
     QTest::newRow("node with topic characters")
         << badNode
         << "Der Knotenname »keller/+« ist ungültig: erlaubt sind Buchstaben ohne Umlaute, "
-           "Ziffern, »_« und »-«.";
+           "Ziffern, »_« und »-«."
+        << unusable;
     RemoteSettings noFile = keller();
     noFile.user = QStringLiteral("velumat");
     noFile.passwordFile = QStringLiteral("/nonexistent/velumat-password");
     QTest::newRow("password file missing")
         << noFile
         << "Die Passwortdatei »/nonexistent/velumat-password« lässt sich nicht lesen: " +
-               QString::fromLocal8Bit(std::strerror(ENOENT));
+               QString::fromLocal8Bit(std::strerror(ENOENT))
+        << unusable;
 }
 
 void TestRemoteControl::disabledOrUnusableSettingsDoNotConnect()
 {
     QFETCH(RemoteSettings, settings);
     QFETCH(QString, status);
+    QFETCH(RemoteControl::Standing, standing);
     Rig rig;
     // A working connection ends in order first.
     connectRig(rig);
     rig.remote.apply(settings);
     QCOMPARE(rig.remote.statusText(), status);
+    QCOMPARE(rig.remote.standing(), standing);
     // Also where the node changed: the claim is cleared last.
     const QStringList ended{at(0, "publish velumat/keller/instance  retained"),
                             at(0, "disconnect")};

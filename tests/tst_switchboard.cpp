@@ -90,6 +90,7 @@ private slots:
     void allOnAllOff();
     void allOnAllOffFailing_data();
     void allOnAllOffFailing();
+    void writtenAtOnceOnRequest();
     void modes();
     void exit_data();
     void exit();
@@ -507,6 +508,28 @@ void TestSwitchboard::allOnAllOffFailing()
     QCOMPARE(states(fixture), after);
     QCOMPARE(fixture.port.writes().last().time, 10);
     QCOMPARE(fixture.port.byteAt(888), 129);
+}
+
+// A caller that wants its switching on the port at once (a call over the bus) writes the
+// outputs without waiting for the tick, and hears of every refusal, as a command does, where the
+// refresh cycle tells only the first of an outage.
+void TestSwitchboard::writtenAtOnceOnRequest()
+{
+    CoreFixture f;
+    f.advance(25);
+    switchboard(f).toggle(3);
+    f.act([&] { switchboard(f).writeOutputs(); });
+    QCOMPARE(f.port.byteAt(888), 4);
+    f.advance(5);
+    f.port.refusing = true;
+    f.advance(20);
+    f.act([&] { switchboard(f).writeOutputs(); });
+    f.act([&] { switchboard(f).writeOutputs(); });
+    // The tick at 40 tells the refusal, the one at 50 no longer; both requests are told.
+    QCOMPARE(f.log.lines(), (QStringList{port(0, 0), cue(25, "A3Start"), port(25, 4),
+                                         at(40, "error Privilegierte Anweisung"),
+                                         at(50, "error Privilegierte Anweisung"),
+                                         at(50, "error Privilegierte Anweisung")}));
 }
 
 // Each mode asks for its cue when it changes, starts or stops its engine and announces the

@@ -343,6 +343,14 @@ Velumat is free software: you are free to change and redistribute it. There is N
         <source>»%1« ist keine Sprache von Velumat: --language nimmt de (Deutsch) oder en (Englisch).</source>
         <translation>“%1” is not a language of Velumat: --language takes de (German) or en (English).</translation>
     </message>
+    <message>
+        <source>%1 %2
+Lizenz: GPL-3.0-or-later
+</source>
+        <translation>%1 %2
+License: GPL-3.0-or-later
+</translation>
+    </message>
 </context>
 <context>
     <name>ConfigCheck</name>
@@ -411,6 +419,85 @@ Velumat is free software: you are free to change and redistribute it. There is N
     <message>
         <source>&apos;%1&apos; ist kein gültiger Integerwert</source>
         <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
+</context>
+<context>
+    <name>CtlCommandLine</name>
+    <message>
+        <source>velumatctl zeigt und schaltet den laufenden Dienst velumatd über den Systembus.
+
+Befehle:
+  status               die Anschlüsse, die Betriebsarten, die Adresse, MQTT und die
+                       nächsten Schaltzeiten (ohne Befehl ebenso)
+  on N [N …]           schaltet die Anschlüsse N (1 bis 8) ein
+  off N [N …]          schaltet sie aus
+  toggle N [N …]       schaltet sie um
+  all on|off           schaltet alle Anschlüsse ein oder aus
+  time-control on|off  schaltet die »Zeitsteuerung« ein oder aus
+  auto-control on|off  schaltet die »Automatischesteuerung« ein oder aus
+  watch                eine Zeile je Änderung, bis Strg+C
+
+Schalten dürfen root und die Mitglieder der Gruppe velumat.
+Exit-Status: 0 erledigt, 1 velumatd läuft nicht oder ist nicht zu erreichen,
+2 Aufruf fehlerhaft, 4 abgelehnt.</source>
+        <extracomment>The list of commands in --help. The command words stay in English in every language.</extracomment>
+        <translation>velumatctl shows and switches the running service velumatd over the system bus.
+
+Commands:
+  status               the outputs, the modes, the address, MQTT and the next
+                       switching times (also without a command)
+  on N [N …]           switches the outputs N (1 to 8) on
+  off N [N …]          switches them off
+  toggle N [N …]       switches them over
+  all on|off           switches all outputs on or off
+  time-control on|off  switches “Time control” on or off
+  auto-control on|off  switches “Automatic control” on or off
+  watch                one line per change, until Ctrl+C
+
+root and the members of group velumat may switch.
+Exit status: 0 done, 1 velumatd is not running or cannot be reached,
+2 wrong usage, 4 refused.</translation>
+    </message>
+    <message>
+        <source>Gibt den Status als JSON aus, für Skripte.</source>
+        <translation>Prints the status as JSON, for scripts.</translation>
+    </message>
+    <message>
+        <source>befehl</source>
+        <extracomment>The name of the command in the first line of --help.</extracomment>
+        <translation>command</translation>
+    </message>
+    <message>
+        <source>Was zu tun ist, siehe oben.</source>
+        <translation>What to do, see above.</translation>
+    </message>
+    <message>
+        <source>[befehl [argumente …]]</source>
+        <translation>[command [arguments …]]</translation>
+    </message>
+    <message>
+        <source>--json gilt nur für »status«.</source>
+        <translation>--json goes with “status” only.</translation>
+    </message>
+    <message>
+        <source>Zu viele Argumente: »%1«.</source>
+        <translation>Too many arguments: “%1”.</translation>
+    </message>
+    <message>
+        <source>»%1« braucht die Nummer eines Anschlusses, 1 bis %2.</source>
+        <translation>“%1” needs the number of an output, 1 to %2.</translation>
+    </message>
+    <message>
+        <source>»%1« ist kein Anschluss: Die Anschlüsse sind 1 bis %2.</source>
+        <translation>“%1” is not an output: the outputs are 1 to %2.</translation>
+    </message>
+    <message>
+        <source>»%1« braucht »on« oder »off«.</source>
+        <translation>“%1” needs “on” or “off”.</translation>
+    </message>
+    <message>
+        <source>Unbekannter Befehl »%1«.</source>
+        <translation>Unknown command “%1”.</translation>
     </message>
 </context>
 <context>
@@ -1315,6 +1402,64 @@ Velumat is free software: you are free to change and redistribute it. There is N
     </message>
 </context>
 <context>
+    <name>ServiceBus</name>
+    <message>
+        <source>Kein Systembus (%1): Der Dienst läuft ohne, velumatctl erreicht ihn nicht.</source>
+        <translation>No system bus (%1): the service runs without it, velumatctl cannot reach it.</translation>
+    </message>
+    <message>
+        <source>keine Verbindung</source>
+        <translation>no connection</translation>
+    </message>
+    <message>
+        <source>Das Objekt %1 lässt sich auf dem Systembus nicht anmelden: Der Dienst läuft ohne, velumatctl erreicht ihn nicht.</source>
+        <translation>The object %1 cannot be registered on the system bus: the service runs without it, velumatctl cannot reach it.</translation>
+    </message>
+    <message>
+        <source>Der Name %1 ist auf dem Systembus nicht zu bekommen (%2): Der Dienst läuft ohne, velumatctl erreicht ihn nicht.</source>
+        <extracomment>%1 is the name on the bus, %2 why the bus refused it.</extracomment>
+        <translation>The name %1 cannot be had on the system bus (%2): the service runs without it, velumatctl cannot reach it.</translation>
+    </message>
+    <message>
+        <source>ein anderes Programm hat ihn</source>
+        <translation>another program has it</translation>
+    </message>
+    <message>
+        <source>Einen Anschluss %1 gibt es nicht; die Anschlüsse sind 1 bis %2.</source>
+        <translation>There is no output %1; the outputs are 1 to %2.</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceClient</name>
+    <message>
+        <source>velumatctl: Der Systembus ist nicht zu erreichen (%1), velumatd also auch nicht. Gestartet wird der Dienst mit »%2«.</source>
+        <extracomment>%1 is why the bus cannot be reached; %2 the command that starts the service.</extracomment>
+        <translation>velumatctl: the system bus cannot be reached (%1), and so neither can velumatd. The service is started with “%2”.</translation>
+    </message>
+    <message>
+        <source>velumatctl: velumatd läuft nicht. Gestartet wird er mit »%1«.</source>
+        <extracomment>%1 is the command that starts the service.</extracomment>
+        <translation>velumatctl: velumatd is not running. It is started with “%1”.</translation>
+    </message>
+    <message>
+        <source>velumatctl: velumatd antwortet nicht (%1). »systemctl status velumatd« zeigt, wie es um ihn steht.</source>
+        <translation>velumatctl: velumatd does not answer (%1). “systemctl status velumatd” shows how it stands.</translation>
+    </message>
+    <message>
+        <source>velumatctl: Der Systembus lässt das nicht zu (%1). Schalten dürfen root und die Mitglieder der Gruppe velumat: »sudo adduser $USER velumat«, dann neu anmelden.</source>
+        <translation>velumatctl: the system bus does not allow that (%1). root and the members of group velumat may switch: “sudo adduser $USER velumat”, then log in again.</translation>
+    </message>
+    <message>
+        <source>velumatctl: velumatd lehnt ab: %1</source>
+        <extracomment>%1 is the service&apos;s own message, in the service&apos;s language.</extracomment>
+        <translation>velumatctl: velumatd refuses: %1</translation>
+    </message>
+    <message>
+        <source>velumatctl: velumatd hat sich beendet. Gestartet wird er mit »%1«.</source>
+        <translation>velumatctl: velumatd has ended. It is started with “%1”.</translation>
+    </message>
+</context>
+<context>
     <name>ServiceCommandLine</name>
     <message>
         <source>velumatd schaltet die acht Ausgänge eines PC-Parallelports oder einer Relaiskarte als Systemdienst, ohne Bildschirm: automatisch, nach Datum und Uhrzeit und über MQTT, mit den Einstellungen aus der Konfigurationsdatei.</source>
@@ -1331,14 +1476,6 @@ Velumat is free software: you are free to change and redistribute it. There is N
     <message>
         <source>Liest die Konfigurationsdatei, sagt, was laufen würde, und beendet sich, ohne den Port anzufassen (Status 0, oder 2 bei einem Fehler).</source>
         <translation>Reads the configuration file, tells what would run, and exits without touching the port (status 0, or 2 on an error).</translation>
-    </message>
-    <message>
-        <source>%1 %2
-Lizenz: GPL-3.0-or-later
-</source>
-        <translation>%1 %2
-License: GPL-3.0-or-later
-</translation>
     </message>
     <message>
         <source>Unbekanntes Argument »%1«.</source>
@@ -1478,6 +1615,104 @@ License: GPL-3.0-or-later
     <message>
         <source>--mqtt-ca gilt nur für eine Verbindung mit TLS (mqtts://), und die gemerkte Fernsteuerung verbindet ohne TLS.</source>
         <translation>--mqtt-ca applies only to a connection with TLS (mqtts://), and the remembered remote control connects without TLS.</translation>
+    </message>
+</context>
+<context>
+    <name>StateText</name>
+    <message>
+        <source>an</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Anschluss %1</source>
+        <translation>Output %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <extracomment>An output and its name: &quot;Anschluss 3 (Pumpe)&quot;.</extracomment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>an %1</source>
+        <extracomment>When an output is next switched on.</extracomment>
+        <translation>on %1</translation>
+    </message>
+    <message>
+        <source>aus %1</source>
+        <extracomment>When an output is next switched off.</extracomment>
+        <translation>off %1</translation>
+    </message>
+    <message>
+        <source>Anschluss %1: %2</source>
+        <translation>Output %1: %2</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <extracomment>No output of the time switch is due.</extracomment>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Zeitsteuerung</source>
+        <translation>Time control</translation>
+    </message>
+    <message>
+        <source>Automatischesteuerung</source>
+        <translation>Automatic control</translation>
+    </message>
+    <message>
+        <source>MQTT</source>
+        <translation>MQTT</translation>
+    </message>
+    <message>
+        <source>Nächste Schaltzeiten</source>
+        <translation>Next switching times</translation>
+    </message>
+    <message>
+        <source>Adresse %1</source>
+        <translation>Address %1</translation>
+    </message>
+    <message>
+        <source>alle Anschlüsse aus</source>
+        <extracomment>%1 lists the numbers of the outputs that are on: &quot;1, 3, 8&quot;.</extracomment>
+        <translation>all outputs off</translation>
+    </message>
+    <message>
+        <source>an: %1</source>
+        <translation>on: %1</translation>
+    </message>
+    <message>
+        <source>Zeitsteuerung %1</source>
+        <translation>Time control %1</translation>
+    </message>
+    <message>
+        <source>Automatischesteuerung %1</source>
+        <translation>Automatic control %1</translation>
+    </message>
+    <message>
+        <source>MQTT: %1</source>
+        <translation>MQTT: %1</translation>
+    </message>
+    <message>
+        <source>Anschluss %1 heißt jetzt »%2«</source>
+        <extracomment>An output got a new name (or none, when %2 is empty).</extracomment>
+        <translation>Output %1 is now called “%2”</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <extracomment>An output switched: &quot;Anschluss 3: an&quot;.</extracomment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Nächste Schaltzeiten: %1</source>
+        <translation>Next switching times: %1</translation>
     </message>
 </context>
 <context>

@@ -36,6 +36,8 @@ Controller::Controller(const Parts& parts)
     connect(m_remote.get(), &RemoteControl::statusChanged, this, &Controller::remoteStatusChanged);
     connect(m_remote.get(), &RemoteControl::publishedNodeChanged, this,
             &Controller::publishedNodeChanged);
+    // Home Assistant's device names the port or board it drives.
+    connect(this, &Controller::addressChanged, m_remote.get(), &RemoteControl::deviceChanged);
 }
 
 Controller::~Controller() = default;
@@ -50,7 +52,7 @@ void Controller::claimStartAddress(const OutputAddress& address)
 void Controller::start()
 {
     m_engine.switchboard.start(m_startAddress);
-    m_remote->deviceChanged();
+    emit addressChanged();
 }
 
 void Controller::changeAddress(const OutputAddress& address)
@@ -64,7 +66,7 @@ void Controller::changeAddress(const OutputAddress& address)
         throw PortHeld(QCoreApplication::translate("Controller", "%1. Es bleibt bei Port %2")
                            .arg(m_lock.refusal(address), shownText(m_port.address().dialogText())));
     m_port.setAddress(address);
-    m_remote->deviceChanged();
+    emit addressChanged();
 }
 
 PortSurvey Controller::surveyPorts() const

@@ -110,6 +110,8 @@ public:
     void end(ExitChoice choice);
 
 signals:
+    // Another address has come into use (the start, "Port Einstellungen").
+    void addressChanged();
     void remoteStatusChanged();
     // publishedNode() changed; it is to be remembered at once.
     void publishedNodeChanged();

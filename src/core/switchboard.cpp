@@ -62,6 +62,11 @@ void Switchboard::toggle(int output)
 void Switchboard::allOn()
 {
     m_outputs.setAll(true);
+    writeOutputs();
+}
+
+void Switchboard::writeOutputs()
+{
     m_port.write(m_outputs.byte());
 }
 

@@ -47,6 +47,9 @@ public:
     void allOn();
     // The port cleared first, then all outputs off: a bad address leaves them as they are.
     void allOff();
+    // The outputs written now, as a command writes them (a refusal throws every time), for a
+    // caller that wants its switching on the port at once rather than at the next tick.
+    void writeOutputs();
 
     const QString& refreshIntervalText() const { return m_refreshIntervalText; }
     void setRefreshIntervalText(const QString& text);

@@ -65,13 +65,14 @@ QString cueFolder(const QString& language)
 
 } // namespace Language
 
-Translations::Translations(QString language)
+Translations::Translations(QString language, QtTexts qtTexts)
     : m_language(std::move(language))
 {
     if (m_language != german)
         m_velumatLoaded = m_velumat.load(QStringLiteral(":/i18n/velumat_%1.qm").arg(m_language));
-    m_qtLoaded = m_qt.load(QStringLiteral("qtbase_%1").arg(m_language),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (qtTexts == QtTexts::With)
+        m_qtLoaded = m_qt.load(QStringLiteral("qtbase_%1").arg(m_language),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 void Translations::install()

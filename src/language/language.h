@@ -36,7 +36,12 @@ QString cueFolder(const QString& language);
 // command line is read with a core application before the windows' application exists.
 class Translations {
 public:
-    explicit Translations(QString language);
+    // Qt's own texts (its dialogs' buttons, the headings of --help, the command-line parser's
+    // complaints) come from a file of Qt's; a tool that shows them only now and then can leave
+    // them out and load them with a second object where it shows them.
+    enum class QtTexts { With, Without };
+
+    explicit Translations(QString language, QtTexts qtTexts = QtTexts::With);
     Translations(const Translations&) = delete;
     Translations& operator=(const Translations&) = delete;
 

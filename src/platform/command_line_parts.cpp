@@ -13,6 +13,12 @@ QString usageText(const QString& program, const QString& message)
         .arg(program, message);
 }
 
+QString versionText(const QString& program, const QString& version)
+{
+    return QCoreApplication::translate("CommandLineParts", "%1 %2\nLizenz: GPL-3.0-or-later\n")
+        .arg(program, version);
+}
+
 CommonOptions::CommonOptions()
     : help(
           {QStringLiteral("h"), QStringLiteral("help")},

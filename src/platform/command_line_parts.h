@@ -5,8 +5,8 @@
 
 class QCommandLineParser;
 
-// What the window program's and the service's command lines have in common: what a parse
-// comes to, the text of a usage error, and the options both programs take.
+// What the command lines of the window program, the service and its tool have in common: what
+// a parse comes to, the text of a usage error and of --version, and the options they take.
 
 enum class CommandLineOutcome {
     Start,      // start the program with the options
@@ -17,6 +17,10 @@ enum class CommandLineOutcome {
 // What a usage error puts on standard error: the program, the message and where the options
 // are explained.
 QString usageText(const QString& program, const QString& message);
+
+// What --version prints for the service and its tools: the program, its version and its
+// licence.
+QString versionText(const QString& program, const QString& version);
 
 template <class Options> struct CommandLineResult {
     CommandLineOutcome outcome = CommandLineOutcome::Start;
@@ -41,7 +45,7 @@ template <class Options> struct CommandLineResult {
     }
 };
 
-// The options of both programs, with their descriptions.
+// The options of the programs, with their descriptions.
 struct CommonOptions {
     CommonOptions();
 

@@ -232,9 +232,10 @@ void RemoteControl::retryLater(const QString& what, const QString& detail)
     }
 }
 
-void RemoteControl::setStatus(State state, const QString& text, const QString& detail)
+void RemoteControl::setStatus(State state, const QString& text, const QString& detail, bool held)
 {
     m_state = state;
+    m_held = held;
     m_detail = detail;
     if (text == m_status)
         return;
@@ -290,7 +291,7 @@ void RemoteControl::showConnecting()
 
 void RemoteControl::showHeld(const QString& text, bool tell)
 {
-    setStatus(m_state, text);
+    setStatus(m_state, text, {}, true);
     if (tell)
         tellStatus();
 }
@@ -314,6 +315,27 @@ void RemoteControl::owned(const QStringList& oldConfigs)
                                 .arg(shownText(m_settings.host))
                                 .arg(m_settings.effectivePort())
                                 .arg(m_settings.node));
+}
+
+RemoteControl::Standing RemoteControl::standing() const
+{
+    if (m_held)
+        return Standing::Held;
+    switch (m_state) {
+    case State::Off:
+        return Standing::Off;
+    case State::Unusable:
+        return Standing::Unusable;
+    case State::Refused:
+        return Standing::Refused;
+    case State::Waiting:
+        return Standing::Failing;
+    case State::Connecting:
+        return Standing::Connecting;
+    case State::Linked:
+        return m_node.owns() ? Standing::Connected : Standing::Connecting;
+    }
+    return Standing::Off;
 }
 
 QString RemoteControl::statusLine() const

@@ -104,6 +104,14 @@ public:
     // Whether remote control is switched on, connected or not.
     bool isInUse() const { return m_state != State::Off; }
 
+    // Where remote control stands, for a program to read: off; its settings or password
+    // file unusable; the login refused (not tried again until the settings change); failed or
+    // lost and waiting to try again; connecting (also while the node is being claimed);
+    // connected and owner of the node; connected or reconnecting while another program holds
+    // the node.
+    enum class Standing { Off, Unusable, Refused, Failing, Connecting, Connected, Held };
+    Standing standing() const;
+
     static void writeToStandardError(const QString& line);
 
 signals:
@@ -131,7 +139,8 @@ private:
     void connectNow();
     void attempt(bool claiming);
     void endConnection(bool emptyNode);
-    void setStatus(State state, const QString& text, const QString& detail = {});
+    // held: the text says another program holds the node.
+    void setStatus(State state, const QString& text, const QString& detail = {}, bool held = false);
     void retryLater(const QString& what, const QString& detail);
     QString connectingText() const;
 
@@ -170,6 +179,8 @@ private:
     RemoteSettings m_settings;
     QByteArray m_password;
     State m_state = State::Off;
+    // The status says another program holds the node.
+    bool m_held = false;
     QString m_status;
     QString m_detail;
     int m_pauseSeconds;

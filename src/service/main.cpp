@@ -9,6 +9,8 @@
 #include "port_discovery.h"
 #include "port_held.h"
 #include "service.h"
+#include "service_bus.h"
+#include "service_bus_model.h"
 #include "service_command_line.h"
 #include "service_config.h"
 #include "system_clock.h"
@@ -17,6 +19,7 @@
 #include "timerfd_engine.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QDir>
 #include <QLocale>
@@ -123,6 +126,11 @@ int main(int argc, char* argv[])
         journal.error(held.message());
         return exitPortHeld;
     }
+
+    ServiceBusModel busModel(service.controller());
+    ServiceBus bus(busModel, QDBusConnection::systemBus());
+    if (const std::optional<QString> problem = bus.attach())
+        journal.warning(*problem);
 
     //: The service has started; %1 is its configuration file.
     journal.info(QCoreApplication::translate("ServiceMain", "läuft mit %1")

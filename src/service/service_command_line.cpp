@@ -47,8 +47,7 @@ ServiceCommandLine::Result ServiceCommandLine::parse(const QStringList& argument
     if (parser.isSet(common.help))
         return showText(parser.helpText());
     if (parser.isSet(common.version))
-        return showText(tr("%1 %2\nLizenz: GPL-3.0-or-later\n")
-                            .arg(programName, QStringLiteral(VELUMAT_VERSION)));
+        return showText(versionText(programName, QStringLiteral(VELUMAT_VERSION)));
     if (!parser.positionalArguments().isEmpty())
         return usageError(tr("Unbekanntes Argument »%1«.")
                               .arg(shownText(parser.positionalArguments().constFirst())));
