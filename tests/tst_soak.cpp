@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +102,14 @@ private:
         setAutomaticControl(true);
 
         // Outputs 4 to 6 switch at moments a few hours apart; 7 and 8 every day, 8 overnight.
+        // Each start and end toggles, as the window's action "umschalten" sets it: the
+        // invariants below follow toggles.
+        for (int output = 4; output <= 8; ++output) {
+            auto* action =
+                timeWindow().findChild<QComboBox*>(QStringLiteral("ComboBox%1").arg(output));
+            action->setCurrentIndex(action->findData(TimeRow::toggle()));
+            emit action->activated(action->currentIndex());
+        }
         for (int output = 4; output <= 6; ++output)
             scheduleMoment(output);
         timeWindow().Edit10->setText(everyDayMoments[0].first);

@@ -193,9 +193,18 @@ void TestTimeSwitch::designState()
 {
     CoreFixture fixture;
     for (int n = 1; n <= 8; ++n) {
-        QCOMPARE(timeSwitch(fixture).row(n),
-                 (TimeRow{false, false, QStringLiteral("00:00:00"), QStringLiteral("00.00.00"),
-                          QStringLiteral("00:00:00"), QStringLiteral("00.00.00")}));
+        QCOMPARE(timeSwitch(fixture).row(n), (TimeRow{false,
+                                                      false,
+                                                      QStringLiteral("00:00:00"),
+                                                      QStringLiteral("00.00.00"),
+                                                      QStringLiteral("00:00:00"),
+                                                      QStringLiteral("00.00.00"),
+                                                      QStringLiteral("on"),
+                                                      QStringLiteral("Mon-Sun"),
+                                                      {},
+                                                      {},
+                                                      {},
+                                                      {}}));
         QCOMPARE(timeSwitch(fixture).startWatcher(n).interval(), quint32(1000));
         QCOMPARE(timeSwitch(fixture).endWatcher(n).interval(), quint32(1000));
     }
@@ -264,6 +273,8 @@ void TestTimeSwitch::timeline_data()
     QTest::addColumn<QList<Action>>("actions");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QStringList>("watchersAfter");
+    // What the row's start does: on (the end off), off (the reverse) or toggle (both toggle).
+    QTest::addColumn<QString>("rowAction");
 
     // The time control is switched on at t=0 (clock 13:05:09); the clock face shows
     // 13:05:1x from 1010 + 1000x ms on, and output 3's watchers tick at 1500 + 1000x.
@@ -274,56 +285,79 @@ void TestTimeSwitch::timeline_data()
         << Moment{"13:05:13", today} << Moment{"13:05:16", today} << QList<Action>{}
         << QStringList{cue(0, "ZeitStart"), cue(4500, on), port(4500, 4), cue(7500, off),
                        port(7500, 0)}
-        << QStringList{};
+        << QStringList{} << QStringLiteral("on");
 
     QTest::newRow("untouched row never switches")
         << Moment{"00:00:00", "00.00.00"} << Moment{"00:00:00", "00.00.00"} << QList<Action>{}
-        << QStringList{cue(0, "ZeitStart")} << QStringList{"Timer3"};
+        << QStringList{cue(0, "ZeitStart")} << QStringList{"Timer3"} << QStringLiteral("on");
 
     QTest::newRow("switched off between start and end, the end still switches back")
         << Moment{"13:05:13", today} << Moment{"13:05:16", today} << QList<Action>{{5200, "off"}}
         << QStringList{cue(0, "ZeitStart"),   cue(4500, on),  port(4500, 4),
                        cue(5200, "Zeitstop"), cue(7500, off), port(7500, 0)}
-        << QStringList{};
+        << QStringList{} << QStringLiteral("on");
 
     QTest::newRow("switched off and on while the end is pending")
         << Moment{"13:05:13", today} << Moment{"13:05:16", today}
         << QList<Action>{{5200, "off"}, {5300, "on"}}
         << QStringList{cue(0, "ZeitStart"),    cue(4500, on),  port(4500, 4), cue(5200, "Zeitstop"),
                        cue(5300, "ZeitStart"), cue(7500, off), port(7500, 0)}
-        << QStringList{};
+        << QStringList{} << QStringLiteral("on");
 
     QTest::newRow("end before start: switched at the start and left so")
         << Moment{"13:05:13", today} << Moment{"13:05:11", today} << QList<Action>{}
         << QStringList{cue(0, "ZeitStart"), cue(4500, on), port(4500, 4)}
-        << QStringList{"Timer3", "Timer11"};
+        << QStringList{"Timer3", "Timer11"} << QStringLiteral("on");
 
     QTest::newRow("start equal to end: the end is never seen")
         << Moment{"13:05:13", today} << Moment{"13:05:13", today} << QList<Action>{}
         << QStringList{cue(0, "ZeitStart"), cue(4500, on), port(4500, 4)}
-        << QStringList{"Timer3", "Timer11"};
+        << QStringList{"Timer3", "Timer11"} << QStringLiteral("on");
 
-    QTest::newRow("on at its start: switched off at the start, on at the end")
+    QTest::newRow("toggling, on at its start: switched off at the start, on at the end")
         << Moment{"13:05:13", today} << Moment{"13:05:16", today} << QList<Action>{{3000, "toggle"}}
         << QStringList{cue(0, "ZeitStart"), cue(3000, on), port(3010, 4), cue(4500, off),
                        port(4500, 0),       cue(7500, on), port(7500, 4)}
-        << QStringList{};
+        << QStringList{} << QStringLiteral("toggle");
 
-    QTest::newRow("toggled by hand between start and end: inverted after the end")
+    QTest::newRow("toggling, toggled by hand between start and end: inverted after the end")
         << Moment{"13:05:13", today} << Moment{"13:05:16", today} << QList<Action>{{6000, "toggle"}}
         << QStringList{cue(0, "ZeitStart"), cue(4500, on), port(4500, 4), cue(6000, off),
                        port(6010, 0),       cue(7500, on), port(7500, 4)}
-        << QStringList{};
+        << QStringList{} << QStringLiteral("toggle");
+
+    QTest::newRow("on at its start: stays on, switched off at the end")
+        << Moment{"13:05:13", today} << Moment{"13:05:16", today} << QList<Action>{{3000, "toggle"}}
+        << QStringList{cue(0, "ZeitStart"), cue(3000, on), port(3010, 4), cue(7500, off),
+                       port(7500, 0)}
+        << QStringList{} << QStringLiteral("on");
+
+    QTest::newRow("switched off by hand between start and end: stays off at the end")
+        << Moment{"13:05:13", today} << Moment{"13:05:16", today} << QList<Action>{{6000, "toggle"}}
+        << QStringList{cue(0, "ZeitStart"), cue(4500, on), port(4500, 4), cue(6000, off),
+                       port(6010, 0)}
+        << QStringList{} << QStringLiteral("on");
+
+    QTest::newRow("off: switched off at the start and on at the end")
+        << Moment{"13:05:13", today} << Moment{"13:05:16", today} << QList<Action>{{3000, "toggle"}}
+        << QStringList{cue(0, "ZeitStart"), cue(3000, on), port(3010, 4), cue(4500, off),
+                       port(4500, 0),       cue(7500, on), port(7500, 4)}
+        << QStringList{} << QStringLiteral("off");
+
+    QTest::newRow("off, already off at its start: switched on at the end")
+        << Moment{"13:05:13", today} << Moment{"13:05:16", today} << QList<Action>{}
+        << QStringList{cue(0, "ZeitStart"), cue(7500, on), port(7500, 4)} << QStringList{}
+        << QStringLiteral("off");
 
     QTest::newRow("start moment before switching on is missed")
         << Moment{"13:05:13", today} << Moment{"13:05:16", today}
         << QList<Action>{{0, "off"}, {4800, "on"}}
         << QStringList{cue(0, "ZeitStart"), cue(0, "Zeitstop"), cue(4800, "ZeitStart")}
-        << QStringList{"Timer3"};
+        << QStringList{"Timer3"} << QStringLiteral("on");
 
     QTest::newRow("another day's date never matches")
         << Moment{"13:05:13", "16.12.26"} << Moment{"13:05:16", today} << QList<Action>{}
-        << QStringList{cue(0, "ZeitStart")} << QStringList{"Timer3"};
+        << QStringList{cue(0, "ZeitStart")} << QStringList{"Timer3"} << QStringLiteral("on");
 }
 
 void TestTimeSwitch::timeline()
@@ -333,9 +367,13 @@ void TestTimeSwitch::timeline()
     QFETCH(QList<Action>, actions);
     QFETCH(QStringList, expected);
     QFETCH(QStringList, watchersAfter);
+    QFETCH(QString, rowAction);
 
     CoreFixture fixture;
     plan(fixture, 3, start, end);
+    TimeRow row = timeSwitch(fixture).row(3);
+    row.action = rowAction;
+    timeSwitch(fixture).setRow(3, row);
     fixture.log.clear();
     setTimeControl(fixture, true);
     for (const Action& action : actions) {
@@ -364,15 +402,35 @@ void TestTimeSwitch::everyDayCopiesTodaysDate()
 
     QSignalSpy changedRows(&rows, &TimeSwitch::rowChanged);
     rows.setEveryDay(3, true);
-    QCOMPARE(rows.row(3), (TimeRow{true, true, QStringLiteral("13:10:00"), today,
-                                   QStringLiteral("00:00:00"), today}));
+    QCOMPARE(rows.row(3), (TimeRow{true,
+                                   true,
+                                   QStringLiteral("13:10:00"),
+                                   today,
+                                   QStringLiteral("00:00:00"),
+                                   today,
+                                   TimeRow::switchOn(),
+                                   TimeRow::everyDayOfTheWeek(),
+                                   {},
+                                   {},
+                                   {},
+                                   {}}));
     QCOMPARE(changedRows, QList<QVariantList>{{3}});
     QCOMPARE(runningWatchers(fixture), QStringList{"Timer3"});
 
     rows.setStartDate(3, QStringLiteral("typed"));
     rows.setEveryDay(3, false);
-    QCOMPARE(rows.row(3), (TimeRow{true, false, QStringLiteral("13:10:00"), QStringLiteral("typed"),
-                                   QStringLiteral("00:00:00"), today}));
+    QCOMPARE(rows.row(3), (TimeRow{true,
+                                   false,
+                                   QStringLiteral("13:10:00"),
+                                   QStringLiteral("typed"),
+                                   QStringLiteral("00:00:00"),
+                                   today,
+                                   TimeRow::switchOn(),
+                                   TimeRow::everyDayOfTheWeek(),
+                                   {},
+                                   {},
+                                   {},
+                                   {}}));
     QCOMPARE(runningWatchers(fixture), QStringList{"Timer3"});
 
     // The other rows are not touched.

@@ -139,9 +139,13 @@ void TestTimeWindow::namesAndAccessibleNames()
         QCOMPARE((window.*names.everyDay)->accessibleName(),
                  QStringLiteral("jeden Tag Anschluss %1").arg(n));
     }
+    // Every edit is named as the row's table names its field.
+    QStringList tableNames;
+    for (int n = 1; n <= 8; ++n)
+        for (const RowField<TimeRow>& field : TimeRow::fields())
+            tableNames << field.control.name(n);
     for (QLineEdit* edit : window.findChildren<QLineEdit*>())
-        QVERIFY2(edit->objectName().startsWith(QLatin1String("Edit")),
-                 qPrintable(edit->accessibleName()));
+        QVERIFY2(tableNames.contains(edit->objectName()), qPrintable(edit->accessibleName()));
 }
 
 void TestTimeWindow::typedTextsAndTicksReachTheTimeSwitch_data()
@@ -164,8 +168,18 @@ void TestTimeWindow::typedTextsAndTicksReachTheTimeSwitch()
     QTest::keyClicks(window.*names.startTime, QStringLiteral("1"));
     QCOMPARE(timeSwitch.row(output).startTime, QStringLiteral("00:00:001"));
     plan(fixture, output, {"08:00:00", "01.02.27"}, {"09:30:00", "02.02.27"});
-    QCOMPARE(timeSwitch.row(output),
-             (TimeRow{true, false, "08:00:00", "01.02.27", "09:30:00", "02.02.27"}));
+    QCOMPARE(timeSwitch.row(output), (TimeRow{true,
+                                              false,
+                                              "08:00:00",
+                                              "01.02.27",
+                                              "09:30:00",
+                                              "02.02.27",
+                                              TimeRow::switchOn(),
+                                              TimeRow::everyDayOfTheWeek(),
+                                              {},
+                                              {},
+                                              {},
+                                              {}}));
     QTest::mouseClick(window.*names.everyDay, Qt::LeftButton);
     QVERIFY(timeSwitch.row(output).everyDay);
 
@@ -181,7 +195,7 @@ void TestTimeWindow::typedTextsAndTicksReachTheTimeSwitch()
 }
 
 // The switch "Zeitsteuerung" arms the watchers of the rows ticked in the window; an LED click
-// between start and end inverts the output, which the end then toggles back on.
+// between start and end switches the output off, and the end leaves it off.
 void TestTimeWindow::switchAndLedsDriveTheTimeSwitch()
 {
     Fixture fixture;
@@ -194,10 +208,9 @@ void TestTimeWindow::switchAndLedsDriveTheTimeSwitch()
     setTimeControl(fixture, false);
     fixture.engine.advanceTo(12000);
 
-    QCOMPARE(
-        fixture.log.lines(),
-        (QStringList{cue(0, "ZeitStart"), cue(4500, "A3Start"), port(4500, 4), cue(6000, "A3Ende"),
-                     port(6010, 0), cue(7500, "A3Start"), port(7500, 4), cue(9000, "Zeitstop")}));
+    QCOMPARE(fixture.log.lines(),
+             (QStringList{cue(0, "ZeitStart"), cue(4500, "A3Start"), port(4500, 4),
+                          cue(6000, "A3Ende"), port(6010, 0), cue(9000, "Zeitstop")}));
     QVERIFY(!fixture.form1().CheckBox10->isChecked());
 }
 

@@ -551,12 +551,20 @@ Exit status: 0 done, 1 velumatd is not running or cannot be reached,
         <translation>expected: a whole number above 0, or nothing for no limit.</translation>
     </message>
     <message>
-        <source>erwartet wird eine Uhrzeit HH:MM:SS wie 22:00:00.</source>
-        <translation>expected: a time HH:MM:SS such as 22:00:00.</translation>
-    </message>
-    <message>
         <source>erwartet wird ein Datum JJJJ-MM-TT wie 2026-12-24.</source>
         <translation>expected: a date YYYY-MM-DD such as 2026-12-24.</translation>
+    </message>
+    <message>
+        <source>erwartet wird eine Uhrzeit HH:MM:SS wie 22:00:00 oder sunrise, sunset, dawn, dusk mit Abstand wie sunset-00:30.</source>
+        <translation>expected: a time HH:MM:SS such as 22:00:00, or sunrise, sunset, dawn, dusk with an offset such as sunset-00:30.</translation>
+    </message>
+    <message>
+        <source>erwartet wird eine Uhrzeit HH:MM:SS wie 21:00:00, oder nichts.</source>
+        <translation>expected: a time HH:MM:SS such as 21:00:00, or nothing.</translation>
+    </message>
+    <message>
+        <source>erwartet wird on (Start schaltet an, Ende aus), off (umgekehrt) oder toggle (beide schalten um).</source>
+        <translation>expected: on (the start switches on, the end off), off (the reverse) or toggle (both toggle).</translation>
     </message>
 </context>
 <context>
@@ -1330,16 +1338,20 @@ Exit status: 0 done, 1 velumatd is not running or cannot be reached,
 <context>
     <name>RowTimeline</name>
     <message>
-        <source>»%1« zeigt die Uhr nie; die Zeile schaltet so nie.</source>
-        <translation>The clock never shows “%1”; the row never switches like this.</translation>
-    </message>
-    <message>
-        <source>Der Start %1 ist vorbei; die Zeile schaltet erst wieder, wenn er geändert wird.</source>
-        <translation>The start %1 has passed; the row switches again only once it is changed.</translation>
-    </message>
-    <message>
         <source>Das Ende liegt nicht nach dem Start und schaltet nie zurück.</source>
         <translation>The end is not after the start and never switches back.</translation>
+    </message>
+    <message>
+        <source>Start oder Ende zeigt die Uhr nie; die Zeile schaltet so nie.</source>
+        <translation>The clock never shows the start or the end; the row never switches like this.</translation>
+    </message>
+    <message>
+        <source>%1 findet nicht statt.</source>
+        <translation>There is no %1.</translation>
+    </message>
+    <message>
+        <source>Der Zeitraum ist vorbei; die Zeile schaltet erst wieder, wenn er geändert wird.</source>
+        <translation>The period is over; the row switches again only once it is changed.</translation>
     </message>
 </context>
 <context>
@@ -2186,6 +2198,107 @@ Many thanks to everyone who has tested Velumat!</translation>
     <message>
         <source>Enddatum Anschluss %1</source>
         <translation>End date, output %1</translation>
+    </message>
+    <message>
+        <source>Schaltart Anschluss %1</source>
+        <translation>Action output %1</translation>
+    </message>
+    <message>
+        <source>Wochentage Anschluss %1</source>
+        <translation>Days of the week output %1</translation>
+    </message>
+    <message>
+        <source>Start nicht vor, Anschluss %1</source>
+        <translation>Start not before, output %1</translation>
+    </message>
+    <message>
+        <source>Start nicht nach, Anschluss %1</source>
+        <translation>Start not after, output %1</translation>
+    </message>
+    <message>
+        <source>Ende nicht vor, Anschluss %1</source>
+        <translation>End not before, output %1</translation>
+    </message>
+    <message>
+        <source>Ende nicht nach, Anschluss %1</source>
+        <translation>End not after, output %1</translation>
+    </message>
+    <message>
+        <source>an, Ende aus</source>
+        <translation>on, end off</translation>
+    </message>
+    <message>
+        <source>aus, Ende an</source>
+        <translation>off, end on</translation>
+    </message>
+    <message>
+        <source>umschalten</source>
+        <translation>toggle</translation>
+    </message>
+    <message>
+        <source>Schaltart</source>
+        <translation>Action</translation>
+    </message>
+</context>
+<context>
+    <name>TimeRowRule</name>
+    <message>
+        <source>Sonnenaufgang</source>
+        <translation>sunrise</translation>
+    </message>
+    <message>
+        <source>Sonnenuntergang</source>
+        <translation>sunset</translation>
+    </message>
+    <message>
+        <source>Morgendämmerung</source>
+        <translation>dawn</translation>
+    </message>
+    <message>
+        <source>Abenddämmerung</source>
+        <translation>dusk</translation>
+    </message>
+    <message>
+        <source>»%1« ist keine Schaltart; erlaubt sind on, off und toggle.</source>
+        <extracomment>%1: what the file or the window gives as the row&apos;s action.</extracomment>
+        <translation>“%1” is no action; allowed are on, off and toggle.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Ende</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Für Sonnenzeiten fehlt der Ort: [Location] Latitude und Longitude.</source>
+        <translation>Sun times need a place: [Location] Latitude and Longitude are missing.</translation>
+    </message>
+    <message>
+        <source>Die Grenze »%2« für %1 ist keine Uhrzeit wie »%3«.</source>
+        <extracomment>%1: &quot;Start&quot; or &quot;Ende&quot;; %2: a limit as typed; %3: a time as the clock shows it.</extracomment>
+        <translation>The limit “%2” of the %1 is no time such as “%3”.</translation>
+    </message>
+    <message>
+        <source>Die Grenzen für %1 lassen sich nicht einhalten: »nicht vor« %2 liegt nach »nicht nach« %3.</source>
+        <translation>The limits of the %1 cannot be met: “not before” %2 is after “not after” %3.</translation>
+    </message>
+    <message>
+        <source>%1 am %2</source>
+        <extracomment>%1: a sun event (&quot;Sonnenuntergang&quot;); %2: a date as the clock shows it.</extracomment>
+        <translation>%1 on %2</translation>
+    </message>
+</context>
+<context>
+    <name>TimeSwitch</name>
+    <message>
+        <source>Zeitschaltung, Anschluss %1: %2</source>
+        <translation>Time switch, output %1: %2</translation>
+    </message>
+    <message>
+        <source>Zeitschaltung, Anschluss %1: %2 findet nicht statt; die Zeile schaltet dafür nichts.</source>
+        <translation>Time switch, output %1: there is no %2; the row switches nothing for it.</translation>
     </message>
 </context>
 <context>

@@ -31,7 +31,10 @@ public:
     Schedule schedule{timeSwitch};
     Switchboard switchboard;
 
-    // What the engine remembers: the refresh interval, the cycles' and the time switch's rows.
+    // What the engine remembers: the refresh interval, the place of the sun's moments, the
+    // outputs' names, the cycles' and the time switch's rows.
     void restoreSettings(const Settings& remembered) override;
     void saveSettings(Settings& settings) const override;
+    // The place the settings name, where both its keys read as a point on Earth.
+    static std::optional<Place> placeOf(const Settings& settings);
 };

@@ -3,6 +3,8 @@
 #include "clock.h"
 #include "convert_error.h"
 #include "str_to_int.h"
+#include "sun_time.h"
+#include "weekdays.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -53,6 +55,7 @@ QString FieldText::stored(FieldKind kind, const QString& shown, const QLocale& l
 {
     switch (kind) {
     case FieldKind::Time:
+    case FieldKind::Limit:
         if (const QTime time = timeFromLongText(locale, shown); time.isValid())
             return time.toString(QStringLiteral("HH:mm:ss"));
         break;
@@ -69,7 +72,8 @@ QString FieldText::stored(FieldKind kind, const QString& shown, const QLocale& l
 QString FieldText::shown(FieldKind kind, const QString& stored, const QLocale& locale, bool legacy)
 {
     switch (kind) {
-    case FieldKind::Time: {
+    case FieldKind::Time:
+    case FieldKind::Limit: {
         const QTime time = legacy ? legacyTime(stored, locale) : isoTime(stored);
         if (time.isValid())
             return longTimeText(locale, time);
@@ -109,8 +113,30 @@ QString FieldText::problem(FieldKind kind, const QString& stored, bool legacy,
     case FieldKind::Time:
         if ((legacy ? legacyTime(stored, locale) : isoTime(stored)).isValid())
             return {};
+        if (!legacy && SunTime::looksLikeSunTime(stored)) {
+            const auto sun = SunTime::parse(stored);
+            return std::holds_alternative<SunTime>(sun) ? QString() : std::get<QString>(sun);
+        }
         return QCoreApplication::translate("FieldText",
-                                           "erwartet wird eine Uhrzeit HH:MM:SS wie 22:00:00.");
+                                           "erwartet wird eine Uhrzeit HH:MM:SS wie 22:00:00 oder "
+                                           "sunrise, sunset, dawn, dusk mit Abstand wie "
+                                           "sunset-00:30.");
+    case FieldKind::Limit:
+        if (stored.isEmpty() || isoTime(stored).isValid())
+            return {};
+        return QCoreApplication::translate(
+            "FieldText", "erwartet wird eine Uhrzeit HH:MM:SS wie 21:00:00, oder nichts.");
+    case FieldKind::Action:
+        if (stored == QLatin1String("on") || stored == QLatin1String("off") ||
+            stored == QLatin1String("toggle"))
+            return {};
+        return QCoreApplication::translate(
+            "FieldText", "erwartet wird on (Start schaltet an, Ende aus), off (umgekehrt) oder "
+                         "toggle (beide schalten um).");
+    case FieldKind::Weekdays: {
+        const auto days = Weekdays::parse(stored);
+        return std::holds_alternative<Weekdays>(days) ? QString() : std::get<QString>(days);
+    }
     case FieldKind::Date:
         if ((legacy ? legacyDate(stored, locale) : isoDate(stored)).isValid())
             return {};

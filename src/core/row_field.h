@@ -16,10 +16,17 @@ enum class FieldKind {
     Milliseconds,
     // A whole number above 0; left out for no limit.
     RunCount,
-    // HH:MM:SS in the file; the locale's long time format in the window.
+    // A clock time, HH:MM:SS in the file and the locale's long time format in the window; or the
+    // sun's moment, "sunset-00:30", the same in both.
     Time,
     // YYYY-MM-DD in the file; the locale's short date format in the window.
     Date,
+    // on, off or toggle: what the start does to the output (the end does the reverse).
+    Action,
+    // Days of the week, "Mon-Fri", "Sat,Sun".
+    Weekdays,
+    // A clock time as Time, or nothing: no limit.
+    Limit,
 };
 
 // The control that shows a field of output n's row in the window, by the kind and the number in

@@ -1,35 +1,36 @@
 #pragma once
 
 #include "time_row.h"
+#include "time_row_rule.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QString>
 #include <optional>
 
-// When a time row switches, read from its texts as the clock face shows them under a locale:
-// its next start and its next end after a moment, as the time switch switches them once the time
-// control is on, or why it switches no more. Times are wall-clock times of the day, as the clock
-// face shows them.
+// When a time row switches from a moment on, as its rule reads it: the periods of an every-day
+// row on the days of the week it names (one beginning each day, overnight where the end is not
+// after the start), or the one period of a dated row. Moments are wall-clock times.
 class RowTimeline {
 public:
-    RowTimeline(const TimeRow& row, const QLocale& locale);
+    RowTimeline(const TimeRow& row, const TimeRowRule& rule);
 
     struct Next {
         std::optional<QDateTime> start;
         std::optional<QDateTime> end;
-        // Why the row switches no more, or why one of its moments never comes; empty when both
-        // come.
+        // Why the row switches no more, or a moment that does not happen on a day; empty when
+        // both come as they should.
         QString remark;
     };
-    // The row's next moments after now, as the time control switched on at now finds them.
+    // The row's next start and end after now. The end is the end of the period that holds now,
+    // or else of the next one.
     Next after(const QDateTime& now) const;
+    // The period that holds now (its start not after now, its end after it), if one does.
+    std::optional<TimeRowRule::Period> holding(const QDateTime& now) const;
 
 private:
-    std::optional<QTime> m_start;
-    std::optional<QTime> m_end;
-    std::optional<QDate> m_startDate;
-    std::optional<QDate> m_endDate;
-    bool m_everyDay;
-    QString m_problem;
+    // The period of a dated row, or why it has none.
+    std::optional<TimeRowRule::Period> datedPeriod(QString* why) const;
+
+    const TimeRow& m_row;
+    const TimeRowRule& m_rule;
 };

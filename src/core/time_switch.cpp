@@ -4,8 +4,13 @@
 #include "clock_face.h"
 #include "core_services.h"
 #include "outputs.h"
+#include "platform_error.h"
 #include "row_settings.h"
+#include "row_timeline.h"
 #include "timer.h"
+
+#include <QCoreApplication>
+#include <algorithm>
 
 namespace {
 
@@ -26,8 +31,11 @@ constexpr qint64 secondsPerWatcherTick = watcherIntervalMs / 1000;
 // compared against since it started, or since the clock last stepped back by more than two
 // hours (nothing while the clock face shows no readable moment).
 struct TimeSwitch::Watch {
-    MomentReader moment;
     std::optional<qint64> seen;
+    // The moment last read, for the end watcher to count from.
+    std::optional<qint64> lastMoment;
+    // The last day whose sun moment was missing, told once.
+    QDate toldMissing;
 };
 
 struct TimeSwitch::Switch {
@@ -91,23 +99,87 @@ void TimeSwitch::change(int output, TimeRow row)
         return;
     current = std::move(row);
     emit rowChanged(output);
+    checkNextMoments();
 }
 
 void TimeSwitch::setRow(int output, TimeRow row)
 {
+    const bool selecting = row.selected && !this->row(output).selected;
     if (row.everyDay && !this->row(output).everyDay) {
         // From now on the dates follow the clock face's date (followDate()).
         row.startDate = m_face.date();
         row.endDate = m_face.date();
     }
     change(output, std::move(row));
+    // Ticked, the row says at once why it cannot switch; it stays ticked and switches nothing.
+    if (selecting)
+        if (const QString why = problem(output); !why.isEmpty())
+            throw PlatformError(
+                QCoreApplication::translate("TimeSwitch", "Zeitschaltung, Anschluss %1: %2")
+                    .arg(output)
+                    .arg(why));
+}
+
+void TimeSwitch::setPlace(const std::optional<Place>& place)
+{
+    m_place = place;
+    checkNextMoments();
+}
+
+TimeRowRule TimeSwitch::ruleOf(const TimeRow& row) const
+{
+    return TimeRowRule(row, m_clock.locale(), m_place, m_clock.timeZone());
+}
+
+QString TimeSwitch::problem(int output) const
+{
+    return ruleOf(row(output)).problem();
+}
+
+QDateTime TimeSwitch::now() const
+{
+    const QDateTime now = m_clock.now();
+    return QDateTime(now.date(),
+                     QTime(now.time().hour(), now.time().minute(), now.time().second()));
+}
+
+QList<TimeSwitch::Next> TimeSwitch::nextMoments() const
+{
+    QList<Next> moments;
+    const QDateTime present = now();
+    const QTimeZone zone = m_clock.timeZone();
+    const auto inZone = [&zone](const std::optional<QDateTime>& moment) {
+        return moment ? std::optional(QDateTime(moment->date(), moment->time(), zone))
+                      : std::nullopt;
+    };
+    for (int n = 1; n <= outputCount; ++n) {
+        const TimeRow& row = this->row(n);
+        if (!row.selected)
+            continue;
+        const TimeRowRule rule = ruleOf(row);
+        const RowTimeline::Next next = RowTimeline(row, rule).after(present);
+        moments.append({n, inZone(next.start), inZone(next.end), next.remark});
+    }
+    return moments;
+}
+
+void TimeSwitch::checkNextMoments()
+{
+    QList<Next> moments = nextMoments();
+    const auto same = [](const Next& a, const Next& b) {
+        return a.output == b.output && a.start == b.start && a.end == b.end && a.remark == b.remark;
+    };
+    if (std::equal(moments.cbegin(), moments.cend(), m_lastNext.cbegin(), m_lastNext.cend(), same))
+        return;
+    m_lastNext = std::move(moments);
+    emit nextMomentsChanged();
 }
 
 void TimeSwitch::setSelected(int output, bool selected)
 {
     TimeRow row = this->row(output);
     row.selected = selected;
-    change(output, std::move(row));
+    setRow(output, std::move(row));
 }
 
 void TimeSwitch::setEveryDay(int output, bool everyDay)
@@ -121,28 +193,28 @@ void TimeSwitch::setStartTime(int output, const QString& text)
 {
     TimeRow row = this->row(output);
     row.startTime = text;
-    change(output, std::move(row));
+    setRow(output, std::move(row));
 }
 
 void TimeSwitch::setStartDate(int output, const QString& text)
 {
     TimeRow row = this->row(output);
     row.startDate = text;
-    change(output, std::move(row));
+    setRow(output, std::move(row));
 }
 
 void TimeSwitch::setEndTime(int output, const QString& text)
 {
     TimeRow row = this->row(output);
     row.endTime = text;
-    change(output, std::move(row));
+    setRow(output, std::move(row));
 }
 
 void TimeSwitch::setEndDate(int output, const QString& text)
 {
     TimeRow row = this->row(output);
     row.endDate = text;
-    change(output, std::move(row));
+    setRow(output, std::move(row));
 }
 
 QStringList TimeSwitch::scheduleTexts() const
@@ -203,6 +275,7 @@ void TimeSwitch::followDate(const QString& date)
             change(n, std::move(row));
         }
     }
+    checkNextMoments();
 }
 
 std::optional<qint64> TimeSwitch::clockReading()
@@ -210,38 +283,97 @@ std::optional<qint64> TimeSwitch::clockReading()
     return m_faceReader.read(m_clock.locale(), m_face.time(), m_face.date());
 }
 
-bool TimeSwitch::arrived(Watch& watch, const QString& time, const QString& date)
+std::optional<qint64> TimeSwitch::momentOf(Switch& row, bool start)
+{
+    const TimeRowRule rule = ruleOf(row.row);
+    const std::optional<QDate> day = start ? rule.startDate() : rule.endDate();
+    if (!day)
+        return std::nullopt;
+    const std::optional<QDateTime> moment = start ? rule.startOn(*day) : rule.endOn(*day);
+    Watch& watch = start ? row.start : row.end;
+    if (!moment) {
+        // The sun's moment does not happen that day: said once, and nothing switches for it.
+        if (const QString missing = rule.missingSunMoment(start, *day);
+            !missing.isEmpty() && watch.toldMissing != *day) {
+            watch.toldMissing = *day;
+            emit notice(QCoreApplication::translate("TimeSwitch",
+                                                    "Zeitschaltung, Anschluss %1: %2 findet "
+                                                    "nicht statt; die Zeile schaltet dafür nichts.")
+                            .arg(row.output)
+                            .arg(missing));
+        }
+        return std::nullopt;
+    }
+    return moment->date().toJulianDay() * 86'400 + moment->time().msecsSinceStartOfDay() / 1000;
+}
+
+bool TimeSwitch::arrived(Watch& watch, const std::optional<qint64>& moment, const QString& time,
+                         const QString& date, bool* steppedBack)
 {
     const QLocale locale = m_clock.locale();
     const std::optional<qint64> now = m_faceReader.read(locale, m_face.time(), m_face.date());
-    const std::optional<qint64> moment = watch.moment.read(locale, time, date);
     std::optional<qint64> since = watch.seen;
     // A clock far behind the latest reading was set right after running ahead: the watcher
     // starts afresh from the present reading, or it would stay blind until the clock came
     // round to that wrong moment. The step is measured from where the clock would read now
     // had it not been set: a tick after the latest reading.
-    if (now && since && *since + secondsPerWatcherTick - *now > longestStepBackSeconds)
+    if (now && since && *since + secondsPerWatcherTick - *now > longestStepBackSeconds) {
         since = now;
+        if (steppedBack)
+            *steppedBack = true;
+    }
     // Otherwise never back: after a smaller step back nothing matches again until the clock
     // has passed the latest reading, so no moment is switched twice.
     watch.seen = (now && (!since || *now > *since)) ? now : since;
+    watch.lastMoment = moment;
     if (moment && now && since)
         return *since < *moment && *moment <= *now;
+    // A sun moment that does not happen matches nothing; any other text only by itself.
+    if (SunTime::looksLikeSunTime(time))
+        return false;
     return time == m_face.time() && date == m_face.date();
+}
+
+void TimeSwitch::switchAt(Switch& row, bool start)
+{
+    const TimeRowRule::Action action = ruleOf(row.row).action();
+    if (action == TimeRowRule::Action::Toggle) {
+        m_outputs.toggle(row.output);
+        return;
+    }
+    // on: the start switches on, the end off; off: the reverse. An output already in that
+    // state is left as it is, so a switch by hand between start and end does not invert the
+    // rest of the day.
+    const bool on = (action == TimeRowRule::Action::On) == start;
+    if (m_outputs.isOn(row.output) != on)
+        m_outputs.toggle(row.output);
 }
 
 void TimeSwitch::watchStart(Switch& row)
 {
-    if (!arrived(row.start, row.row.startTime, row.row.startDate))
+    // A row that cannot switch (its box said why when it was ticked) switches nothing.
+    if (!problem(row.output).isEmpty())
+        return;
+    bool steppedBack = false;
+    if (!arrived(row.start, momentOf(row, true), row.row.startTime, row.row.startDate,
+                 &steppedBack)) {
+        if (steppedBack && m_catchUp)
+            catchUp(row);
+        return;
+    }
+    checkNextMoments();
+    // An every-day row switches on the days of the week it names, and its period with them.
+    if (const std::optional<QDate> day = ruleOf(row.row).startDate();
+        row.row.everyDay && day && !ruleOf(row.row).switchesOn(day->dayOfWeek()))
         return;
     // The start watcher keeps running: a later start moment (the next day's, or one typed
     // meanwhile) switches again.
-    m_outputs.toggle(row.output);
+    switchAt(row, true);
     if (!row.endWatcher.enabled()) {
         // The end watcher counts from the start moment, not from now: an end moment that a
         // clock step jumped over together with the start still switches back at its first
         // tick, and an end moment not after the start never matches.
-        const std::optional<qint64> start = row.start.moment.lastMoment();
+        const std::optional<qint64> start = row.start.lastMoment;
         row.end.seen = start ? start : clockReading();
         row.endWatcher.setEnabled(true);
     }
@@ -249,13 +381,40 @@ void TimeSwitch::watchStart(Switch& row)
 
 void TimeSwitch::watchEnd(Switch& row)
 {
-    if (!arrived(row.end, row.row.endTime, row.row.endDate))
+    if (!arrived(row.end, momentOf(row, false), row.row.endTime, row.row.endDate))
         return;
     // An every-day row goes on watching its start for the next day.
     if (!row.row.everyDay)
         row.startWatcher.setEnabled(false);
-    m_outputs.toggle(row.output);
+    switchAt(row, false);
     row.endWatcher.setEnabled(false);
+    checkNextMoments();
+}
+
+void TimeSwitch::catchUp(const QList<int>& outputs)
+{
+    for (int n = 1; n <= outputCount; ++n)
+        if (outputs.isEmpty() || outputs.contains(n))
+            catchUp(switchOf(n));
+}
+
+void TimeSwitch::catchUp(Switch& row)
+{
+    if (!row.row.selected || !row.startWatcher.enabled())
+        return;
+    const TimeRowRule rule = ruleOf(row.row);
+    const QDateTime present = now();
+    if (!RowTimeline(row.row, rule).holding(present))
+        return;
+    // The state the row gives the output within its period: on, off, or toggled once from the
+    // state it has (cleared at the start of a run).
+    switchAt(row, true);
+    // Its start is past; its end is still to come, and is watched from now on.
+    const qint64 seconds =
+        present.date().toJulianDay() * 86'400 + present.time().msecsSinceStartOfDay() / 1000;
+    row.start.seen = seconds;
+    row.end.seen = seconds;
+    row.endWatcher.setEnabled(true);
 }
 
 void TimeSwitch::restoreSettings(const Settings& remembered)

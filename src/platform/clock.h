@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QTimeZone>
 
 // The current local date and time and the regional settings that format them.
 class Clock {
@@ -11,6 +12,9 @@ public:
     virtual QLocale locale() const = 0;
     // The same moment as now(), as milliseconds since 1970 UTC: cheap enough for every tick.
     virtual qint64 nowMSecsSinceEpoch() const { return now().toMSecsSinceEpoch(); }
+    // The zone of the local time, with its daylight-saving rules: where the sun's moments,
+    // which are instants, are read as local times.
+    virtual QTimeZone timeZone() const { return QTimeZone::systemTimeZone(); }
 };
 
 // The regional long time format (hours, minutes, seconds) without any time zone part.

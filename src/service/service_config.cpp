@@ -5,6 +5,7 @@
 #include "convert_error.h"
 #include "cycle_row.h"
 #include "design_refresh_interval.h"
+#include "engine.h"
 #include "output_count.h"
 #include "row_settings.h"
 #include "row_timeline.h"
@@ -13,6 +14,7 @@
 #include "shown_text.h"
 #include "str_to_int.h"
 #include "time_row.h"
+#include "time_row_rule.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -145,7 +147,8 @@ QString ServiceConfig::description(const QLocale& locale, const QDateTime& now) 
             row.startDate = shortDateText(locale, now.date());
             row.endDate = row.startDate;
         }
-        const RowTimeline::Next next = RowTimeline(row, locale).after(now);
+        const TimeRowRule rule(row, locale, Engine::placeOf(values), QTimeZone::systemTimeZone());
+        const RowTimeline::Next next = RowTimeline(row, rule).after(now);
         QString line =
             indent + QCoreApplication::translate("ServiceConfig", "%1: Start %2, Ende %3")
                          .arg(outputText(values, n), isoText(next.start), isoText(next.end));

@@ -25,6 +25,14 @@ public:
         return flag("Modes/AutomaticControl", "velumatd/AutoControl");
     }
     static TextKey onStop() { return key("Modes/OnStop", "velumatd/OnStop"); }
+    // Whether a start with the time control on, and a clock set back far, catch up: each row
+    // whose period holds the moment puts its output in the state the row gives it.
+    static FlagKey catchUp() { return FlagKey(QStringLiteral("Modes/CatchUp")); }
+
+    // [Location]: where the sun's moments are taken, in decimal degrees, north and east
+    // positive.
+    static TextKey latitude() { return TextKey(QStringLiteral("Location/Latitude")); }
+    static TextKey longitude() { return TextKey(QStringLiteral("Location/Longitude")); }
 
     // [OutputN]: the section of output n's name and of the fields of its rows.
     static QString outputSection(int output) { return QStringLiteral("Output%1").arg(output); }
@@ -74,8 +82,8 @@ public:
               remotePasswordFile(), remoteCaFile(), remoteNode(), portDialogText(),
               openedSchedule(), savedSchedule(), remotePublishedNode()})
             names.append({key.name(), key.legacyName()});
-        for (const FlagKey& key : {timeControl(), automaticControl(), remoteEnabled(), remoteTls(),
-                                   remoteDiscovery(), soundEnabled()})
+        for (const FlagKey& key : {timeControl(), automaticControl(), catchUp(), remoteEnabled(),
+                                   remoteTls(), remoteDiscovery(), soundEnabled()})
             names.append({key.name(), key.legacyName()});
         return names;
     }

@@ -11,6 +11,7 @@
 #include "time_switch.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -71,32 +72,56 @@ constexpr std::array<void (TTime1::*)(), outputCount> everyDayClicks = {
     &TTime1::CheckBox12Click, &TTime1::CheckBox13Click, &TTime1::CheckBox14Click,
     &TTime1::CheckBox15Click, &TTime1::CheckBox16Click};
 
-// Where a field of a row stands: in the start or the end panel, at a place of its grid, with
-// its caption (a box's text, an edit's name for assistive tools).
-struct Place {
+// The panels of a row: start, end, and how the row switches.
+enum class PanelOf { Start, End, Rule };
+
+// Where a field of a row stands: in which panel, at a place of its grid, with its caption (a
+// box's text, an edit's name for assistive tools).
+struct FieldPlace {
     const char* field;
-    bool inStartPanel;
+    PanelOf panel;
     int row;
     int column;
     int columnSpan;
     const char* caption;
 };
-constexpr std::array<Place, 6> places = {{
-    {"TimeSwitch", true, 2, 0, 3, QT_TRANSLATE_NOOP("TTime1", "Anschluss %1")},
-    {"EveryDay", true, 1, 0, 1, QT_TRANSLATE_NOOP("TTime1", "jeden Tag Anschluss %1")},
-    {"Start", true, 1, 1, 1, QT_TRANSLATE_NOOP("TTime1", "Startzeit Anschluss %1")},
-    {"StartDate", true, 1, 2, 1, QT_TRANSLATE_NOOP("TTime1", "Startdatum Anschluss %1")},
-    {"End", false, 1, 1, 1, QT_TRANSLATE_NOOP("TTime1", "Endzeit Anschluss %1")},
-    {"EndDate", false, 1, 2, 1, QT_TRANSLATE_NOOP("TTime1", "Enddatum Anschluss %1")},
+constexpr std::array<FieldPlace, TimeRow::fieldCount> places = {{
+    {"TimeSwitch", PanelOf::Start, 2, 0, 3, QT_TRANSLATE_NOOP("TTime1", "Anschluss %1")},
+    {"EveryDay", PanelOf::Start, 1, 0, 1, QT_TRANSLATE_NOOP("TTime1", "jeden Tag Anschluss %1")},
+    {"Start", PanelOf::Start, 1, 1, 1, QT_TRANSLATE_NOOP("TTime1", "Startzeit Anschluss %1")},
+    {"StartDate", PanelOf::Start, 1, 2, 1, QT_TRANSLATE_NOOP("TTime1", "Startdatum Anschluss %1")},
+    {"End", PanelOf::End, 1, 1, 1, QT_TRANSLATE_NOOP("TTime1", "Endzeit Anschluss %1")},
+    {"EndDate", PanelOf::End, 1, 2, 1, QT_TRANSLATE_NOOP("TTime1", "Enddatum Anschluss %1")},
+    {"Action", PanelOf::Rule, 1, 0, 1, QT_TRANSLATE_NOOP("TTime1", "Schaltart Anschluss %1")},
+    {"Days", PanelOf::Rule, 1, 1, 4, QT_TRANSLATE_NOOP("TTime1", "Wochentage Anschluss %1")},
+    {"StartNotBefore", PanelOf::Rule, 2, 1, 1,
+     QT_TRANSLATE_NOOP("TTime1", "Start nicht vor, Anschluss %1")},
+    {"StartNotAfter", PanelOf::Rule, 2, 2, 1,
+     QT_TRANSLATE_NOOP("TTime1", "Start nicht nach, Anschluss %1")},
+    {"EndNotBefore", PanelOf::Rule, 2, 3, 1,
+     QT_TRANSLATE_NOOP("TTime1", "Ende nicht vor, Anschluss %1")},
+    {"EndNotAfter", PanelOf::Rule, 2, 4, 1,
+     QT_TRANSLATE_NOOP("TTime1", "Ende nicht nach, Anschluss %1")},
 }};
 
-const Place& placeOf(const RowField<TimeRow>& field)
+const FieldPlace& placeOf(const RowField<TimeRow>& field)
 {
-    for (const Place& place : places)
+    for (const FieldPlace& place : places)
         if (qstrcmp(place.field, field.key) == 0)
             return place;
     Q_UNREACHABLE();
 }
+
+// The actions a row can take, as the file writes them, with what the window shows.
+struct ActionChoice {
+    QString (*value)();
+    const char* text;
+};
+constexpr std::array<ActionChoice, 3> actionChoices = {{
+    {&TimeRow::switchOn, QT_TRANSLATE_NOOP("TTime1", "an, Ende aus")},
+    {&TimeRow::switchOff, QT_TRANSLATE_NOOP("TTime1", "aus, Ende an")},
+    {&TimeRow::toggle, QT_TRANSLATE_NOOP("TTime1", "umschalten")},
+}};
 
 QFrame* panel(QWidget* parent)
 {
@@ -215,15 +240,21 @@ void TTime1::buildRow(int n, QGridLayout* body)
     };
     const Panel startPanel = makePanel(start, tr("Start"));
     const Panel endPanel = makePanel(end, tr("Ende"));
+    QFrame* rule = panel(this);
+    rule->setObjectName(QStringLiteral("Panel%1").arg(panels.size() + std::size_t(n)));
+    const Panel rulePanel{rule, panelLayout(rule, tr("Schaltart")), {}};
     const auto& fields = TimeRow::fields();
     for (std::size_t k = 0; k < fields.size(); ++k) {
-        const Place& place = placeOf(fields[k]);
-        const Panel& in = place.inStartPanel ? startPanel : endPanel;
+        const FieldPlace& place = placeOf(fields[k]);
+        const Panel& in = place.panel == PanelOf::Start ? startPanel
+                          : place.panel == PanelOf::End ? endPanel
+                                                        : rulePanel;
         row[k] = fieldControl(n, fields[k], in.frame);
         in.grid->addWidget(row[k], place.row, place.column, 1, place.columnSpan);
         // The caption above an edit names it for the keyboard.
-        if (QLabel* caption = in.captions.at(std::size_t(place.column)); caption && place.row == 1)
-            caption->setBuddy(row[k]);
+        if (place.row == 1 && std::size_t(place.column) < in.captions.size())
+            if (QLabel* caption = in.captions.at(std::size_t(place.column)))
+                caption->setBuddy(row[k]);
     }
     QGridLayout* endGrid = endPanel.grid;
     endGrid->setRowStretch(2, 1);
@@ -231,6 +262,7 @@ void TTime1::buildRow(int n, QGridLayout* body)
     fixSize(end, endPanelSize);
     body->addWidget(start, n - 1, 0);
     body->addWidget(end, n - 1, 1);
+    body->addWidget(rule, n - 1, 2);
 
     showRow(n);
     passOn(n, row);
@@ -248,11 +280,23 @@ QWidget* TTime1::fieldControl(int n, const RowField<TimeRow>& field, QWidget* pa
             box->setAccessibleName(caption);
         return placeControl(*this, checkBoxes, "CheckBox", number, box);
     }
+    if (field.kind == FieldKind::Action) {
+        auto* choice = new QComboBox(parent);
+        for (const ActionChoice& action : actionChoices)
+            choice->addItem(tr(action.text), action.value());
+        choice->setAccessibleName(caption);
+        choice->setObjectName(field.control.name(n));
+        return choice;
+    }
     const QString design = TimeRow().*std::get<QString TimeRow::*>(field.member);
     auto* edit = new QLineEdit(design, parent);
     // Room for a whole time or date, though any length may be typed.
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(design) + momentEditPadding);
     edit->setAccessibleName(caption);
+    if (!field.legacy) {
+        edit->setObjectName(field.control.name(n));
+        return edit;
+    }
     return placeControl(*this, edits, "Edit", number, edit);
 }
 
@@ -269,15 +313,24 @@ void TTime1::passOn(int n, const RowControls& row)
                 connect(box, &QCheckBox::toggled, this,
                         m_services.events.wrap([this, handler] { (this->*handler)(); }));
             } else {
-                connect(box, &QCheckBox::toggled, this,
-                        [this, n, member = *flag](bool checked) { setField(n, member, checked); });
+                // Ticking a row that cannot switch shows why in the error box.
+                connect(box, &QCheckBox::toggled, this, [this, n, member = *flag](bool checked) {
+                    m_services.events.run([&] { setField(n, member, checked); });
+                });
             }
+            continue;
+        }
+        const auto member = std::get<QString TimeRow::*>(fields[k].member);
+        if (auto* choice = qobject_cast<QComboBox*>(row[k])) {
+            connect(choice, &QComboBox::activated, this,
+                    m_services.events.wrap([this, n, choice, member] {
+                        setField(n, member, choice->currentData().toString());
+                    }));
             continue;
         }
         // What is typed is the time switch's text at once, confirmed or not.
         connect(static_cast<QLineEdit*>(row[k]), &QLineEdit::textChanged, this,
-                [this, n, member = std::get<QString TimeRow::*>(fields[k].member)](
-                    const QString& text) { setField(n, member, text); });
+                [this, n, member](const QString& text) { setField(n, member, text); });
     }
 }
 
@@ -298,8 +351,15 @@ void TTime1::showRow(int output)
             static_cast<QCheckBox*>(row[k])->setChecked(shown.**flag);
             continue;
         }
-        auto* edit = static_cast<QLineEdit*>(row[k]);
         const QString& text = shown.*std::get<QString TimeRow::*>(fields[k].member);
+        if (auto* choice = qobject_cast<QComboBox*>(row[k])) {
+            // A text of the settings file that is no action stays as it was, to be corrected.
+            if (choice->findData(text) < 0)
+                choice->addItem(text, text);
+            choice->setCurrentIndex(choice->findData(text));
+            continue;
+        }
+        auto* edit = static_cast<QLineEdit*>(row[k]);
         // Only a text that differs, so that typing keeps its place in the edit.
         if (edit->text() != text)
             edit->setText(text);

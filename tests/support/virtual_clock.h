@@ -4,7 +4,8 @@
 #include "virtual_timer_engine.h"
 
 // A clock that runs on virtual time from a fixed start, with a fixed locale (German by
-// default, so the labels read "13:05:09" and "15.12.26").
+// default, so the labels read "13:05:09" and "15.12.26") and a fixed zone (Berlin by default),
+// whatever the machine's.
 class VirtualClock : public Clock {
 public:
     VirtualClock(const VirtualTimerEngine& engine, QDateTime start,
@@ -26,6 +27,8 @@ public:
     QLocale locale() const override { return m_locale; }
     // As the user changing the regional settings.
     void setLocale(QLocale locale) { m_locale = std::move(locale); }
+    QTimeZone timeZone() const override { return m_zone; }
+    void setTimeZone(QTimeZone zone) { m_zone = std::move(zone); }
 
     // The wall clock steps by ms (back if negative), as time synchronisation or a resume from
     // suspend makes it; the timers' virtual time runs on undisturbed.
@@ -43,6 +46,7 @@ private:
     QDateTime m_start;
     qint64 m_startMs;
     QLocale m_locale;
+    QTimeZone m_zone{QByteArrayLiteral("Europe/Berlin")};
     qint64 m_perReading = 0;
     mutable qint64 m_drift = 0;
 };
