@@ -400,7 +400,9 @@ void TestEndToEnd::namesThePortsCauseOnceAndComesBack()
     QCOMPARE(program.state(), QProcess::Running);
     stopProgram(program);
     errors += QString::fromUtf8(program.readAllStandardError());
-    QCOMPARE(errors.count(QStringLiteral("velumat: Port ")), 1);
+    QCOMPARE(errors.count(QStringLiteral("velumat: Port 378: Der letzte Schreibversuch")), 1);
+    // The lock could not lie beside the missing file: where it lies instead is said once.
+    QCOMPARE(errors.count(QStringLiteral("velumat: Port 378: Die Sperre liegt in ")), 1);
 }
 
 void TestEndToEnd::answersOnTheTerminalWithoutADisplay_data()

@@ -222,7 +222,17 @@ void TestVelumatd::rowsOfEveryLocaleRead()
     QVERIFY(service.signal(SIGTERM));
     QVERIFY(service.finish());
     QCOMPARE(service.process().exitCode(), 0);
-    QCOMPARE(service.err().split(u'\n').filter(QStringLiteral("Anschluss")), QStringList());
+    QCOMPARE(service.err()
+                 .split(u'\n')
+                 .filter(QStringLiteral("<4>"))
+                 .filter(QStringLiteral("Anschluss")),
+             QStringList());
+    // The start names what the rows do next.
+    QVERIFY2(service.err().contains(
+                 QRegularExpression(QStringLiteral("<6>velumatd: läuft mit .*; als Nächstes: "
+                                                   "Anschluss 1 Start 2036-12-24T13:05:12.*, Ende "
+                                                   "2036-12-24T13:06:00"))),
+             qPrintable(service.err()));
 }
 
 void TestVelumatd::badConfigurationEndsWithItsReason_data()
@@ -270,7 +280,7 @@ void TestVelumatd::badConfigurationEndsWithItsReason_data()
                           "wohl RunTime.");
     QTest::newRow("interval of 0") << QByteArray("[Port]\nRefreshInterval=0\n")
                                    << QStringLiteral("[Port] RefreshInterval = »0«");
-    QTest::newRow("time that is none") << QByteArray("[Output2]\nStart=25:61:00\n")
+    QTest::newRow("time that is none") << QByteArray("[Output2]\nTimeSwitch=true\nStart=25:61:00\n")
                                        << QStringLiteral("[Output2] Start = »25:61:00«");
 }
 

@@ -89,6 +89,10 @@
         <source>%1. %2 wird beendet, ohne auf den Port zu schreiben</source>
         <translation>%1. %2 ends without writing to the port</translation>
     </message>
+    <message>
+        <source>velumat: %1: Die Sperre liegt in %2, da %3 nicht beschreibbar ist; sie hält nur Programme dieses Benutzers fern.</source>
+        <translation>velumat: %1: the lock lies in %2, as %3 cannot be written; it keeps out only this user&apos;s programs.</translation>
+    </message>
 </context>
 <context>
     <name>BoardAddress</name>
@@ -400,6 +404,34 @@ License: GPL-3.0-or-later
         <source>ein Wert mit Komma gehört in Anführungszeichen: %1=&quot;%2&quot;</source>
         <translation>a value with a comma belongs in quotes: %1=&quot;%2&quot;</translation>
     </message>
+    <message>
+        <source>Zeile %1: %2</source>
+        <extracomment>%1: a line number of the file; %2: what is wrong on it.</extracomment>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>[%1] %2 fehlt: ein Ort braucht Breite und Länge.</source>
+        <extracomment>%1: a section of the file, %2 the key that is missing in it.</extracomment>
+        <translation>[%1] %2 is missing: a place needs a latitude and a longitude.</translation>
+    </message>
+    <message>
+        <source>erwartet wird die %1 in Grad von %2 bis %3, mit Punkt wie 52.52 (Norden und Osten positiv).</source>
+        <extracomment>%1: &quot;Breite&quot; or &quot;Länge&quot;; %2 and %3: the limits in degrees.</extracomment>
+        <translation>expected: the %1 in degrees from %2 to %3, with a point such as 52.52 (north and east positive).</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>latitude</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>longitude</translation>
+    </message>
+    <message>
+        <source>[%1]: %2</source>
+        <extracomment>%1: the section of the row&apos;s output; %2: why the row cannot switch.</extracomment>
+        <translation>[%1]: %2</translation>
+    </message>
 </context>
 <context>
     <name>Controller</name>
@@ -545,10 +577,6 @@ Exit status: 0 done, 1 velumatd is not running or cannot be reached,
     <message>
         <source>erwartet wird eine ganze Zahl von Millisekunden über 0.</source>
         <translation>expected: a whole number of milliseconds above 0.</translation>
-    </message>
-    <message>
-        <source>erwartet wird eine ganze Zahl über 0, oder nichts für keine Begrenzung.</source>
-        <translation>expected: a whole number above 0, or nothing for no limit.</translation>
     </message>
     <message>
         <source>erwartet wird ein Datum JJJJ-MM-TT wie 2026-12-24.</source>
@@ -1412,6 +1440,28 @@ Exit status: 0 done, 1 velumatd is not running or cannot be reached,
         <source>, MQTT %1</source>
         <translation>, MQTT %1</translation>
     </message>
+    <message>
+        <source>beendet, die Anschlüsse gelöscht</source>
+        <translation>ended, the outputs cleared</translation>
+    </message>
+    <message>
+        <source>beendet, die Anschlüsse beibehalten</source>
+        <translation>ended, the outputs kept</translation>
+    </message>
+    <message>
+        <source>Anschluss %1 Start %2, Ende %3</source>
+        <translation>output %1 start %2, end %3</translation>
+    </message>
+    <message>
+        <source>; als Nächstes: %1</source>
+        <extracomment>Before the next moments of the time switch&apos;s rows, in a line of the journal.</extracomment>
+        <translation>; next: %1</translation>
+    </message>
+    <message>
+        <source>, als Nächstes %1 Anschluss %2</source>
+        <extracomment>%1: a date and time, %2: the number of the output.</extracomment>
+        <translation>, next %1 output %2</translation>
+    </message>
 </context>
 <context>
     <name>ServiceBus</name>
@@ -1590,9 +1640,14 @@ Exit status: 0 done, 1 velumatd is not running or cannot be reached,
         <translation>The configuration stays as it was: %1</translation>
     </message>
     <message>
-        <source>läuft mit %1</source>
-        <extracomment>The service has started; %1 is its configuration file.</extracomment>
-        <translation>running with %1</translation>
+        <source>neu gelesen: %1%2</source>
+        <extracomment>The configuration was read anew; %1 is its file, %2 what the time switch does next.</extracomment>
+        <translation>read anew: %1%2</translation>
+    </message>
+    <message>
+        <source>läuft mit %1%2</source>
+        <extracomment>The service has started; %1 is its configuration file, %2 what its time switch does next.</extracomment>
+        <translation>running with %1%2</translation>
     </message>
 </context>
 <context>

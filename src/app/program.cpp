@@ -51,6 +51,7 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
                     &writeLine,
                     {},
                     remote.report,
+                    [](const QString& line) { writeLine(QStringLiteral("velumat: ") + line); },
                     std::move(monotonicMs)})
 {
     const Settings remembered(m_settings && !m_options.defaults ? m_settings->load()
@@ -64,7 +65,7 @@ Program::Program(Services& services, PortDevice& device, const PortDiscovery& di
          {TextKey(SettingsKeys::timeControl().name(), SettingsKeys::timeControl().legacyName()),
           TextKey(SettingsKeys::automaticControl().name(),
                   SettingsKeys::automaticControl().legacyName()),
-          SettingsKeys::onStop()})
+          SettingsKeys::onStop(), TextKey(SettingsKeys::catchUp().name())})
         if (const std::optional<QString> value = remembered.text(key))
             m_modes.append({key.name(), *value});
 

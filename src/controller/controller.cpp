@@ -36,6 +36,8 @@ Controller::Controller(const Parts& parts)
     connect(m_remote.get(), &RemoteControl::statusChanged, this, &Controller::remoteStatusChanged);
     connect(m_remote.get(), &RemoteControl::publishedNodeChanged, this,
             &Controller::publishedNodeChanged);
+    if (parts.timeNews)
+        connect(&m_engine.timeSwitch, &TimeSwitch::notice, this, parts.timeNews);
     // Home Assistant's device names the port or board it drives.
     connect(this, &Controller::addressChanged, m_remote.get(), &RemoteControl::deviceChanged);
 }
@@ -97,8 +99,13 @@ void Controller::switchOnModes(bool automaticControl, bool timeControl)
     Switchboard& switchboard = m_engine.switchboard;
     if (automaticControl)
         m_services.events.run([&switchboard] { switchboard.setAutomaticControl(true); });
-    if (timeControl)
+    if (timeControl) {
         m_services.events.run([&switchboard] { switchboard.setTimeControl(true); });
+        // What a power cut interrupted is taken up: a row within its period switches now.
+        TimeSwitch& timeSwitch = m_engine.timeSwitch;
+        if (timeSwitch.catchesUp())
+            m_services.events.run([&timeSwitch] { timeSwitch.catchUp(); });
+    }
 }
 
 void Controller::applyRemote(const RemoteSettings& settings)

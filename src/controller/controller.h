@@ -56,6 +56,8 @@ public:
         Report boardNews;
         // Remote control's news and a bad command's complaint.
         Report remoteNews;
+        // What the time switch tells once: a sun moment that does not happen on a day.
+        Report timeNews;
         // The steady clock of the relay boards' writers (each keeps its own when none is given).
         std::function<qint64()> monotonicMs;
     };
@@ -86,7 +88,8 @@ public:
     QString addressVerdict(const OutputAddress& address, const PortSurvey& survey) const;
 
     // Switches on the modes asked for at the start, as the user would: each through the event
-    // boundary, automatic control first.
+    // boundary, automatic control first. The time switch then catches up, unless the settings
+    // say it does not.
     void switchOnModes(bool automaticControl, bool timeControl);
 
     // Remote control from now on with these settings (RemoteControl::apply()).

@@ -105,11 +105,9 @@ QString FieldText::problem(FieldKind kind, const QString& stored, bool legacy,
         return QCoreApplication::translate(
             "FieldText", "erwartet wird eine ganze Zahl von Millisekunden über 0.");
     case FieldKind::RunCount:
-        // Empty, as the window writes a cleared field, means no limit as well.
-        if (legacy || stored.isEmpty() || isWholeNumberAboveZero(stored))
-            return {};
-        return QCoreApplication::translate(
-            "FieldText", "erwartet wird eine ganze Zahl über 0, oder nichts für keine Begrenzung.");
+        // A whole number above 0 limits the cycle; anything else means no limit, as the window
+        // and the cycle read it.
+        return {};
     case FieldKind::Time:
         if ((legacy ? legacyTime(stored, locale) : isoTime(stored)).isValid())
             return {};

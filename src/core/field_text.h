@@ -22,8 +22,8 @@ public:
 
     // Why the service cannot use a field's text from the file, as the end of a sentence
     // ("erwartet wird …"); empty when it can. A legacy time or date may be in locale's formats,
-    // or in German ones, and a legacy run count may be anything (any text but a whole number
-    // above 0 meant no limit).
+    // or in German ones. A run count may be anything: any text but a whole number above 0 means
+    // no limit.
     static QString problem(FieldKind kind, const QString& stored, bool legacy,
                            const QLocale& locale);
 

@@ -34,8 +34,9 @@ struct TimeSwitch::Watch {
     std::optional<qint64> seen;
     // The moment last read, for the end watcher to count from.
     std::optional<qint64> lastMoment;
-    // The last day whose sun moment was missing, told once.
-    QDate toldMissing;
+    // Whether a sun moment that does not happen has been told; it is told again only after the
+    // moment happened once more.
+    bool toldMissing = false;
 };
 
 struct TimeSwitch::Switch {
@@ -294,8 +295,8 @@ std::optional<qint64> TimeSwitch::momentOf(Switch& row, bool start)
     if (!moment) {
         // The sun's moment does not happen that day: said once, and nothing switches for it.
         if (const QString missing = rule.missingSunMoment(start, *day);
-            !missing.isEmpty() && watch.toldMissing != *day) {
-            watch.toldMissing = *day;
+            !missing.isEmpty() && !watch.toldMissing) {
+            watch.toldMissing = true;
             emit notice(QCoreApplication::translate("TimeSwitch",
                                                     "Zeitschaltung, Anschluss %1: %2 findet "
                                                     "nicht statt; die Zeile schaltet dafür nichts.")
@@ -304,6 +305,7 @@ std::optional<qint64> TimeSwitch::momentOf(Switch& row, bool start)
         }
         return std::nullopt;
     }
+    watch.toldMissing = false;
     return moment->date().toJulianDay() * 86'400 + moment->time().msecsSinceStartOfDay() / 1000;
 }
 

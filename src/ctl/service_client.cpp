@@ -12,10 +12,12 @@ const QString startHint = QStringLiteral("sudo systemctl start velumatd");
 
 } // namespace
 
+// The next moments arrive inside GetAll's variants as QDBusArgument, taken apart by their
+// operators alone: the client registers no type of its own with Qt D-Bus, whose registry of
+// such types can be torn down at the program's end while its connection thread still reads.
 ServiceClient::ServiceClient(QDBusConnection connection)
     : m_connection(std::move(connection))
 {
-    BusNextMoment::registerType();
 }
 
 std::optional<ServiceClient::Failure> ServiceClient::noBus() const

@@ -18,6 +18,8 @@ void EngineTarget::report(RemoteControl& remote)
                      &RemoteControl::timeControlChanged);
     QObject::connect(&m_engine.outputs, &Outputs::nameChanged, &remote,
                      &RemoteControl::deviceChanged);
+    QObject::connect(&m_engine.timeSwitch, &TimeSwitch::nextMomentsChanged, &remote,
+                     &RemoteControl::nextMomentsChanged);
 }
 
 bool EngineTarget::isOutputOn(int output) const
@@ -62,5 +64,8 @@ QString EngineTarget::addressText() const
 
 QList<RemoteTarget::NextMoments> EngineTarget::nextMoments() const
 {
-    return {};
+    QList<NextMoments> moments;
+    for (const TimeSwitch::Next& next : m_engine.timeSwitch.nextMoments())
+        moments.append({next.output, next.start, next.end});
+    return moments;
 }

@@ -10,7 +10,7 @@ class RemoteControl;
 // Remote control on the engine: a command switches an output or a mode in the engine's
 // switchboard, exactly as a click does (the cue is asked for, the windows follow), and every
 // change of an output or a mode, whatever made it, is handed to remote control to publish.
-// The outputs' names are the engine's; the engine computes no next moments yet.
+// The outputs' names and the time switch's next moments are the engine's.
 class EngineTarget : public RemoteTarget {
 public:
     // addressText: the address in use, as the port keeps it; without it the address is not told.

@@ -3,15 +3,18 @@
 #include "board_address.h"
 #include "board_address_error.h"
 #include "cycle_row.h"
+#include "engine.h"
 #include "field_text.h"
 #include "nearest_name.h"
 #include "output_address.h"
 #include "output_count.h"
 #include "remote_settings.h"
+#include "row_settings.h"
 #include "settings_keys.h"
 #include "shown_text.h"
 #include "str_to_int.h"
 #include "time_row.h"
+#include "time_row_rule.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -44,6 +47,25 @@ QHash<QString, QStringList> knownKeys()
     }
     return known;
 }
+
+// What the checks look at: the file's values, and its layout, which gives each key its line.
+struct Check {
+    const IniLayout& layout;
+    const Settings& values;
+
+    // ConfigCheck::badValue with the line the key stands on in front.
+    QString bad(const QString& name, const QString& value, const QString& expected) const
+    {
+        const QString line = ConfigCheck::badValue(name, value, expected);
+        for (const IniLayout::Entry& entry : layout.entries())
+            if (entry.section + u'/' + entry.key == name)
+                //: %1: a line number of the file; %2: what is wrong on it.
+                return QCoreApplication::translate("ConfigCheck", "Zeile %1: %2")
+                    .arg(entry.line)
+                    .arg(line);
+        return line;
+    }
+};
 
 QString unknownName(const IniLayout::Entry& entry, const QHash<QString, QStringList>& known)
 {
@@ -80,12 +102,13 @@ QString unknownName(const IniLayout::Entry& entry, const QHash<QString, QStringL
 // A value of an earlier version's key with a comma outside quotes reads as a list, which that
 // key takes for a missing value: a board such as gpio:gpiochip0:5,6 would quietly become the
 // default port.
-QString unquotedComma(const Settings& values)
+QString unquotedComma(const Check& check)
 {
     QStringList legacyNames;
     for (const auto& [name, legacyName] : SettingsKeys::fixedNames())
         legacyNames << legacyName;
-    for (auto it = values.values().constBegin(); it != values.values().constEnd(); ++it) {
+    for (auto it = check.values.values().constBegin(); it != check.values.values().constEnd();
+         ++it) {
         const QString section = it.key().section(u'/', 0, 0);
         const bool legacy = legacyNames.contains(it.key()) ||
                             section == QLatin1String(CycleRow::legacySection) ||
@@ -93,12 +116,11 @@ QString unquotedComma(const Settings& values)
         if (!legacy || it.value().typeId() != QMetaType::QStringList)
             continue;
         const QString value = Settings::textOf(it.value());
-        return ConfigCheck::badValue(
-            it.key(), value,
-            QCoreApplication::translate("ConfigCheck",
-                                        "ein Wert mit Komma gehört in Anführungszeichen: "
-                                        "%1=\"%2\"")
-                .arg(it.key().section(u'/', 1), shownText(value)));
+        return check.bad(it.key(), value,
+                         QCoreApplication::translate(
+                             "ConfigCheck", "ein Wert mit Komma gehört in Anführungszeichen: "
+                                            "%1=\"%2\"")
+                             .arg(it.key().section(u'/', 1), shownText(value)));
     }
     return {};
 }
@@ -124,16 +146,17 @@ template <class Key> std::optional<Held> held(const Settings& values, const Key&
     return Held{found->legacy ? key.legacyName() : key.name(), found->text, found->legacy};
 }
 
-QString flagProblem(const Settings& values, const FlagKey& key)
+QString flagProblem(const Check& check, const FlagKey& key)
 {
-    if (const std::optional<Held> value = held(values, key); value && !values.flag(key).has_value())
-        return ConfigCheck::badValue(value->name, value->text, expectedFlag());
+    if (const std::optional<Held> value = held(check.values, key);
+        value && !check.values.flag(key).has_value())
+        return check.bad(value->name, value->text, expectedFlag());
     return {};
 }
 
 // Why a stored address is none: a board's address says what is wrong after its colon, a port
 // address why it is refused; anything else is neither.
-QString addressProblem(const Held& address)
+QString addressProblem(const Check& check, const Held& address)
 {
     if (OutputAddress::fromStoredText(address.text))
         return {};
@@ -141,62 +164,113 @@ QString addressProblem(const Held& address)
         try {
             BoardAddress::parse(address.text);
         } catch (const BoardAddressError& error) {
-            return ConfigCheck::badValue(address.name, address.text, error.message());
+            return check.bad(address.name, address.text, error.message());
         }
     } else if (address.text.startsWith(u'$')) {
         const OutputAddress port = OutputAddress::fromDialogText(address.text.mid(1));
         if (const QString refusal = port.refusal(); !refusal.isEmpty())
-            return ConfigCheck::badValue(address.name, address.text, refusal + u'.');
+            return check.bad(address.name, address.text, refusal + u'.');
     }
-    return ConfigCheck::badValue(
-        address.name, address.text,
-        QCoreApplication::translate("ConfigCheck", "erwartet wird eine Portadresse wie $378 oder "
-                                                   "eine Relaiskarte wie hid:ABCDE."));
+    return check.bad(address.name, address.text,
+                     QCoreApplication::translate("ConfigCheck",
+                                                 "erwartet wird eine Portadresse wie $378 oder "
+                                                 "eine Relaiskarte wie hid:ABCDE."));
 }
 
-QString portProblem(const Settings& values)
+QString portProblem(const Check& check)
 {
-    if (const std::optional<Held> address = held(values, SettingsKeys::portAddress()))
-        if (QString problem = addressProblem(*address); !problem.isEmpty())
+    if (const std::optional<Held> address = held(check.values, SettingsKeys::portAddress()))
+        if (QString problem = addressProblem(check, *address); !problem.isEmpty())
             return problem;
-    if (const std::optional<Held> interval = held(values, SettingsKeys::refreshInterval())) {
+    if (const std::optional<Held> interval = held(check.values, SettingsKeys::refreshInterval())) {
         bool aboveZero = false;
         try {
             aboveZero = StrToInt(interval->text) > 0;
         } catch (const PlatformError&) {
         }
         if (!aboveZero)
-            return ConfigCheck::badValue(
-                interval->name, interval->text,
-                QCoreApplication::translate("ConfigCheck",
-                                            "erwartet wird das Aktualisierungsintervall in "
-                                            "Millisekunden, eine ganze Zahl über 0."));
+            return check.bad(interval->name, interval->text,
+                             QCoreApplication::translate(
+                                 "ConfigCheck", "erwartet wird das Aktualisierungsintervall in "
+                                                "Millisekunden, eine ganze Zahl über 0."));
     }
     return {};
 }
 
-QString modesProblem(const Settings& values)
+QString modesProblem(const Check& check)
 {
-    for (const FlagKey& key : {SettingsKeys::timeControl(), SettingsKeys::automaticControl()})
-        if (QString problem = flagProblem(values, key); !problem.isEmpty())
+    for (const FlagKey& key :
+         {SettingsKeys::timeControl(), SettingsKeys::automaticControl(), SettingsKeys::catchUp()})
+        if (QString problem = flagProblem(check, key); !problem.isEmpty())
             return problem;
-    if (const std::optional<Held> onStop = held(values, SettingsKeys::onStop());
+    if (const std::optional<Held> onStop = held(check.values, SettingsKeys::onStop());
         onStop && onStop->text != QLatin1String("keep") && onStop->text != QLatin1String("clear"))
-        return ConfigCheck::badValue(
-            onStop->name, onStop->text,
-            QCoreApplication::translate("ConfigCheck",
-                                        "erwartet wird clear (Anschlüsse löschen) oder keep "
-                                        "(Anschlüsse beibehalten)."));
+        return check.bad(onStop->name, onStop->text,
+                         QCoreApplication::translate(
+                             "ConfigCheck", "erwartet wird clear (Anschlüsse löschen) oder keep "
+                                            "(Anschlüsse beibehalten)."));
     return {};
 }
 
-template <class Row> QString rowProblem(const Settings& values, int output, const QLocale& locale)
+QString locationProblem(const Check& check)
 {
-    const Row fresh;
+    const std::optional<Held> latitude = held(check.values, SettingsKeys::latitude());
+    const std::optional<Held> longitude = held(check.values, SettingsKeys::longitude());
+    if (!latitude && !longitude)
+        return {};
+    if (!latitude || !longitude) {
+        const TextKey missing = latitude ? SettingsKeys::longitude() : SettingsKeys::latitude();
+        //: %1: a section of the file, %2 the key that is missing in it.
+        return QCoreApplication::translate("ConfigCheck",
+                                           "[%1] %2 fehlt: ein Ort braucht Breite und Länge.")
+            .arg(missing.section(), missing.keyInSection());
+    }
+    const auto degrees = [&check](const Held& value, double limit, const QString& name) -> QString {
+        bool read = false;
+        const double number = QLocale::c().toDouble(value.text.trimmed(), &read);
+        if (read && number >= -limit && number <= limit)
+            return {};
+        //: %1: "Breite" or "Länge"; %2 and %3: the limits in degrees.
+        return check.bad(value.name, value.text,
+                         QCoreApplication::translate(
+                             "ConfigCheck", "erwartet wird die %1 in Grad von %2 bis %3, mit Punkt "
+                                            "wie 52.52 (Norden und Osten positiv).")
+                             .arg(name)
+                             .arg(-limit)
+                             .arg(limit));
+    };
+    if (QString problem =
+            degrees(*latitude, 90, QCoreApplication::translate("ConfigCheck", "Breite"));
+        !problem.isEmpty())
+        return problem;
+    return degrees(*longitude, 180, QCoreApplication::translate("ConfigCheck", "Länge"));
+}
+
+// Whether the row is selected: only a selected row's texts are used, and so checked; an
+// unselected row may keep anything typed in it (the window's "löschen" empties them all).
+template <class Row> bool isSelected(const Settings& values, int output)
+{
     for (const RowField<Row>& field : Row::fields()) {
+        if (field.kind != FieldKind::Flag || !std::holds_alternative<bool Row::*>(field.member))
+            continue;
+        const bool Row::*flag = std::get<bool Row::*>(field.member);
+        if (flag != &Row::selected)
+            continue;
         const std::optional<Settings::Found> found =
             values.find(field.name(output), field.legacyName(output));
-        if (!found)
+        return found && found->text == QLatin1String("true");
+    }
+    return false;
+}
+
+template <class Row> QString rowProblem(const Check& check, int output, const QLocale& locale)
+{
+    const Row fresh;
+    const bool selected = isSelected<Row>(check.values, output);
+    for (const RowField<Row>& field : Row::fields()) {
+        const std::optional<Settings::Found> found =
+            check.values.find(field.name(output), field.legacyName(output));
+        if (!found || (!selected && field.kind != FieldKind::Flag))
             continue;
         // An earlier version wrote every field, an untouched one with the window's design text.
         if (const auto text = std::get_if<QString Row::*>(&field.member);
@@ -205,22 +279,21 @@ template <class Row> QString rowProblem(const Settings& values, int output, cons
         if (const QString expected =
                 FieldText::problem(field.kind, found->text, found->legacy, locale);
             !expected.isEmpty())
-            return ConfigCheck::badValue(found->legacy ? field.legacyName(output)
-                                                       : field.name(output),
-                                         found->text, expected);
+            return check.bad(found->legacy ? field.legacyName(output) : field.name(output),
+                             found->text, expected);
     }
     return {};
 }
 
-QString remoteProblem(const Settings& values)
+QString remoteProblem(const Check& check)
 {
     for (const FlagKey& key : {SettingsKeys::remoteEnabled(), SettingsKeys::remoteTls(),
                                SettingsKeys::remoteDiscovery()})
-        if (QString problem = flagProblem(values, key); !problem.isEmpty())
+        if (QString problem = flagProblem(check, key); !problem.isEmpty())
             return problem;
-    if (const std::optional<Held> port = held(values, SettingsKeys::remotePort());
+    if (const std::optional<Held> port = held(check.values, SettingsKeys::remotePort());
         port && !RemoteSettings::portFromText(port->text))
-        return ConfigCheck::badValue(
+        return check.bad(
             port->name, port->text,
             QCoreApplication::translate("ConfigCheck",
                                         "erwartet wird die Portnummer des Brokers von 1 bis %1, "
@@ -235,14 +308,14 @@ QString remoteProblem(const Settings& values)
         {SettingsKeys::remoteUser(), &RemoteSettings::userNameError},
         {SettingsKeys::remoteNode(), &RemoteSettings::nodeNameError}};
     for (const auto& [key, error] : texts) {
-        const std::optional<Held> value = held(values, key);
+        const std::optional<Held> value = held(check.values, key);
         if (!value ||
             (value->text.trimmed().isEmpty() && key.name() != SettingsKeys::remoteNode().name()))
             continue;
         if (const QString problem = error(value->text.trimmed()); !problem.isEmpty())
-            return ConfigCheck::badValue(value->name, value->text, problem);
+            return check.bad(value->name, value->text, problem);
     }
-    return flagProblem(values, SettingsKeys::soundEnabled());
+    return flagProblem(check, SettingsKeys::soundEnabled());
 }
 
 } // namespace
@@ -262,17 +335,32 @@ QString ConfigCheck::problem(const IniLayout& layout, const Settings& values, co
     for (const IniLayout::Entry& entry : layout.entries())
         if (QString problem = unknownName(entry, known); !problem.isEmpty())
             return problem;
-    if (QString problem = unquotedComma(values); !problem.isEmpty())
+    const Check check{layout, values};
+    if (QString problem = unquotedComma(check); !problem.isEmpty())
         return problem;
-    if (QString problem = portProblem(values); !problem.isEmpty())
+    if (QString problem = portProblem(check); !problem.isEmpty())
         return problem;
-    if (QString problem = modesProblem(values); !problem.isEmpty())
+    if (QString problem = modesProblem(check); !problem.isEmpty())
+        return problem;
+    if (QString problem = locationProblem(check); !problem.isEmpty())
         return problem;
     for (int n = 1; n <= outputCount; ++n) {
-        if (QString problem = rowProblem<CycleRow>(values, n, locale); !problem.isEmpty())
+        if (QString problem = rowProblem<CycleRow>(check, n, locale); !problem.isEmpty())
             return problem;
-        if (QString problem = rowProblem<TimeRow>(values, n, locale); !problem.isEmpty())
+        if (QString problem = rowProblem<TimeRow>(check, n, locale); !problem.isEmpty())
             return problem;
+        // What only the whole row can tell: a sun moment without a place, limits that cannot
+        // be met.
+        if (isSelected<TimeRow>(values, n)) {
+            TimeRow row;
+            restoreRow(row, values, n, locale);
+            const TimeRowRule rule(row, locale, Engine::placeOf(values),
+                                   QTimeZone::systemTimeZone());
+            if (!rule.problem().isEmpty())
+                //: %1: the section of the row's output; %2: why the row cannot switch.
+                return QCoreApplication::translate("ConfigCheck", "[%1]: %2")
+                    .arg(SettingsKeys::outputSection(n), rule.problem());
+        }
     }
-    return remoteProblem(values);
+    return remoteProblem(check);
 }

@@ -1,6 +1,32 @@
 #include "journal.h"
 
+#include <QtGlobal>
 #include <cstdio>
+
+namespace {
+
+void writeQtMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    Journal::Priority priority = Journal::Priority::Warning;
+    switch (type) {
+    case QtDebugMsg:
+        priority = Journal::Priority::Debug;
+        break;
+    case QtInfoMsg:
+        priority = Journal::Priority::Info;
+        break;
+    case QtWarningMsg:
+        break;
+    case QtCriticalMsg:
+    case QtFatalMsg:
+        priority = Journal::Priority::Error;
+        break;
+    }
+    std::fputs(qPrintable(Journal::lineFor(priority, QStringLiteral("Qt: ") + message)), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
 
 Journal::Journal(std::function<void(const QString& line)> write)
     : m_write(std::move(write))
@@ -24,6 +50,11 @@ QString Journal::lineFor(Priority priority, const QString& text)
     oneLine.replace(u'\n', u' ');
     oneLine.replace(u'\r', u' ');
     return QStringLiteral("<%1>velumatd: %2\n").arg(int(priority)).arg(oneLine);
+}
+
+void Journal::takeQtMessages()
+{
+    qInstallMessageHandler(&writeQtMessage);
 }
 
 void Journal::line(Priority priority, const QString& text)

@@ -15,7 +15,7 @@
 // until the trouble is over (recovered()) or the configuration is read anew (forgetErrors()).
 class Journal : public ErrorSink {
 public:
-    enum class Priority { Error = 3, Warning = 4, Info = 6 };
+    enum class Priority { Error = 3, Warning = 4, Info = 6, Debug = 7 };
 
     // write: takes one whole line with its line end; standard error unless given.
     explicit Journal(std::function<void(const QString& line)> write = {});
@@ -33,6 +33,10 @@ public:
 
     // "<3>velumatd: text" and its line end.
     static QString lineFor(Priority priority, const QString& text);
+    // From now on Qt's own messages (a warning of a library, a plugin that cannot load) go to
+    // standard error as lines of the service with their priority, not as bare text journald
+    // would take for a line without one.
+    static void takeQtMessages();
 
 private:
     void line(Priority priority, const QString& text);

@@ -62,6 +62,7 @@ int main(int argc, char* argv[])
     const ServiceOptions& options = parsed.options;
 
     Journal journal;
+    Journal::takeQtMessages();
     const QString fileName =
         options.configFile.isEmpty() ? ServiceConfig::defaultFile() : options.configFile;
     const QString hostName = QSysInfo::machineHostName();
@@ -107,17 +108,22 @@ int main(int argc, char* argv[])
     QObject::connect(&endSignals, &EndSignals::endRequested, &app, [&] {
         notifier.stopping();
         service.stop();
+        journal.info(service.stoppedText());
         QCoreApplication::exit(0);
     });
     QObject::connect(&endSignals, &EndSignals::reloadRequested, &app, [&] {
         notifier.reloading();
         auto again = ServiceConfig::read(fileName, hostName, clock.locale());
-        if (const QString* problem = std::get_if<QString>(&again))
+        if (const QString* problem = std::get_if<QString>(&again)) {
             journal.error(QCoreApplication::translate("ServiceMain",
                                                       "Die Konfiguration bleibt, wie sie war: %1")
                               .arg(*problem));
-        else
+        } else {
             service.reload(std::move(std::get<ServiceConfig>(again)));
+            //: The configuration was read anew; %1 is its file, %2 what the time switch does next.
+            journal.info(QCoreApplication::translate("ServiceMain", "neu gelesen: %1%2")
+                             .arg(QDir::toNativeSeparators(fileName), service.nextMomentsText()));
+        }
         notifier.ready();
     });
     try {
@@ -132,9 +138,9 @@ int main(int argc, char* argv[])
     if (const std::optional<QString> problem = bus.attach())
         journal.warning(*problem);
 
-    //: The service has started; %1 is its configuration file.
-    journal.info(QCoreApplication::translate("ServiceMain", "läuft mit %1")
-                     .arg(QDir::toNativeSeparators(fileName)));
+    //: The service has started; %1 is its configuration file, %2 what its time switch does next.
+    journal.info(QCoreApplication::translate("ServiceMain", "läuft mit %1%2")
+                     .arg(QDir::toNativeSeparators(fileName), service.nextMomentsText()));
     notifier.ready();
     return QCoreApplication::exec();
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <array>
 
 namespace {
 
@@ -38,6 +39,7 @@ Service::Service(const Parts& parts, ServiceConfig config, ServiceOptions option
                     [&journal = parts.journal](const QString& line) { journal.warning(line); },
                     [&journal = parts.journal](const QString& line) { journal.warning(line); },
                     [&journal = parts.journal](const QString& line) { journal.info(line); },
+                    [&journal = parts.journal](const QString& line) { journal.warning(line); },
                     parts.monotonicMs})
 {
     Controller& controller = m_controller;
@@ -56,6 +58,7 @@ Service::Service(const Parts& parts, ServiceConfig config, ServiceOptions option
             });
     connect(&engine().outputs, &Outputs::changed, this, &Service::showStatus);
     connect(&controller, &Controller::remoteStatusChanged, this, &Service::showStatus);
+    connect(&engine().timeSwitch, &TimeSwitch::nextMomentsChanged, this, &Service::showStatus);
 }
 
 Service::~Service() = default;
@@ -80,14 +83,24 @@ void Service::reload(ServiceConfig config)
     config.address = m_config.address;
     m_config = std::move(config);
     m_journal.forgetErrors();
+    TimeSwitch& timeSwitch = engine().timeSwitch;
+    std::array<TimeRow, outputCount> before;
+    for (int n = 1; n <= outputCount; ++n)
+        before[std::size_t(n - 1)] = timeSwitch.row(n);
     engine().restoreSettings(m_config.values);
-    m_services.events.run([this] {
-        // Taken at once, as a confirmed interval is: it also restarts the writes that an
-        // interval of 0 stopped.
+    QList<int> changed;
+    for (int n = 1; n <= outputCount; ++n)
+        if (timeSwitch.row(n) != before[std::size_t(n - 1)])
+            changed << n;
+    const bool timeControl = m_config.timeControl || m_options.timeControl;
+    m_services.events.run([this, timeControl] {
+        // Taken at once, as a confirmed interval is.
         engine().switchboard.confirmRefreshInterval();
-        engine().switchboard.takeModes(m_config.autoControl || m_options.autoControl,
-                                       m_config.timeControl || m_options.timeControl);
+        engine().switchboard.takeModes(m_config.autoControl || m_options.autoControl, timeControl);
     });
+    // The rows the reload changed are taken up as at a start; the others go on as they were.
+    if (timeControl && timeSwitch.catchesUp() && !changed.isEmpty())
+        m_services.events.run([&timeSwitch, &changed] { timeSwitch.catchUp(changed); });
     m_controller.applyRemote(remoteSettings());
     showStatus();
 }
@@ -95,6 +108,32 @@ void Service::reload(ServiceConfig config)
 void Service::stop()
 {
     m_controller.end(m_config.onStop);
+}
+
+QString Service::stoppedText() const
+{
+    return m_config.onStop == ExitChoice::ClearOutputs ? tr("beendet, die Anschlüsse gelöscht")
+                                                       : tr("beendet, die Anschlüsse beibehalten");
+}
+
+QString Service::nextMomentsText() const
+{
+    QStringList rows;
+    for (const TimeSwitch::Next& next : m_controller.engine().timeSwitch.nextMoments()) {
+        const auto iso = [](const std::optional<QDateTime>& moment) {
+            return moment ? moment->toString(Qt::ISODate) : QStringLiteral("–");
+        };
+        QString row = tr("Anschluss %1 Start %2, Ende %3")
+                          .arg(next.output)
+                          .arg(iso(next.start), iso(next.end));
+        if (!next.remark.isEmpty())
+            row += QStringLiteral(" (%1)").arg(next.remark);
+        rows << row;
+    }
+    if (rows.isEmpty())
+        return {};
+    //: Before the next moments of the time switch's rows, in a line of the journal.
+    return tr("; als Nächstes: %1").arg(rows.join(QStringLiteral("; ")));
 }
 
 RemoteSettings Service::remoteSettings() const
@@ -147,5 +186,16 @@ void Service::showStatus()
     QString status = tr("Port %1, %2").arg(m_controller.address().dialogText(), outputsText());
     if (m_controller.isRemoteInUse())
         status += tr(", MQTT %1").arg(m_controller.remoteStatusText());
+    // The next moment of all the rows: the one the time switch will switch first.
+    std::optional<std::pair<QDateTime, int>> soonest;
+    for (const TimeSwitch::Next& next : engine().timeSwitch.nextMoments())
+        for (const std::optional<QDateTime>& moment : {next.start, next.end})
+            if (moment && (!soonest || *moment < soonest->first))
+                soonest = {*moment, next.output};
+    if (soonest && engine().switchboard.timeControl())
+        //: %1: a date and time, %2: the number of the output.
+        status += tr(", als Nächstes %1 Anschluss %2")
+                      .arg(soonest->first.toString(Qt::ISODate))
+                      .arg(soonest->second);
     m_notifier.status(status);
 }

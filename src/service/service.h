@@ -54,6 +54,12 @@ public:
     // "offline" published, no tick after this.
     void stop();
 
+    // What the time switch does next, to follow a line of the journal: "; als Nächstes:
+    // Anschluss 3 Start 2026-12-18T22:00:00, Ende 2026-12-19T06:00:00"; empty with no row.
+    QString nextMomentsText() const;
+    // The line of the orderly end: how it left the outputs.
+    QString stoppedText() const;
+
     Engine& engine() { return m_controller.engine(); }
     Controller& controller() { return m_controller; }
 

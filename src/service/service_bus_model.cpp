@@ -15,6 +15,8 @@ ServiceBusModel::ServiceBusModel(Controller& controller)
     connect(&m_engine.switchboard, &Switchboard::automaticControlChanged, this,
             &BusModel::modesChanged);
     connect(&m_controller, &Controller::remoteStatusChanged, this, &BusModel::mqttChanged);
+    connect(&m_engine.timeSwitch, &TimeSwitch::nextMomentsChanged, this,
+            &BusModel::nextMomentsChanged);
 }
 
 bool ServiceBusModel::isOutputOn(int output) const
@@ -70,7 +72,10 @@ QString ServiceBusModel::mqttStatus() const
 
 QList<BusModel::Next> ServiceBusModel::nextMoments() const
 {
-    return {};
+    QList<Next> moments;
+    for (const TimeSwitch::Next& next : m_engine.timeSwitch.nextMoments())
+        moments.append({next.output, next.start, next.end});
+    return moments;
 }
 
 void ServiceBusModel::setOutput(int output, bool on)

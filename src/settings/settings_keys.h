@@ -78,9 +78,9 @@ public:
     {
         QList<std::pair<QString, QString>> names;
         for (const TextKey& key :
-             {portAddress(), refreshInterval(), onStop(), remoteHost(), remotePort(), remoteUser(),
-              remotePasswordFile(), remoteCaFile(), remoteNode(), portDialogText(),
-              openedSchedule(), savedSchedule(), remotePublishedNode()})
+             {portAddress(), refreshInterval(), onStop(), latitude(), longitude(), remoteHost(),
+              remotePort(), remoteUser(), remotePasswordFile(), remoteCaFile(), remoteNode(),
+              portDialogText(), openedSchedule(), savedSchedule(), remotePublishedNode()})
             names.append({key.name(), key.legacyName()});
         for (const FlagKey& key : {timeControl(), automaticControl(), catchUp(), remoteEnabled(),
                                    remoteTls(), remoteDiscovery(), soundEnabled()})

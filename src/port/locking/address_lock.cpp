@@ -134,6 +134,16 @@ PortLock::Outcome AddressLock::take(const QString& resource, const QString& what
     const PortLock::Outcome outcome = m_lock.take(resource);
     switch (outcome) {
     case PortLock::Outcome::Taken:
+        // In the user's own folder the lock keeps out only this user's programs: said once.
+        if (const QString folder = m_lock.folder();
+            folder != m_lock.machineFolder() && !m_toldFallback) {
+            m_toldFallback = true;
+            m_report(QCoreApplication::translate("AddressLock",
+                                                 "velumat: %1: Die Sperre liegt in %2, da %3 nicht "
+                                                 "beschreibbar ist; sie hält nur Programme dieses "
+                                                 "Benutzers fern.")
+                         .arg(what, folder, m_lock.machineFolder()));
+        }
         break;
     case PortLock::Outcome::Held:
         m_refusedFile = m_lock.fileNameFor(resource);

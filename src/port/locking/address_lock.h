@@ -22,7 +22,8 @@ struct PortSurvey;
 class AddressLock {
 public:
     // Told once per run: that no lock could be made, so a second program on the port would
-    // go unnoticed. Standard error unless given.
+    // go unnoticed, and that the lock lies in the user's own folder, where it keeps out only
+    // this user's programs. Standard error unless given.
     using Report = std::function<void(const QString& line)>;
     // What picks out the board an address names, found now without anything sent to it (as
     // BoardDevice::find() names it); none when no one board answers to it now.
@@ -86,4 +87,5 @@ private:
     // After a refusal for a relay board: the board found, in words ("HID-Relaiskarte ABCDE").
     QString m_refusedBoard;
     bool m_told = false;
+    bool m_toldFallback = false;
 };

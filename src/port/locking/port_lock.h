@@ -59,6 +59,9 @@ public:
     const QString& resource() const { return m_resource; }
     // The lock file of resource in the folder a take() would use now.
     QString fileNameFor(const QString& resource) const;
+    // The folder a take() would use now, and whether it is the machine's.
+    QString folder() const;
+    const QString& machineFolder() const { return m_machineFolder; }
     // After take() gave Held: who holds the lock.
     const Holder& holder() const { return m_holder; }
     // Who holds the lock of resource now, without taking it (for a list of the ports);
@@ -69,8 +72,6 @@ public:
     QList<std::pair<QString, Holder>> holdersUnder(const QString& prefix) const;
 
 private:
-    QString folder() const;
-
     QString m_machineFolder;
     QString m_userFolder;
     QString m_resource;
