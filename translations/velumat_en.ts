@@ -533,6 +533,18 @@ Exit status: 0 done, 1 velumatd is not running or cannot be reached,
     </message>
 </context>
 <context>
+    <name>DayBox</name>
+    <message>
+        <source>Die Tage, an denen die Zeile mit »jeden Tag« schaltet</source>
+        <translation>The days on which the row switches with “every day”</translation>
+    </message>
+    <message>
+        <source>»%1« bleibt, bis ein Tag gewählt wird: %2</source>
+        <extracomment>%1: the days as the settings file gives them; %2: why they are no days of the week.</extracomment>
+        <translation>“%1” is kept until a day is chosen: %2</translation>
+    </message>
+</context>
+<context>
     <name>DeviceAccess</name>
     <message>
         <source>Keine Schreibberechtigung auf %1, denn Sie sind nicht in der Gruppe %2; Abhilfe: „sudo usermod -aG %2 %3“, danach neu anmelden.</source>
@@ -2291,8 +2303,28 @@ Many thanks to everyone who has tested Velumat!</translation>
         <translation>toggle</translation>
     </message>
     <message>
-        <source>Schaltart</source>
-        <translation>Action</translation>
+        <source>nicht vor</source>
+        <translation>not before</translation>
+    </message>
+    <message>
+        <source>nicht nach</source>
+        <translation>not after</translation>
+    </message>
+    <message>
+        <source>nächster Start %1, Ende %2</source>
+        <translation>next start %1, end %2</translation>
+    </message>
+    <message>
+        <source>nächster Start %1</source>
+        <translation>next start %1</translation>
+    </message>
+    <message>
+        <source>nächstes Ende %1</source>
+        <translation>next end %1</translation>
+    </message>
+    <message>
+        <source>Nächste Schaltzeiten Anschluss %1</source>
+        <translation>Next switching times, output %1</translation>
     </message>
 </context>
 <context>

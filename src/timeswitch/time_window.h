@@ -6,8 +6,11 @@
 #include "remembers_settings.h"
 #include "time_row.h"
 
+#include <QLocale>
 #include <array>
+#include <optional>
 
+class ElidingLabel;
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -23,11 +26,17 @@ class TimeSwitch;
 struct Services;
 
 // The time-switch window "Zeitschaltung": a view of the engine's time switch and schedule.
-// Per output it shows a start and an end moment, each a time text and a date text, the
-// selection box and the every-day box, and passes what the user ticks and types into the time
-// switch at once; the time switch's changes (a restore, a new day for an every-day row, an
-// opened schedule) come back to the controls. An every-day row's date edits are locked. The
-// menu "Datei" saves the 32 texts to a schedule file through the memo and loads them back.
+// Per output it shows a start and an end moment, each a time text (a clock time or a sun
+// moment) and a date text with the limits that keep the time inside a window of the day, the
+// selection box, the every-day box with the days of the week it switches on, and what the start
+// and end do; it passes what the user ticks, picks and types into the time switch at once. The
+// time switch's changes (a restore, a new day for an every-day row, an opened schedule) come
+// back to the controls, and each selected row tells its next start and end. An every-day row's
+// date edits are locked, a dated row's days. The menu "Datei" saves the 32 texts to a schedule
+// file through the memo and loads them back.
+//
+// Every edit, caption and panel is as wide as the texts it shows under the clock's regional
+// settings, in the program's language; the window grows where it must.
 //
 // It remembers the file names its two dialogs offer; the rows are the engine's to remember.
 class TTime1 : public Form, public RemembersSettings {
@@ -137,6 +146,10 @@ public:
     void ffnen1Click();
     void Speicher1Click();
 
+protected:
+    void FormActivate() override;
+    void changeEvent(QEvent* event) override;
+
 private:
     // One output's controls, one per field of its row, in the order of the row's table.
     using RowControls = std::array<QWidget*, TimeRow::fieldCount>;
@@ -151,6 +164,13 @@ private:
     template <class Value> void setField(int output, Value TimeRow::*member, const Value& value);
     // Shows the time switch's row in the controls.
     void showRow(int output);
+    void showNextMoments();
+
+    // Fits the edits, the day buttons and the next moments' labels to the clock's regional
+    // settings, and the panels and the window to them.
+    void followLocale();
+    // All start panels as wide and high as the widest and highest needs, and all end panels.
+    void fitPanels();
 
     // The user may have edited the memo since it was last shown: its text is taken over
     // before a command uses the memo.
@@ -161,5 +181,9 @@ private:
     TimeSwitch& m_timeSwitch;
     Schedule& m_schedule;
     std::array<RowControls, outputCount> m_rows{};
+    // Each row's next start and end, below its end moment.
+    std::array<ElidingLabel*, outputCount> m_nextMoments{};
+    // The regional settings the window was last fitted to.
+    std::optional<QLocale> m_fittedTo;
     QString m_memoShown;
 };
