@@ -77,11 +77,11 @@ QString unknownName(const IniLayout::Entry& entry, const QHash<QString, QStringL
             return QCoreApplication::translate(
                        "ConfigCheck", "Zeile %1: [%2] ist kein bekannter Abschnitt; gemeint ist "
                                       "wohl [%3].")
-                .arg(entry.line)
+                .arg(entry.sectionLine)
                 .arg(entry.section, nearest);
         return QCoreApplication::translate("ConfigCheck",
                                            "Zeile %1: [%2] ist kein bekannter Abschnitt.")
-            .arg(entry.line)
+            .arg(entry.sectionLine)
             .arg(entry.section);
     }
     if (keys->contains(entry.key))

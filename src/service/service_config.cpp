@@ -88,6 +88,9 @@ std::variant<ServiceConfig, QString>
 ServiceConfig::read(const QString& fileName, const QString& hostName, const QLocale& locale)
 {
     const SettingsStore::Reading reading = SettingsStore::read(fileName);
+    // A line that is no INI says where it is, rather than that the file is none.
+    if (!reading.layout.problem().isEmpty())
+        return reading.layout.problem();
     if (!reading.error.isEmpty())
         return reading.error;
     ServiceConfig config;

@@ -67,7 +67,7 @@ IniLayout IniLayout::of(const QByteArray& text)
             continue;
         }
         keyLines.insert(name, number);
-        layout.m_entries.append({section, key, number});
+        layout.m_entries.append({section, key, number, sectionLines.value(section)});
     }
     return layout;
 }

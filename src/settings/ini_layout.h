@@ -13,6 +13,8 @@ public:
         QString section;
         QString key;
         int line = 0;
+        // The line of the key's section.
+        int sectionLine = 0;
     };
 
     static IniLayout of(const QByteArray& text);
