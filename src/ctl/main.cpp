@@ -6,6 +6,7 @@
 #include <QDBusConnection>
 #include <QLocale>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 int main(int argc, char* argv[])
@@ -30,5 +31,11 @@ int main(int argc, char* argv[])
         return parsed.exitCode;
     }
     CtlProgram program(QDBusConnection::systemBus());
-    return program.run(parsed.options);
+    const int exitCode = program.run(parsed.options);
+    // Everything is said and every call answered. Qt D-Bus's own thread may still be reading a
+    // message of the bus (its greeting) while the process's types are torn down after main(),
+    // and then warns on standard error; the program ends here instead, as it is.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
 }

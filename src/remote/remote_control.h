@@ -120,6 +120,9 @@ signals:
     void publishedNodeChanged();
 
 private:
+    // What starts each line this reports: the program and the subject.
+    static QString reportPrefix();
+
     enum class State {
         Off,
         Unusable,
