@@ -85,6 +85,9 @@ void TestServiceConfig::oldFilesGiveTheirSetup_data()
         << QByteArray("[Auto]\nCheckBox2=true\nEdit6=250\nEdit4=750\nEdit5=3\n") << german
         << QStringList{"Output2/Cycle=true", "Output2/RunTime=250", "Output2/RestTime=750",
                        "Output2/RunCount=3"};
+    QTest::newRow("an empty run count: no limit")
+        << QByteArray("[Output1]\nCycle=true\nRunTime=200\nRunCount=\n") << german
+        << QStringList{"Output1/Cycle=true", "Output1/RunTime=200", "Output1/RunCount="};
     QTest::newRow("an untouched row: the window's design texts, nothing set")
         << QByteArray("[Auto]\nCheckBox1=false\nEdit1=Edit1\nEdit2=Edit2\nEdit3=Edit3\n"
                       "[Time1]\nCheckBox1=false\nCheckBox9=false\nEdit1=00:00:00\n"
@@ -146,6 +149,13 @@ void TestServiceConfig::badValuesNameTheirKey_data()
         << QByteArray("[Output1]\nCycle=true\nRunTime=\n") << "Zeile 3: [Output1] RunTime = »«";
     QTest::newRow("run time of 0")
         << QByteArray("[Output1]\nCycle=true\nRunTime=0\n") << "[Output1] RunTime = »0«";
+    // The window reads such a run count as no limit; in a file it is a slip.
+    QTest::newRow("run count that is no number")
+        << QByteArray("[Output1]\nCycle=true\nRunTime=200\nRunCount=drei\n")
+        << "Zeile 4: [Output1] RunCount = »drei«: erwartet wird eine ganze Zahl von Durchläufen";
+    QTest::newRow("run count of 0")
+        << QByteArray("[Output1]\nCycle=true\nRunTime=200\nRunCount=0\n")
+        << "[Output1] RunCount = »0«";
     QTest::newRow("flag of the wrong kind")
         << QByteArray("[Output1]\nCycle=ja\n") << "Zeile 2: [Output1] Cycle = »ja«";
     QTest::newRow("interval of 0")

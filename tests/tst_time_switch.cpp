@@ -146,8 +146,8 @@ void TestTimeSwitch::clockFaceShowsDesignTextsUntilTheFirstTick()
 {
     CoreFixture fixture;
     fixture.advance(1000);
-    QCOMPARE(fixture.core().clockFace.time(), QStringLiteral("00:00:00"));
-    QCOMPARE(fixture.core().clockFace.date(), QStringLiteral("00.00.00"));
+    QCOMPARE(fixture.core().clockFace.timeText(), QStringLiteral("00:00:00"));
+    QCOMPARE(fixture.core().clockFace.dateText(), QStringLiteral("00.00.00"));
 }
 
 // A tick a few milliseconds after each second of the clock, the first one a second after the
@@ -173,7 +173,7 @@ void TestTimeSwitch::clockFaceFollowsTheClock()
                           at(2010, "time 00:00:00"), at(2010, "date 01.01.27"),
                           at(3010, "time 00:00:01"), at(4010, "locale en_US"),
                           at(4010, "time 12:00:02 AM"), at(4010, "date 1/1/27")}));
-    QCOMPARE(face.today(), QStringLiteral("1/1/27"));
+    QCOMPARE(face.todayText(), QStringLiteral("1/1/27"));
 }
 
 void TestTimeSwitch::clockFaceReadsTheClockOnce()
@@ -185,8 +185,8 @@ void TestTimeSwitch::clockFaceReadsTheClockOnce()
     fixture.start();
     fixture.clock.setAdvancePerReading(1);
     fixture.engine.advanceTo(1999);
-    QCOMPARE(fixture.core().clockFace.time(), QStringLiteral("23:59:59"));
-    QCOMPARE(fixture.core().clockFace.date(), QStringLiteral("31.12.26"));
+    QCOMPARE(fixture.core().clockFace.timeText(), QStringLiteral("23:59:59"));
+    QCOMPARE(fixture.core().clockFace.dateText(), QStringLiteral("31.12.26"));
 }
 
 void TestTimeSwitch::designState()
@@ -464,14 +464,14 @@ void TestTimeSwitch::everyDayDatesFollowTheClockFace()
     // Other regional settings: the dates follow the clock face's new format at the next tick.
     fixture.clock.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     fixture.advance(1000);
-    QCOMPARE(fixture.core().clockFace.date(), QStringLiteral("12/17/26"));
+    QCOMPARE(fixture.core().clockFace.dateText(), QStringLiteral("12/17/26"));
     QCOMPARE(dates(), (QStringList{"12/17/26", "12/17/26"}));
 
     // Cleared, the row keeps the dates and no longer follows.
     rows.setEveryDay(1, false);
     fixture.clock.step(86'400'000);
     fixture.advance(1000);
-    QCOMPARE(fixture.core().clockFace.date(), QStringLiteral("12/18/26"));
+    QCOMPARE(fixture.core().clockFace.dateText(), QStringLiteral("12/18/26"));
     QCOMPARE(dates(), (QStringList{"12/17/26", "12/17/26"}));
     // Rows without it are not touched.
     QCOMPARE(rows.row(2).startDate, QStringLiteral("00.00.00"));

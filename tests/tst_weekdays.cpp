@@ -16,7 +16,7 @@ QString digits(const Weekdays& days)
 {
     QString digits;
     for (int day = 0; day <= 8; ++day)
-        if (days.contains(day))
+        if (days.includesDay(day))
             digits += QString::number(day);
     return digits;
 }

@@ -606,6 +606,10 @@ Exit status: 0 done, 1 velumatd is not running or cannot be reached,
         <source>erwartet wird on (Start schaltet an, Ende aus), off (umgekehrt) oder toggle (beide schalten um).</source>
         <translation>expected: on (the start switches on, the end off), off (the reverse) or toggle (both toggle).</translation>
     </message>
+    <message>
+        <source>erwartet wird eine ganze Zahl von Durchläufen über 0, leer für unbegrenzt.</source>
+        <translation>expected: a whole number of runs above 0, or empty for no limit.</translation>
+    </message>
 </context>
 <context>
     <name>FoundPort</name>

@@ -20,7 +20,7 @@ ClockFace::ClockFace(const CoreServices& services)
     m_timer.alignTo(services.clock, phaseMs);
 }
 
-QString ClockFace::today() const
+QString ClockFace::todayText() const
 {
     return shortDateText(m_clock.locale(), m_clock.now().date());
 }

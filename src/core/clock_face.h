@@ -22,14 +22,14 @@ public:
 
     explicit ClockFace(const CoreServices& services);
 
-    const QString& time() const { return m_time; }
-    const QString& date() const { return m_date; }
+    const QString& timeText() const { return m_time; }
+    const QString& dateText() const { return m_date; }
     // The regional settings of the last tick's texts (the system's until the first tick).
     const QLocale& locale() const { return m_locale; }
 
     // Today's date in the short date format, read from the clock now rather than at the last
     // tick.
-    QString today() const;
+    QString todayText() const;
 
     // The ticks of the clock face ("Time" of the main window).
     Timer& timer() { return m_timer; }

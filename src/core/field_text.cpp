@@ -105,9 +105,15 @@ QString FieldText::problem(FieldKind kind, const QString& stored, bool legacy,
         return QCoreApplication::translate(
             "FieldText", "erwartet wird eine ganze Zahl von Millisekunden über 0.");
     case FieldKind::RunCount:
-        // A whole number above 0 limits the cycle; anything else means no limit, as the window
-        // and the cycle read it.
-        return {};
+        // A whole number above 0 limits the cycle and an empty field means no limit. The window
+        // and the cycle read any other text as no limit too, which an earlier version's file
+        // relies on (it holds the control's own text, "Edit3", for an untouched field); in the
+        // new form such a text is a slip that would lift the limit unseen.
+        if (legacy || stored.isEmpty() || isWholeNumberAboveZero(stored))
+            return {};
+        return QCoreApplication::translate(
+            "FieldText", "erwartet wird eine ganze Zahl von Durchläufen über 0, leer für "
+                         "unbegrenzt.");
     case FieldKind::Time:
         if ((legacy ? legacyTime(stored, locale) : isoTime(stored)).isValid())
             return {};

@@ -42,13 +42,13 @@ TimeRowRule::TimeRowRule(const TimeRow& row, const QLocale& locale,
         m_action = Action::Toggle;
     else if (row.action != TimeRow::switchOn())
         //: %1: what the file or the window gives as the row's action.
-        fail(QCoreApplication::translate("TimeRowRule",
-                                         "»%1« ist keine Schaltart; erlaubt sind on, off und "
-                                         "toggle.")
-                 .arg(shownText(row.action)));
+        noteProblem(QCoreApplication::translate(
+                        "TimeRowRule", "»%1« ist keine Schaltart; erlaubt sind on, off und "
+                                       "toggle.")
+                        .arg(shownText(row.action)));
     const auto days = Weekdays::parse(row.days);
     if (const QString* problem = std::get_if<QString>(&days))
-        fail(*problem);
+        noteProblem(*problem);
     else
         m_days = std::get<Weekdays>(days);
     m_start = readMoment(row.startTime, row.startNotBefore, row.startNotAfter,
@@ -58,7 +58,7 @@ TimeRowRule::TimeRowRule(const TimeRow& row, const QLocale& locale,
     m_startSun = m_start.sun;
     m_endSun = m_end.sun;
     if ((m_startSun || m_endSun) && !m_place)
-        fail(QCoreApplication::translate(
+        noteProblem(QCoreApplication::translate(
             "TimeRowRule", "Für Sonnenzeiten fehlt der Ort: [Location] Latitude und Longitude."));
     if (const QDate date = dateFromShortText(locale, row.startDate); date.isValid())
         m_startDate = date;
@@ -74,7 +74,7 @@ TimeRowRule::Moment TimeRowRule::readMoment(const QString& text, const QString& 
     if (!moment.clock && SunTime::looksLikeSunTime(text)) {
         const auto sun = SunTime::parse(text);
         if (const QString* problem = std::get_if<QString>(&sun))
-            fail(*problem);
+            noteProblem(*problem);
         else
             moment.sun = std::get<SunTime>(sun);
     }
@@ -85,21 +85,21 @@ TimeRowRule::Moment TimeRowRule::readMoment(const QString& text, const QString& 
         *limit = clockTime(m_locale, limitText);
         if (!*limit)
             //: %1: "Start" or "Ende"; %2: a limit as typed; %3: a time as the clock shows it.
-            fail(QCoreApplication::translate("TimeRowRule",
-                                             "Die Grenze »%2« für %1 ist keine Uhrzeit wie »%3«.")
-                     .arg(whichLimits, shownText(limitText),
-                          longTimeText(m_locale, QTime(21, 0, 0))));
+            noteProblem(QCoreApplication::translate(
+                            "TimeRowRule", "Die Grenze »%2« für %1 ist keine Uhrzeit wie »%3«.")
+                            .arg(whichLimits, shownText(limitText),
+                                 longTimeText(m_locale, QTime(21, 0, 0))));
     }
     if (moment.notBefore && moment.notAfter && *moment.notBefore > *moment.notAfter)
-        fail(QCoreApplication::translate("TimeRowRule",
-                                         "Die Grenzen für %1 lassen sich nicht einhalten: »nicht "
-                                         "vor« %2 liegt nach »nicht nach« %3.")
-                 .arg(whichLimits, longTimeText(m_locale, *moment.notBefore),
-                      longTimeText(m_locale, *moment.notAfter)));
+        noteProblem(QCoreApplication::translate(
+                        "TimeRowRule", "Die Grenzen für %1 lassen sich nicht einhalten: »nicht "
+                                       "vor« %2 liegt nach »nicht nach« %3.")
+                        .arg(whichLimits, longTimeText(m_locale, *moment.notBefore),
+                             longTimeText(m_locale, *moment.notAfter)));
     return moment;
 }
 
-void TimeRowRule::fail(const QString& problem)
+void TimeRowRule::noteProblem(const QString& problem)
 {
     if (m_problem.isEmpty())
         m_problem = problem;

@@ -32,7 +32,7 @@ public:
 
     Action action() const { return m_action; }
     // Whether an every-day row switches on a day (1 is Monday); a dated row switches on its date.
-    bool switchesOn(int dayOfWeek) const { return m_days.contains(dayOfWeek); }
+    bool switchesOn(int dayOfWeek) const { return m_days.includesDay(dayOfWeek); }
     // Whether the start or end follows the sun.
     bool startFollowsSun() const { return m_startSun.has_value(); }
     bool endFollowsSun() const { return m_endSun.has_value(); }
@@ -68,7 +68,7 @@ private:
     Moment readMoment(const QString& text, const QString& notBefore, const QString& notAfter,
                       const QString& whichLimits);
     std::optional<QDateTime> momentOn(const Moment& moment, QDate day) const;
-    void fail(const QString& problem);
+    void noteProblem(const QString& problem);
 
     QLocale m_locale;
     std::optional<Place> m_place;

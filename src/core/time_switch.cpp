@@ -53,8 +53,20 @@ struct TimeSwitch::Switch {
         endWatcher.alignTo(services.clock, watcherPhaseMs);
     }
 
+    // The row's rule and what it was read under. The watchers ask for it every second, and
+    // reading a row's texts costs far more than comparing them, so it is read again only when
+    // the row, the regional settings, the place or the time zone has changed.
+    struct ReadRule {
+        TimeRow row;
+        QLocale locale;
+        std::optional<Place> place;
+        QTimeZone zone;
+        TimeRowRule rule;
+    };
+
     const int output;
     TimeRow row;
+    mutable std::optional<ReadRule> readRule;
     Timer startWatcher;
     Timer endWatcher;
     Watch start;
@@ -108,8 +120,8 @@ void TimeSwitch::setRow(int output, TimeRow row)
     const bool selecting = row.selected && !this->row(output).selected;
     if (row.everyDay && !this->row(output).everyDay) {
         // From now on the dates follow the clock face's date (followDate()).
-        row.startDate = m_face.date();
-        row.endDate = m_face.date();
+        row.startDate = m_face.dateText();
+        row.endDate = m_face.dateText();
     }
     change(output, std::move(row));
     // Ticked, the row says at once why it cannot switch; it stays ticked and switches nothing.
@@ -127,14 +139,21 @@ void TimeSwitch::setPlace(const std::optional<Place>& place)
     checkNextMoments();
 }
 
-TimeRowRule TimeSwitch::ruleOf(const TimeRow& row) const
+const TimeRowRule& TimeSwitch::ruleOf(int output) const
 {
-    return TimeRowRule(row, m_clock.locale(), m_place, m_clock.timeZone());
+    Switch& row = *m_switches.at(std::size_t(output - 1));
+    const QLocale locale = m_clock.locale();
+    const QTimeZone zone = m_clock.timeZone();
+    std::optional<Switch::ReadRule>& read = row.readRule;
+    if (!read || read->row != row.row || read->locale != locale || read->place != m_place ||
+        read->zone != zone)
+        read.emplace(row.row, locale, m_place, zone, TimeRowRule(row.row, locale, m_place, zone));
+    return read->rule;
 }
 
 QString TimeSwitch::problem(int output) const
 {
-    return ruleOf(row(output)).problem();
+    return ruleOf(output).problem();
 }
 
 QDateTime TimeSwitch::now() const
@@ -157,7 +176,7 @@ QList<TimeSwitch::Next> TimeSwitch::nextMoments() const
         const TimeRow& row = this->row(n);
         if (!row.selected)
             continue;
-        const TimeRowRule rule = ruleOf(row);
+        const TimeRowRule& rule = ruleOf(n);
         const RowTimeline::Next next = RowTimeline(row, rule).after(present);
         moments.append({n, inZone(next.start), inZone(next.end), next.remark});
     }
@@ -281,12 +300,12 @@ void TimeSwitch::followDate(const QString& date)
 
 std::optional<qint64> TimeSwitch::clockReading()
 {
-    return m_faceReader.read(m_clock.locale(), m_face.time(), m_face.date());
+    return m_faceReader.read(m_clock.locale(), m_face.timeText(), m_face.dateText());
 }
 
 std::optional<qint64> TimeSwitch::momentOf(Switch& row, bool start)
 {
-    const TimeRowRule rule = ruleOf(row.row);
+    const TimeRowRule& rule = ruleOf(row.output);
     const std::optional<QDate> day = start ? rule.startDate() : rule.endDate();
     if (!day)
         return std::nullopt;
@@ -313,7 +332,8 @@ bool TimeSwitch::arrived(Watch& watch, const std::optional<qint64>& moment, cons
                          const QString& date, bool* steppedBack)
 {
     const QLocale locale = m_clock.locale();
-    const std::optional<qint64> now = m_faceReader.read(locale, m_face.time(), m_face.date());
+    const std::optional<qint64> now =
+        m_faceReader.read(locale, m_face.timeText(), m_face.dateText());
     std::optional<qint64> since = watch.seen;
     // A clock far behind the latest reading was set right after running ahead: the watcher
     // starts afresh from the present reading, or it would stay blind until the clock came
@@ -333,12 +353,12 @@ bool TimeSwitch::arrived(Watch& watch, const std::optional<qint64>& moment, cons
     // A sun moment that does not happen matches nothing; any other text only by itself.
     if (SunTime::looksLikeSunTime(time))
         return false;
-    return time == m_face.time() && date == m_face.date();
+    return time == m_face.timeText() && date == m_face.dateText();
 }
 
 void TimeSwitch::switchAt(Switch& row, bool start)
 {
-    const TimeRowRule::Action action = ruleOf(row.row).action();
+    const TimeRowRule::Action action = ruleOf(row.output).action();
     if (action == TimeRowRule::Action::Toggle) {
         m_outputs.toggle(row.output);
         return;
@@ -365,8 +385,8 @@ void TimeSwitch::watchStart(Switch& row)
     }
     checkNextMoments();
     // An every-day row switches on the days of the week it names, and its period with them.
-    if (const std::optional<QDate> day = ruleOf(row.row).startDate();
-        row.row.everyDay && day && !ruleOf(row.row).switchesOn(day->dayOfWeek()))
+    if (const TimeRowRule& rule = ruleOf(row.output);
+        row.row.everyDay && rule.startDate() && !rule.switchesOn(rule.startDate()->dayOfWeek()))
         return;
     // The start watcher keeps running: a later start moment (the next day's, or one typed
     // meanwhile) switches again.
@@ -404,7 +424,7 @@ void TimeSwitch::catchUp(Switch& row)
 {
     if (!row.row.selected || !row.startWatcher.enabled())
         return;
-    const TimeRowRule rule = ruleOf(row.row);
+    const TimeRowRule& rule = ruleOf(row.output);
     const QDateTime present = now();
     if (!RowTimeline(row.row, rule).holding(present))
         return;
@@ -428,7 +448,7 @@ void TimeSwitch::restoreSettings(const Settings& remembered)
         change(n, std::move(row));
     }
     // A ticked every-day row takes today's date, as if ticked now.
-    followDate(m_face.today());
+    followDate(m_face.todayText());
 }
 
 void TimeSwitch::saveSettings(Settings& settings) const

@@ -130,7 +130,8 @@ private:
     std::optional<qint64> clockReading();
     // The present moment, as the clock face will show it at its next tick.
     QDateTime now() const;
-    TimeRowRule ruleOf(const TimeRow& row) const;
+    // The rule of the output's row as it reads now.
+    const TimeRowRule& ruleOf(int output) const;
     // The moment of a row's start or end, as its date text and rule give it; none for a text that
     // is no moment.
     std::optional<qint64> momentOf(Switch& row, bool start);

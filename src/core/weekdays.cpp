@@ -131,7 +131,7 @@ std::variant<Weekdays, QString> Weekdays::parse(const QString& text)
     return Weekdays(days);
 }
 
-bool Weekdays::contains(int dayOfWeek) const
+bool Weekdays::includesDay(int dayOfWeek) const
 {
     return dayOfWeek >= 1 && dayOfWeek <= 7 && (m_days & bit(dayOfWeek)) != 0;
 }

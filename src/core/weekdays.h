@@ -17,7 +17,7 @@ public:
     static std::variant<Weekdays, QString> parse(const QString& text);
 
     // dayOfWeek as QDate::dayOfWeek gives it: 1 is Monday, 7 Sunday.
-    bool contains(int dayOfWeek) const;
+    bool includesDay(int dayOfWeek) const;
     bool isEveryDay() const;
 
     // The shortest form in files: three or more days in a row as a range, also over the week's

@@ -176,10 +176,10 @@ QGroupBox* TForm1::buildClock(QWidget* parent)
     auto* group = new QGroupBox(tr("Zeit, Datum"), parent);
     auto* layout = new QHBoxLayout(group);
     // The clock label changes every second: painting its own background it repaints alone.
-    Label3 = new OpaqueLabel(m_engine.clockFace.time(), group);
+    Label3 = new OpaqueLabel(m_engine.clockFace.timeText(), group);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setFont(boldFont(this));
-    Label4 = new OpaqueLabel(m_engine.clockFace.date(), group);
+    Label4 = new OpaqueLabel(m_engine.clockFace.dateText(), group);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setFont(boldFont(this));
     layout->addWidget(Label3);

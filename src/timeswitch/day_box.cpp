@@ -93,7 +93,7 @@ void DayBox::setText(const QString& text)
     const auto days = Weekdays::parse(text);
     const Weekdays* named = std::get_if<Weekdays>(&days);
     for (int day = 1; day <= 7; ++day)
-        button(day)->setChecked(named && named->contains(day));
+        button(day)->setChecked(named && named->includesDay(day));
     m_marker->setVisible(!named);
     if (named) {
         setToolTip(tr("Die Tage, an denen die Zeile mit »jeden Tag« schaltet"));
