@@ -187,13 +187,14 @@ void TestServiceConfig::badValuesNameTheirKey_data()
     QTest::newRow("limits that cannot be met")
         << QByteArray("[Output3]\nTimeSwitch=true\nStartNotBefore=21:00:00\n"
                       "StartNotAfter=18:00:00\n")
-        << "[Output3]: Die Grenzen für Start lassen sich nicht einhalten";
+        << "Zeile 1: [Output3]: Die Grenzen für Start lassen sich nicht einhalten";
     QTest::newRow("sun moment without a place")
-        << QByteArray("[Output3]\nTimeSwitch=true\nStart=sunset\n") << "[Location] Latitude";
+        << QByteArray("[Port]\nAddress=$378\n\n[Output3]\nTimeSwitch=true\nStart=sunset\n")
+        << "Zeile 4: [Output3]: Für Sonnenzeiten fehlt der Ort: [Location] Latitude";
     QTest::newRow("latitude out of range")
         << QByteArray("[Location]\nLatitude=91\nLongitude=13.4\n") << "[Location] Latitude = »91«";
     QTest::newRow("longitude missing")
-        << QByteArray("[Location]\nLatitude=52.5\n") << "[Location] Longitude fehlt";
+        << QByteArray("[Location]\nLatitude=52.5\n") << "Zeile 1: [Location] Longitude fehlt";
     QTest::newRow("stop setting that is none")
         << QByteArray("[Modes]\nOnStop=vielleicht\n") << "[Modes] OnStop = »vielleicht«";
     QTest::newRow("catch-up setting of the wrong kind")

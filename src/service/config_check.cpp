@@ -65,6 +65,18 @@ struct Check {
                     .arg(line);
         return line;
     }
+
+    // A problem of a whole section, with the line the section begins on in front where the
+    // file has that section.
+    QString inSection(const QString& section, const QString& problem) const
+    {
+        for (const IniLayout::Entry& entry : layout.entries())
+            if (entry.section == section)
+                return QCoreApplication::translate("ConfigCheck", "Zeile %1: %2")
+                    .arg(entry.sectionLine)
+                    .arg(problem);
+        return problem;
+    }
 };
 
 QString unknownName(const IniLayout::Entry& entry, const QHash<QString, QStringList>& known)
@@ -221,9 +233,11 @@ QString locationProblem(const Check& check)
     if (!latitude || !longitude) {
         const TextKey missing = latitude ? SettingsKeys::longitude() : SettingsKeys::latitude();
         //: %1: a section of the file, %2 the key that is missing in it.
-        return QCoreApplication::translate("ConfigCheck",
-                                           "[%1] %2 fehlt: ein Ort braucht Breite und Länge.")
-            .arg(missing.section(), missing.keyInSection());
+        return check.inSection(
+            missing.section(),
+            QCoreApplication::translate("ConfigCheck",
+                                        "[%1] %2 fehlt: ein Ort braucht Breite und Länge.")
+                .arg(missing.section(), missing.keyInSection()));
     }
     const auto degrees = [&check](const Held& value, double limit, const QString& name) -> QString {
         bool read = false;
@@ -358,8 +372,9 @@ QString ConfigCheck::problem(const IniLayout& layout, const Settings& values, co
                                    QTimeZone::systemTimeZone());
             if (!rule.problem().isEmpty())
                 //: %1: the section of the row's output; %2: why the row cannot switch.
-                return QCoreApplication::translate("ConfigCheck", "[%1]: %2")
-                    .arg(SettingsKeys::outputSection(n), rule.problem());
+                return check.inSection(SettingsKeys::outputSection(n),
+                                       QCoreApplication::translate("ConfigCheck", "[%1]: %2")
+                                           .arg(SettingsKeys::outputSection(n), rule.problem()));
         }
     }
     return remoteProblem(check);
