@@ -147,7 +147,8 @@ const TimeRowRule& TimeSwitch::ruleOf(int output) const
     std::optional<Switch::ReadRule>& read = row.readRule;
     if (!read || read->row != row.row || read->locale != locale || read->place != m_place ||
         read->zone != zone)
-        read.emplace(row.row, locale, m_place, zone, TimeRowRule(row.row, locale, m_place, zone));
+        read = Switch::ReadRule{row.row, locale, m_place, zone,
+                                TimeRowRule(row.row, locale, m_place, zone)};
     return read->rule;
 }
 
