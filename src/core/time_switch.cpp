@@ -25,6 +25,13 @@ constexpr qint64 longestStepBackSeconds = 2 * 3600;
 // How far a watcher's reading moves on from one tick to the next while the clock runs.
 constexpr qint64 secondsPerWatcherTick = watcherIntervalMs / 1000;
 
+// A wall-clock moment counted as MomentReader counts the clock face's texts: whole seconds
+// from the Julian day's start, with no zone arithmetic.
+qint64 wallSeconds(const QDateTime& moment)
+{
+    return moment.date().toJulianDay() * 86'400 + moment.time().msecsSinceStartOfDay() / 1000;
+}
+
 } // namespace
 
 // One watcher's moment, as last read from its texts, and the latest clock reading it has
@@ -326,7 +333,7 @@ std::optional<qint64> TimeSwitch::momentOf(Switch& row, bool start)
         return std::nullopt;
     }
     watch.toldMissing = false;
-    return moment->date().toJulianDay() * 86'400 + moment->time().msecsSinceStartOfDay() / 1000;
+    return wallSeconds(*moment);
 }
 
 bool TimeSwitch::arrived(Watch& watch, const std::optional<qint64>& moment, const QString& time,
@@ -433,8 +440,7 @@ void TimeSwitch::catchUp(Switch& row)
     // state it has (cleared at the start of a run).
     switchAt(row, true);
     // Its start is past; its end is still to come, and is watched from now on.
-    const qint64 seconds =
-        present.date().toJulianDay() * 86'400 + present.time().msecsSinceStartOfDay() / 1000;
+    const qint64 seconds = wallSeconds(present);
     row.start.seen = seconds;
     row.end.seen = seconds;
     row.endWatcher.setEnabled(true);

@@ -56,14 +56,11 @@ struct Check {
     // ConfigCheck::badValue with the line the key stands on in front.
     QString bad(const QString& name, const QString& value, const QString& expected) const
     {
-        const QString line = ConfigCheck::badValue(name, value, expected);
+        const QString problem = ConfigCheck::badValue(name, value, expected);
         for (const IniLayout::Entry& entry : layout.entries())
             if (entry.section + u'/' + entry.key == name)
-                //: %1: a line number of the file; %2: what is wrong on it.
-                return QCoreApplication::translate("ConfigCheck", "Zeile %1: %2")
-                    .arg(entry.line)
-                    .arg(line);
-        return line;
+                return atLine(entry.line, problem);
+        return problem;
     }
 
     // A problem of a whole section, with the line the section begins on in front where the
@@ -72,10 +69,14 @@ struct Check {
     {
         for (const IniLayout::Entry& entry : layout.entries())
             if (entry.section == section)
-                return QCoreApplication::translate("ConfigCheck", "Zeile %1: %2")
-                    .arg(entry.sectionLine)
-                    .arg(problem);
+                return atLine(entry.sectionLine, problem);
         return problem;
+    }
+
+    static QString atLine(int line, const QString& problem)
+    {
+        //: %1: a line number of the file; %2: what is wrong on it.
+        return QCoreApplication::translate("ConfigCheck", "Zeile %1: %2").arg(line).arg(problem);
     }
 };
 
